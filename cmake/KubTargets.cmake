@@ -1,0 +1,59 @@
+# Shared build settings and the helpers every folder uses to add its targets.
+# Libraries and test programs pick up their sources by glob, so adding a file needs no CMake edit.
+
+set(KUB_ROOT ${CMAKE_SOURCE_DIR})
+
+add_library(kub_options INTERFACE)
+target_compile_options(kub_options INTERFACE -Wall -Wextra)
+if(KUB_WERROR)
+    target_compile_options(kub_options INTERFACE -Werror)
+endif()
+target_include_directories(kub_options INTERFACE ${KUB_ROOT}/Common/Header ${KUB_ROOT})
+
+if(KUB_SANITIZE OR KUB_FUZZ)
+    set(kub_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # Not part of gcc's "undefined": a NaN or out-of-range float converted to an integer.
+        list(APPEND kub_san -fsanitize=float-cast-overflow)
+    endif()
+    add_compile_options(${kub_san})
+    add_link_options(${kub_san})
+endif()
+if(KUB_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "KUB_FUZZ needs clang: configure with CC=clang CXX=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# kub_library(<name> [SHARED] [DEPS <targets...>]): one library from the *.cpp files of the current folder.
+function(kub_library name)
+    cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    if(NOT sources)
+        # A folder whose code has not arrived yet still gives a target to link against.
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE kub_options ${ARG_DEPS})
+        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        return()
+    endif()
+    if(ARG_SHARED)
+        add_library(${name} SHARED ${sources})
+    else()
+        add_library(${name} STATIC ${sources})
+    endif()
+    target_link_libraries(${name} PUBLIC kub_options ${ARG_DEPS})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# kub_tests(DEPS <targets...>): one GoogleTest program per *Test.cpp of the current folder, registered with CTest.
+function(kub_tests)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+    foreach(src ${tests})
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(${name} ${src})
+        target_link_libraries(${name} PRIVATE ${ARG_DEPS} kub_testsupport GTest::gmock GTest::gtest_main)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+    endforeach()
+endfunction()
