@@ -1,0 +1,187 @@
+// CKub: reads one Kub scene file (plain or compressed) into plain record lists for the object builders.
+// Every result is KUB_OK (0) or KUB_FAILED (0x80000008). The file is treated as hostile: every count, size and
+// index is checked before use, and a failed load leaves every list empty.
+#pragma once
+
+#include "AnimGroup.h"
+#include "Attribute.h"
+#include "KubFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Inflates the compressed Kub file at source into target (created or truncated): the 28 plain head bytes, then the
+// inflated stream. True on success, and also for a plain file (flag 0), in which case nothing is written; false for
+// any other flag, an unreadable source, a damaged or truncated stream, a write error or an inflated size beyond
+// kKubMaxInflatedSize. The caller removes a partly written target.
+bool do_decompress(const char* source, const char* target);
+
+// Largest inflated size accepted, so that a tiny stream cannot fill the disk.
+constexpr uint64_t kKubMaxInflatedSize = uint64_t(1) << 30;
+
+class CKub
+{
+public:
+    CKub();
+    ~CKub();
+    CKub(const CKub&) = delete;
+    CKub& operator=(const CKub&) = delete;
+
+    // Reads the whole file at path. Called once per reader. 0, or 0x80000008 with every list left empty.
+    int32_t Load(const char* path);
+    // Opens path for reading (its bytes are read at once); deleteOnClose makes Close remove the file. 0 or failure.
+    int32_t Open(const char* path, int32_t deleteOnClose);
+    // Closes the open file and removes it when it was opened with deleteOnClose; always 0.
+    int32_t Close();
+    // Positions the reader at the body of the first chunk tagged tag (12 characters); stores its body size through
+    // size when that is not null. 0 when found, failure when absent or the chain ends first.
+    int32_t FindChunk(const char* tag, uint32_t* size);
+
+    // Load steps, run by Load in this order; each answers 0 or failure. Optional chunks that are absent give 0.
+    int32_t LoadOBJI();
+    int32_t LoadVERT();
+    int32_t LoadPOLY();
+    int32_t LoadURLS();
+    int32_t LoadMAPS();
+    int32_t LoadMATL();
+    int32_t LoadMANI();
+    int32_t LoadMESH();
+    int32_t LoadLIGH();
+    int32_t LoadCAME();
+    int32_t LoadCLON();
+    int32_t LoadKEYL();
+    int32_t LoadANIM();
+    int32_t LoadREND();
+    int32_t LoadENVM();
+    int32_t LoadBBRD();
+    int32_t LoadBONE();
+    int32_t LoadRDAT();
+    int32_t LoadRDA2();
+    int32_t LoadAIRC();
+    int32_t LoadRTES();
+    int32_t LoadSKIN();
+    int32_t LoadBDAT();
+
+    // Re-derives object kinds from the record counts (only for files without keyframes).
+    void SSEBugFix();
+    // Clears material map indexes that are not below the number of maps (specularMap excepted).
+    void MapIndexBugFix();
+
+    // ---- Accessors (KubAccessors.cpp): trust their arguments, which come from this reader's lists ----
+    // Vertex firstVertex + i of mesh.
+    _D3DVECTOR Vector(uint32_t mesh, uint32_t i) const;
+    // The mesh's first vertex; its vertexCount vertices follow.
+    const _D3DVECTOR* GetVertices(uint32_t mesh) const;
+    const _D3DVECTOR* MeshGetVertices(uint32_t mesh) const;
+    // Faces of part part of mesh.
+    uint32_t MeshGetNumFaces(uint32_t mesh, uint32_t part) const;
+    // The material of part part of mesh.
+    const KUBMATERIAL* Material(uint32_t mesh, uint32_t part) const;
+    _D3DMATRIX Transform(uint32_t object) const;
+    _D3DMATRIX Cancel(uint32_t object) const;
+    // out holds 3 x MeshGetNumFaces(mesh, part) records; each writes only its own fields of them.
+    void MeshGetFacesOfAttribute(uint32_t mesh, uint32_t part, INDEX* out) const;
+    void MeshGetUvpOfAttribute(uint32_t mesh, uint32_t part, INDEX* out) const;
+    // 1 when it wrote colours, 0 when the file has none for this mesh.
+    int32_t MeshGetColorsOfAttribute(uint32_t mesh, uint32_t part, INDEX* out) const;
+
+    // ---- Records (read by the builders) ----
+    std::string loadSound;
+    uint32_t loadAnimGroup = 0xFFFF;
+
+    FILE* file = nullptr;
+    uint32_t deleteOnClose = 0;
+    std::string path;
+
+    uint32_t hasRender = 0;
+    uint32_t hasUV = 0;
+    uint32_t hasBackground = 0;
+    uint32_t hasKeyframes = 0;
+    uint32_t colourMode = 0; // 0 none, 1 RDAT one set, 2 RDAT two sets, 3 RDA2
+    uint32_t hasAirc = 0;
+    uint32_t hasRoutes = 0;
+
+    uint32_t objectCount = 0;
+    uint32_t vertexCount = 0;
+    uint32_t faceCount = 0;
+
+    uint16_t version = 0;
+    uint16_t subversion = 0;
+
+    std::vector<KUBOBJI> objects;
+    std::vector<KUBMESH> meshes;
+    std::vector<KUBLIGHT> lights;
+    std::vector<KUBCAMERA> cameras;
+    std::vector<uint32_t> cloneSources;
+    std::vector<_D3DVECTOR> vertices;
+    std::vector<KUBPOLY> faces;
+    std::vector<KUB256CHAR> urls;
+    std::vector<KUBMAP> maps;
+    std::vector<KUBMATERIAL> materials;
+    std::vector<KUBKEYFRAMES> keyframes;
+    std::vector<ANIMGROUP> animGroups;
+
+    uint32_t backgroundColour = 0;
+    char backgroundImage[256] = {};
+    uint16_t backgroundFlags = 0;
+
+    std::vector<KUB256CHAR> billboards;
+    std::vector<KUBBONE> bones;
+    std::vector<TDLRGB> colours;
+    std::vector<TDLRGB> colours2;
+    std::vector<uint32_t> colourObjects;
+    std::vector<TDLRGB> objectColours;
+
+    uint32_t aircRouteCount = 0;
+    uint32_t aircPointCount = 0;
+    uint32_t aircValueA = 0;
+    uint32_t aircValueB = 0;
+    uint32_t aircValueC = 0;
+    uint32_t aircValueD = 0;
+    uint32_t aircAnimGroup = 0;
+    std::vector<KUB256CHAR> aircRouteFiles;
+
+    uint32_t routeCount = 0;
+    uint32_t routePointCount = 0;
+    uint32_t routeAnimGroup = 0;
+    std::vector<_D3DVECTOR> routePoints;
+
+    std::vector<KUBSKIN> skins;
+    std::vector<KUBBDAT> skinWeights;
+
+    char environmentMapName[256] = {};
+
+private:
+    // The open file's bytes and the read position inside them (KubReader.cpp).
+    std::vector<uint8_t> bytes_;
+    uint64_t cursor_ = 0;
+
+    uint64_t Remaining() const { return cursor_ <= bytes_.size() ? bytes_.size() - cursor_ : 0; }
+    bool Read(void* out, uint64_t n);
+    bool Skip(uint64_t n);
+    bool ReadU8(uint8_t& v);
+    bool ReadU16(uint16_t& v);
+    bool ReadU32(uint32_t& v);
+    bool ReadI32(int32_t& v);
+    bool ReadF32(float& v);
+    bool ReadMatrix(_D3DMATRIX& m);
+    // Finds tag and reads its u32 count; checks that the body is exactly 4 + recordSize x count bytes and lies
+    // inside the file.
+    bool FindCountedChunk(const char* tag, uint32_t recordSize, uint32_t& count);
+
+    int32_t LoadFile(const char* name);
+    int32_t ReadHead(uint8_t& flag);
+    int32_t OpenInflatedCopy();
+    int32_t RunLoadSteps();
+    bool ParentsAreSound() const;
+    bool MeshIsSound(const KUBMESH& mesh) const;
+    void CountMeshParts(KUBMESH& mesh, std::vector<uint32_t>& counters) const;
+    void IndexMeshesOfObjects();
+    void ClearRecords();
+
+    // Entry i: the number of model objects below object i, by the kinds after the repairs; used by the colour
+    // accessor to find the mesh of an RDA2 entry.
+    std::vector<uint32_t> meshOfObject_;
+};

@@ -1,0 +1,46 @@
+// Text helpers on byte strings in the system's multi-byte encoding (Shift-JIS): splitting, trimming,
+// comparison, formatting, a line reader and Shift-JIS-aware character replacement. All are stateless.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC); c is taken as a byte.
+bool isleadbyte(int c);
+
+// Case-insensitive comparison; an empty text sorts before any other, two empty texts are equal.
+int StrICmp(const std::string& a, const std::string& b);
+
+// Replaces every one-byte character equal to from by to; the bytes of double-byte characters are left alone.
+void SwapCharOfString(std::string& text, char from, char to);
+void SwapCharOfString(char* text, char from, char to);
+
+// Replaces characters equal to from by to in a terminated text; from and to are one-byte characters or
+// 16-bit Shift-JIS codes (lead << 8 | trail). Nothing changes when only one of them is a double-byte code.
+void mymbsswap(char* text, unsigned short from, unsigned short to);
+void mymbsswap(std::string& text, unsigned short from, unsigned short to);
+
+// printf-style formatting into a text of any length; a null format or a formatting error gives "".
+// The format must be the program's own text, never outside input.
+std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string format_arg_list(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+
+// Pieces between delimiters: empty pieces between delimiters and before a leading one are kept, a trailing
+// delimiter adds none, "" gives none. An empty delimiter gives the whole text as one piece.
+std::vector<std::string> Split(const std::string& text, const std::string& delimiter);
+
+// Split at ':', joining a piece that begins with "//" back to the one before it, so "http://host" stays whole.
+std::vector<std::string> SplitByColon(const std::string& text);
+
+// A copy of text without any byte that occurs in set.
+std::string RemoveChars(const std::string& text, const std::string& set);
+
+// A copy of text from its first byte not in set ("" when every byte is in set).
+std::string LTrim(const std::string& text, const std::string& set);
+
+// Reads one line of at most size - 1 bytes into buffer, keeping its end (LF, CR or CR LF) and terminating it.
+// Answers buffer, or null at the end of the stream before a line end (the partial line is stored, terminated).
+// A size of 1 stores ""; a size below 1 stores nothing; a null stream answers null.
+char* myfgets(char* buffer, int size, FILE* stream);

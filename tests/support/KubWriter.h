@@ -1,0 +1,192 @@
+// Test-only writer of Kub scene files, written from the file format alone and sharing no code with the reader,
+// so that a misreading of the format in one is not mirrored by the other.
+// Sections: byte sink, raw layer (file fields exactly as stored), compressed form, scene layer (scene-space data
+// turned into file fields), files on disk.
+#pragma once
+
+#include "MathTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kubwriter
+{
+
+using Bytes = std::vector<uint8_t>;
+
+// ---- Byte sink: little-endian fields -------------------------------------------------------------------------------
+
+class ByteSink
+{
+public:
+    ByteSink& U8(uint8_t v);
+    ByteSink& U16(uint16_t v);
+    ByteSink& U32(uint32_t v);
+    ByteSink& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
+    ByteSink& F32(float v);
+    ByteSink& Matrix(const float m[16]);
+    ByteSink& Raw(const Bytes& b);
+    ByteSink& Zeros(size_t n);
+    // text in a fixed field of size bytes, zero-padded; cut to size bytes (then unterminated) when longer.
+    ByteSink& Name(const std::string& text, size_t size);
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+};
+
+// ---- Raw layer -----------------------------------------------------------------------------------------------------
+
+struct RawChunk {
+    std::string tag; // 12 characters, e.g. "----OBJI----"
+    Bytes body;
+    std::optional<uint32_t> sizeField; // written in place of the body's true size when set
+};
+
+// The chunks one after the other, each a 16-byte header and its body.
+Bytes JoinChunks(const std::vector<RawChunk>& chunks);
+
+Bytes HeadBody(uint16_t version, uint16_t subversion, uint8_t compressionFlag);
+
+struct RawObject {
+    std::string name;
+    int32_t parent = -1;
+    float centre[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    uint16_t kind = 0;
+    uint16_t flags = 0;
+};
+Bytes ObjiBody(const std::vector<RawObject>& objects);
+
+// Vertices as the file holds them (no z mirroring); withTail false leaves out the last 4 x N bytes.
+struct RawVertex {
+    float x, y, z;
+};
+Bytes VertBody(const std::vector<RawVertex>& vertices, bool withTail = true);
+
+// A face as the file holds it: corners in file order, uv per file corner, flags with the file's bit positions.
+struct RawFace {
+    int32_t corner[3] = {0, 0, 0};
+    float u[3] = {0, 0, 0};
+    float v[3] = {0, 0, 0};
+    uint16_t material = 0;
+    uint16_t flags = 0;
+};
+// UVPO (withUV) or POLY body; delta-codes the index blocks.
+Bytes FaceBody(const std::vector<RawFace>& faces, bool withUV);
+
+struct RawMesh {
+    uint32_t reserved = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstVertex = 0;
+    uint32_t faceCount = 0;
+    uint32_t firstFace = 0;
+};
+Bytes MeshBody(const std::vector<RawMesh>& meshes);
+
+struct RawMaterial {
+    std::string name;
+    uint32_t diffuse = 0xFFC0C0C0, ambient = 0xFF404040, specular = 0xFFFFFFFF;
+    uint8_t shininess = 0, transparency = 0, reflection = 0, percent81 = 0, smoothing = 0, flags = 0;
+    uint16_t baseMap = 0xFFFF, bumpMap = 0xFFFF, map3 = 0xFFFF, reflectionType = 0, percent92 = 0;
+    uint16_t environmentMap = 0xFFFF, lightMap = 0xFFFF, specularMap = 0xFFFF, trigger = 0;
+    uint16_t soundName = 0xFFFF, linkName = 0xFFFF, animGroup = 0xFFFF, useFlags = 0;
+};
+Bytes MatlBody(const std::vector<RawMaterial>& materials);
+
+struct RawMap {
+    std::string name;
+    float amount = 100, width = 1, height = 1, offsetU = 0, offsetV = 0, scale1 = 1, aspect = 1, scale2 = 1;
+    float centre[3] = {0, 0, 0};
+    float angles[3] = {0, 0, 0};
+    float shiftU = 0, shiftV = 0, repeatU = 1, repeatV = 1, spare = 0;
+    uint16_t mapping = 0;
+};
+Bytes MapsBody(const std::vector<RawMap>& maps);
+
+Bytes UrlsBody(const std::vector<std::string>& names);
+
+// RDAT: one colour per face corner (one set), or pairs of colours (two sets, second set in second).
+Bytes RdatBody(const std::vector<TDLRGB>& first, const std::vector<TDLRGB>* second = nullptr);
+
+struct RawColourEntry {
+    uint32_t object = 0;
+    std::vector<TDLRGB> colours; // three per face of the object's mesh
+};
+Bytes Rda2Body(const std::vector<RawColourEntry>& entries);
+
+// ---- Compressed form -----------------------------------------------------------------------------------------------
+
+// The compressed form of a plain file: its first 28 bytes (the HEAD chunk) with the flag set to flag, then one
+// zlib stream of the remaining bytes.
+Bytes Compress(const Bytes& plainFile, uint8_t flag = 1);
+
+// ---- Scene layer ---------------------------------------------------------------------------------------------------
+
+// A scene in the player's space: z is mirrored and corners 1 and 2 exchanged on the way into the file, and face
+// flags name the memory corners (0x80 corner 0, 0x40 corner 1, 0x20 corner 2).
+struct KubScene {
+    uint16_t version = 3;
+    uint16_t subversion = 0;
+
+    struct Object {
+        std::string name;
+        int32_t parent = -1;
+        _D3DMATRIX matrix = IDENTITYMATRIX; // the file's object matrix
+        _D3DVECTOR centre{0, 0, 0};
+        uint16_t kind = 0;
+        uint16_t flags = 0;
+    };
+    struct Face {
+        int32_t v[3] = {0, 0, 0};
+        TDLUV uv[3] = {{0, 0}, {0, 0}, {0, 0}};
+        uint16_t material = 0;
+        uint16_t flags = 0;
+    };
+
+    std::vector<Object> objects;
+    std::vector<_D3DVECTOR> vertices;
+    std::vector<Face> faces;
+    bool withUV = true;
+    std::vector<RawMesh> meshes;
+    std::vector<RawMaterial> materials;
+    std::vector<RawMap> maps;
+    std::vector<std::string> urls;
+    std::vector<TDLRGB> cornerColours; // RDAT one set when not empty
+    std::vector<RawChunk> extraChunks; // appended after the scene's own chunks
+
+    // HEAD, OBJI, VERT, UVPO or POLY, URLS, MAPS, MATL, RDAT (those that have content), MESH last, then extras.
+    std::vector<RawChunk> Chunks() const;
+    Bytes File() const { return JoinChunks(Chunks()); }
+};
+
+// One textured model: a quad of two faces with one material that uses one map.
+KubScene MinimalScene();
+
+// A scene of meshCount models, each a strip of facesPerMesh faces split over partsPerMesh materials.
+KubScene GridScene(uint32_t meshCount, uint32_t facesPerMesh, uint32_t partsPerMesh);
+
+// ---- Files on disk -------------------------------------------------------------------------------------------------
+
+bool WriteFile(const std::string& path, const Bytes& bytes);
+
+// A fresh private folder (mkdtemp), removed with its files when the object goes.
+class ScratchDir
+{
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    // The folder, ending in '/'.
+    const std::string& path() const { return path_; }
+    std::string Write(const std::string& name, const Bytes& bytes) const;
+    std::vector<std::string> Files() const;
+
+private:
+    std::string path_;
+};
+
+} // namespace kubwriter
