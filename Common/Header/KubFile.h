@@ -76,6 +76,7 @@ constexpr uint32_t kKubCompressedHeadSize = 28;
 
 // ---- Object kinds and flags ----------------------------------------------------------------------------------------
 
+// Object kinds as numbered in the file (not the object table's kind bits).
 enum KubObjectKind : uint16_t {
     KUB_KIND_MODEL = 0,
     KUB_KIND_LIGHT = 2,

@@ -1,20 +1,13 @@
 #include "KubMath.h"
 
+#include "MathAsserts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
-
-::testing::AssertionResult VectorNear(const _D3DVECTOR& actual, const _D3DVECTOR& expected, float tol)
-{
-    if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
-        std::fabs(actual.z - expected.z) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << "), expected ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
 
 // The unit right triangle in the plane z = 0; (b - a) x (c - a) points to +z, its front side.
 const _D3DVECTOR kA = {0, 0, 0}, kB = {1, 0, 0}, kC = {0, 1, 0};

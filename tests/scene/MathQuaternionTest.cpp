@@ -1,5 +1,7 @@
 #include "KubMath.h"
 
+#include "MathAsserts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +10,6 @@
 namespace
 {
 
-::testing::AssertionResult MatrixNear(const _D3DMATRIX& actual, const _D3DMATRIX& expected, float tol)
-{
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (!(std::fabs(actual.m[i][j] - expected.m[i][j]) <= tol))
-                return ::testing::AssertionFailure()
-                       << "m" << i + 1 << j + 1 << " is " << actual.m[i][j] << ", expected " << expected.m[i][j];
-    return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult QuaternionNear(const Quaternion& a, const Quaternion& e, float tol)
 {
     if (std::fabs(a.x - e.x) <= tol && std::fabs(a.y - e.y) <= tol && std::fabs(a.z - e.z) <= tol &&
@@ -25,15 +17,6 @@ namespace
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << "), expected ("
                                          << e.x << ", " << e.y << ", " << e.z << ", " << e.w << ")";
-}
-
-::testing::AssertionResult VectorNear(const _D3DVECTOR& actual, const _D3DVECTOR& expected, float tol)
-{
-    if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
-        std::fabs(actual.z - expected.z) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << "), expected ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 Quaternion RandomUnit(std::mt19937& rng)

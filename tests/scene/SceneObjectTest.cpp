@@ -2,6 +2,8 @@
 
 #include "KubMath.h"
 
+#include "MathAsserts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,14 +20,6 @@ namespace
 _D3DVECTOR V(float x, float y, float z)
 {
     return _D3DVECTOR{x, y, z};
-}
-
-::testing::AssertionResult Near(const _D3DVECTOR& a, const _D3DVECTOR& b, float tol = 1e-4f)
-{
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
 }
 
 _D3DVECTOR Transform(const _D3DVECTOR& p, const _D3DMATRIX& m)
@@ -64,11 +58,11 @@ TEST(SceneObject, FreshObjectDefaults)
     EXPECT_TRUE(IsIdentity(o.localMatrix));
     EXPECT_TRUE(IsIdentity(o.fileMatrix));
     EXPECT_TRUE(IsIdentity(o.worldMatrix));
-    EXPECT_TRUE(Near(o.offsetScale, V(1, 1, 1)));
-    EXPECT_TRUE(Near(o.animScale, V(1, 1, 1)));
-    EXPECT_TRUE(Near(o.scale, V(1, 1, 1)));
-    EXPECT_TRUE(Near(o.zeroScale, V(1, 1, 1)));
-    EXPECT_TRUE(Near(o.position, V(0, 0, 0)));
+    EXPECT_TRUE(VectorNear(o.offsetScale, V(1, 1, 1)));
+    EXPECT_TRUE(VectorNear(o.animScale, V(1, 1, 1)));
+    EXPECT_TRUE(VectorNear(o.scale, V(1, 1, 1)));
+    EXPECT_TRUE(VectorNear(o.zeroScale, V(1, 1, 1)));
+    EXPECT_TRUE(VectorNear(o.position, V(0, 0, 0)));
     EXPECT_EQ(o.visible, 1);
     EXPECT_EQ(o.collision, 1u);
     EXPECT_EQ(o.parentIndex, -1);
@@ -115,8 +109,8 @@ TEST(SceneObject, EachKindCarriesItsBitAndDefaults)
     EXPECT_FLOAT_EQ(light.constantAttenuation, 1);
     kubBone bone;
     EXPECT_FLOAT_EQ(bone.falloff, 1);
-    EXPECT_TRUE(Near(bone.size, V(50, 50, 50)));
-    EXPECT_TRUE(Near(bone.restScale, V(1, 1, 1)));
+    EXPECT_TRUE(VectorNear(bone.size, V(50, 50, 50)));
+    EXPECT_TRUE(VectorNear(bone.restScale, V(1, 1, 1)));
     kubParticle particle;
     EXPECT_FLOAT_EQ(particle.particle.spriteSize, 10);
     EXPECT_FLOAT_EQ(particle.particle.routeScale, 1);
@@ -174,10 +168,10 @@ TEST(SceneObject, ComputeTransformScalesThenRotatesThenTranslatesWithPivot)
     o.ComputeTransform(V(10, 0, 0), V(0, 90, 0), V(2, 3, 4));
     // (1, 1, 1) scaled to (2, 3, 4), turned 90 degrees about Y (x' = -z, z' = x) to (-4, 3, 2), then moved by
     // position + pivot (11, 2, 3).
-    EXPECT_TRUE(Near(Transform(V(1, 1, 1), o.localMatrix), V(7, 5, 5)));
-    EXPECT_TRUE(Near(o.position, V(10, 0, 0)));
-    EXPECT_TRUE(Near(o.rotation, V(0, 90, 0)));
-    EXPECT_TRUE(Near(o.scale, V(2, 3, 4)));
+    EXPECT_TRUE(VectorNear(Transform(V(1, 1, 1), o.localMatrix), V(7, 5, 5)));
+    EXPECT_TRUE(VectorNear(o.position, V(10, 0, 0)));
+    EXPECT_TRUE(VectorNear(o.rotation, V(0, 90, 0)));
+    EXPECT_TRUE(VectorNear(o.scale, V(2, 3, 4)));
 }
 
 TEST(SceneObject, EulerAnglesApplyXThenYThenZ)
@@ -193,7 +187,7 @@ TEST(SceneObject, EulerAnglesApplyXThenYThenZ)
     for (const Case& c : cases) {
         kubObject o;
         o.ComputeTransform(V(0, 0, 0), c.rotation, 1.0f);
-        EXPECT_TRUE(Near(Transform(c.point, o.localMatrix), c.expected)) << c.name;
+        EXPECT_TRUE(VectorNear(Transform(c.point, o.localMatrix), c.expected)) << c.name;
     }
 }
 
@@ -201,18 +195,18 @@ TEST(SceneObject, ComputeTransformOverloads)
 {
     kubObject o;
     o.ComputeTransform(V(1, 2, 3), V(0, 0, 0), 2.5f);
-    EXPECT_TRUE(Near(o.scale, V(2.5f, 2.5f, 2.5f)));
+    EXPECT_TRUE(VectorNear(o.scale, V(2.5f, 2.5f, 2.5f)));
 
     const _D3DMATRIX before = o.localMatrix;
     _D3DMATRIX out;
     o.ComputeTransform(V(5, 5, 5), V(0, 0, 0), V(1, 1, 1), out);
-    EXPECT_TRUE(Near(o.position, V(1, 2, 3))) << "the out form stores nothing";
+    EXPECT_TRUE(VectorNear(o.position, V(1, 2, 3))) << "the out form stores nothing";
     EXPECT_EQ(0, std::memcmp(&before, &o.localMatrix, sizeof before));
-    EXPECT_TRUE(Near(Transform(V(0, 0, 0), out), V(5, 5, 5)));
+    EXPECT_TRUE(VectorNear(Transform(V(0, 0, 0), out), V(5, 5, 5)));
 
     o.position = V(-1, 0, 0);
     o.ComputeTransform();
-    EXPECT_TRUE(Near(Transform(V(0, 0, 0), o.localMatrix), V(-1, 0, 0)));
+    EXPECT_TRUE(VectorNear(Transform(V(0, 0, 0), o.localMatrix), V(-1, 0, 0)));
 }
 
 TEST(SceneObject, BoneRotateX90CancelsAQuarterTurnAboutX)
@@ -227,7 +221,7 @@ TEST(SceneObject, BoneRotateX90CancelsAQuarterTurnAboutX)
     EXPECT_TRUE(IsIdentity(plain.localMatrix, 0));
     bone.ComputeTransform(V(0, 0, 0), V(0, 0, 0), 1.0f);
     // With no rotation of its own the bone keeps the -90 degrees: +Y goes to +Z.
-    EXPECT_TRUE(Near(Transform(V(0, 1, 0), bone.localMatrix), V(0, 0, 1)));
+    EXPECT_TRUE(VectorNear(Transform(V(0, 1, 0), bone.localMatrix), V(0, 0, 1)));
 }
 
 TEST(SceneObject, TransformAtFrameReadsTracksAndFallsBackWhenEmpty)
@@ -239,13 +233,13 @@ TEST(SceneObject, TransformAtFrameReadsTracksAndFallsBackWhenEmpty)
     _D3DMATRIX m;
     o.ComputeTransform(uint16_t{5}, m);
     // No tracks: the stored position and rotation, scale 1 (not the stored scale).
-    EXPECT_TRUE(Near(Transform(V(1, 0, 0), m), V(8, 8, 9)));
+    EXPECT_TRUE(VectorNear(Transform(V(1, 0, 0), m), V(8, 8, 9)));
 
     o.positionTrack.keys = {Key(0, V(0, 0, 0)), Key(10, V(10, 0, 0))};
     o.scaleTrack.keys = {Key(0, V(2, 2, 2))};
     o.ComputeTransform(uint16_t{5}, m);
-    EXPECT_TRUE(Near(Transform(V(1, 0, 0), m), V(7, 0, 0)));
-    EXPECT_TRUE(Near(o.position, V(7, 8, 9))) << "nothing stored";
+    EXPECT_TRUE(VectorNear(Transform(V(1, 0, 0), m), V(7, 0, 0)));
+    EXPECT_TRUE(VectorNear(o.position, V(7, 8, 9))) << "nothing stored";
 }
 
 // ---- User offset --------------------------------------------------------------------------------------------------
@@ -257,12 +251,12 @@ TEST(SceneObject, UpdateOffsetWithoutTracksAddsTheAnimValues)
     o.animRotation = V(0, 10, 0);
     o.animScale = V(2, 2, 2);
     o.UpdateOffset(V(5, 0, 0), V(0, 20, 0), V(3, 1, 1));
-    EXPECT_TRUE(Near(o.offsetPosition, V(5, 0, 0)));
-    EXPECT_TRUE(Near(o.zeroPosition, V(5, 0, 0)));
-    EXPECT_TRUE(Near(o.zeroScale, V(3, 1, 1)));
-    EXPECT_TRUE(Near(o.position, V(6, 1, 1)));
-    EXPECT_TRUE(Near(o.rotation, V(0, 30, 0)));
-    EXPECT_TRUE(Near(o.scale, V(6, 2, 2)));
+    EXPECT_TRUE(VectorNear(o.offsetPosition, V(5, 0, 0)));
+    EXPECT_TRUE(VectorNear(o.zeroPosition, V(5, 0, 0)));
+    EXPECT_TRUE(VectorNear(o.zeroScale, V(3, 1, 1)));
+    EXPECT_TRUE(VectorNear(o.position, V(6, 1, 1)));
+    EXPECT_TRUE(VectorNear(o.rotation, V(0, 30, 0)));
+    EXPECT_TRUE(VectorNear(o.scale, V(6, 2, 2)));
 }
 
 TEST(SceneObject, UpdateOffsetMidAnimationKeepsTheDisplacementFromFrameZero)
@@ -278,14 +272,14 @@ TEST(SceneObject, UpdateOffsetMidAnimationKeepsTheDisplacementFromFrameZero)
 
     o.UpdateOffset(V(1, 2, 3), V(0, 5, 0), V(1, 1, 2));
 
-    EXPECT_TRUE(Near(o.zeroPosition, V(11, 2, 3)));
-    EXPECT_TRUE(Near(o.zeroRotation, V(0, 45, 0)));
-    EXPECT_TRUE(Near(o.zeroScale, V(2, 0, 8)));
-    EXPECT_TRUE(Near(o.position, V(16, 2, 3))) << "frame-0 base + offset + 5 of animation";
-    EXPECT_TRUE(Near(o.rotation, V(0, 55, 0)));
+    EXPECT_TRUE(VectorNear(o.zeroPosition, V(11, 2, 3)));
+    EXPECT_TRUE(VectorNear(o.zeroRotation, V(0, 45, 0)));
+    EXPECT_TRUE(VectorNear(o.zeroScale, V(2, 0, 8)));
+    EXPECT_TRUE(VectorNear(o.position, V(16, 2, 3))) << "frame-0 base + offset + 5 of animation";
+    EXPECT_TRUE(VectorNear(o.rotation, V(0, 55, 0)));
     // dS = (3 / 2, 5 undivided because the track's frame-0 y is 0, 6 / 4).
-    EXPECT_TRUE(Near(o.scale, V(3, 0, 12)));
-    EXPECT_TRUE(Near(Transform(V(0, 0, 0), o.localMatrix), V(16, 2, 3)));
+    EXPECT_TRUE(VectorNear(o.scale, V(3, 0, 12)));
+    EXPECT_TRUE(VectorNear(Transform(V(0, 0, 0), o.localMatrix), V(16, 2, 3)));
 }
 
 // ---- Frame-0 values -----------------------------------------------------------------------------------------------
@@ -293,18 +287,18 @@ TEST(SceneObject, UpdateOffsetMidAnimationKeepsTheDisplacementFromFrameZero)
 TEST(SceneObject, ZeroFrameValues)
 {
     kubObject o;
-    EXPECT_TRUE(Near(o.GetZeroFrameScale(), V(1, 1, 1)));
-    EXPECT_TRUE(Near(o.GetZeroFramePosition(), V(0, 0, 0)));
-    EXPECT_TRUE(Near(o.GetZeroFrameRotation(), V(0, 0, 0)));
+    EXPECT_TRUE(VectorNear(o.GetZeroFrameScale(), V(1, 1, 1)));
+    EXPECT_TRUE(VectorNear(o.GetZeroFramePosition(), V(0, 0, 0)));
+    EXPECT_TRUE(VectorNear(o.GetZeroFrameRotation(), V(0, 0, 0)));
     o.position = V(4, 4, 4);
-    EXPECT_TRUE(Near(o.GetZeroFramePosition(), V(0, 0, 0))) << "the stored pose is not a track value";
+    EXPECT_TRUE(VectorNear(o.GetZeroFramePosition(), V(0, 0, 0))) << "the stored pose is not a track value";
 
     o.positionTrack.keys = {Key(3, V(1, 2, 3)), Key(9, V(5, 5, 5))};
     o.rotationTrack.keys = {Key(0, V(0, 90, 0))};
     o.scaleTrack.keys = {Key(0, V(2, 3, 4)), Key(10, V(1, 1, 1))};
-    EXPECT_TRUE(Near(o.GetZeroFramePosition(), V(1, 2, 3)));
-    EXPECT_TRUE(Near(o.GetZeroFrameRotation(), V(0, 90, 0)));
-    EXPECT_TRUE(Near(o.GetZeroFrameScale(), V(2, 3, 4)));
+    EXPECT_TRUE(VectorNear(o.GetZeroFramePosition(), V(1, 2, 3)));
+    EXPECT_TRUE(VectorNear(o.GetZeroFrameRotation(), V(0, 90, 0)));
+    EXPECT_TRUE(VectorNear(o.GetZeroFrameScale(), V(2, 3, 4)));
 }
 
 // ---- Box side -----------------------------------------------------------------------------------------------------
@@ -348,7 +342,7 @@ TEST(SceneObject, SideToAlignNormalisesTheDirection)
     o.boxMax = V(2, 2, 2);
     _D3DVECTOR d = V(0, 0, -5);
     EXPECT_EQ(o.GetSideToAlign(d, 0), 3);
-    EXPECT_TRUE(Near(d, V(0, 0, -1)));
+    EXPECT_TRUE(VectorNear(d, V(0, 0, -1)));
 }
 
 // ---- Model --------------------------------------------------------------------------------------------------------
@@ -396,7 +390,7 @@ TEST(SceneObject, SetLightCountReachesEveryPart)
     m.SetLightCount(2);
     EXPECT_EQ(m.lightCount, 2u);
     ASSERT_NE(m.lightEntries, nullptr);
-    EXPECT_TRUE(Near(m.lightEntries[1], V(0, 0, 0)));
+    EXPECT_TRUE(VectorNear(m.lightEntries[1], V(0, 0, 0)));
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(m.attributes[i].lightListCount, 2u) << i;
         EXPECT_EQ(m.attributes[i].lightLists[1].id, 0u) << i;
@@ -435,7 +429,7 @@ TEST(SceneObject, Cleanup3DOnASharingModelLeavesTheSourceIntact)
         sharer.vertices = source.vertices; // dies with the sharer
     }
     ASSERT_NE(source.vertices, nullptr);
-    EXPECT_TRUE(Near(source.vertices[2], V(7, 8, 9)));
+    EXPECT_TRUE(VectorNear(source.vertices[2], V(7, 8, 9)));
     EXPECT_EQ(source.vertices.use_count(), 1);
 }
 
@@ -448,7 +442,7 @@ TEST(SceneObject, TheVertexArrayOutlivesItsFirstModelWhileShared)
     sharer.vertices = source->vertices;
     sharer.sharedVertices = 1;
     source.reset();
-    EXPECT_TRUE(Near(sharer.vertices[0], V(1, 1, 1)));
+    EXPECT_TRUE(VectorNear(sharer.vertices[0], V(1, 1, 1)));
 }
 
 TEST(SceneObject, Cleanup2DEmptiesThePlan)
