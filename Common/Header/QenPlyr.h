@@ -25,54 +25,23 @@
 #include "PlayerRecords.h"
 #include "RoomExtent.h"
 #include "SceneObject.h"
+#include "ScriptEvents.h"
 #include "Sound.h"
 #include "TextureManager.h"
 #include "UndoManager.h"
+#include "UrlSink.h"
 
 class ThreeDLib;
 class kubAttribute;
+class ScriptArgs;
 
 // Number of script events, and the size of one handler-name slot (31 characters and the terminator).
-constexpr int kEventCount = 33;
+constexpr int kEventCount = kPlayerEventCount;
+static_assert(kEventCount == 33, "the player has 33 script events");
 constexpr int kHandlerNameSize = 32;
 constexpr int kPendingActionSize = 32;
-
-// Index of each event's handler name in handlerNames, in the order of the event operations.
-enum PlayerEvent : int {
-    evCameraMove,
-    evLoad,
-    evClick,
-    evKeyDown,
-    evKeyUp,
-    evLink,
-    evAnimationGroupEnd,
-    evDisconnect,
-    evMouseDown,
-    evMouseWheel,
-    evGamepadButton,
-    evGamepadPOV,
-    evGamepadButtonUp,
-    evGamepadPOVUp,
-    evMadoriUpdate,
-    evDisplayChanged,
-    evThumbnailMade,
-    evMadoriCreated,
-    evReqTransModeChange,
-    evOperationDone,
-    evEventButtonClicked,
-    evViewModeChanged,
-    evInitialized,
-    evDeselect,
-    evOrvVersionError,
-    evRebuildWall,
-    evErrorLoadingData,
-    evPrintButtonClicked,
-    evGroupingModeEnd,
-    evOPInURMode,
-    evMadoriConverted,
-    evCaptureButtonClicked,
-    evTransform,
-};
+// Size of the buffer GetProperty writes into (255 characters and the terminator).
+constexpr int kPropertyTextSize = 256;
 
 // The player version read from a short version text "a.b.c.d": up to four parts read as atoi does; a missing
 // text or part gives 0.
@@ -190,8 +159,28 @@ public:
     // The clock GetTicks reads; the system's monotonic clock unless a test hands in another (not owned).
     void SetClock(IClock* source) { clock = source ? source : &SystemClock(); }
 
+    // ---- Embed parameters ----
+    // Stores one setting or handler name by key (case ignored); an unknown or null key is ignored, a null value
+    // reads as "".
+    void SetProperty(const char* key, const char* value);
+    // Writes a setting as text into out (kPropertyTextSize bytes, always terminated); "" for handler keys and
+    // unknown keys.
+    void GetProperty(const char* key, char* out) const;
+
+    // ---- Browser requests ----
+    // Where URL requests go (not owned; null drops them). The plug-in shell sets it with the instance.
+    void SetUrlSink(IUrlSink* sink) { urlSink = sink; }
+    // Asks the browser to load url for this instance; a null target runs a "javascript:" URL in the page.
+    void OpenUrl(const char* url, const char* target);
+
     // ---- Operations of other parts of the player that the life cycle calls ----
     void Stop(); // stops all animation
+
+    // ---- Operations of other parts of the player that the embed parameters call ----
+    // The view mode the control panel allows for a requested one: -1 stays -1; the low 3 bits are the mode and
+    // bit 8 is carried over.
+    int GetPossibleViewMode(int mode) const;
+    void CheckSegmentVisibility(); // recomputes which room walls are cut away for the camera
 
     // ================================ Fields, in declaration order ================================
 
@@ -561,4 +550,9 @@ public:
 
 protected:
     IClock* clock = &SystemClock();
+    IUrlSink* urlSink = nullptr;
+
+private:
+    // Sends the event's "javascript:" call with these arguments when the page named a handler; true when sent.
+    bool SendEvent(PlayerEvent event, const ScriptArgs& args);
 };

@@ -351,6 +351,35 @@ KubScene GridScene(uint32_t meshCount, uint32_t facesPerMesh, uint32_t partsPerM
     return s;
 }
 
+KubScene SheetScene(uint32_t columns, uint32_t rows)
+{
+    KubScene s;
+    KubScene::Object o;
+    o.name = "Sheet";
+    s.objects.push_back(o);
+    s.materials.resize(1);
+    const uint32_t across = columns + 1;
+    s.vertices.reserve(size_t(across) * (rows + 1));
+    for (uint32_t r = 0; r <= rows; ++r)
+        for (uint32_t c = 0; c <= columns; ++c)
+            s.vertices.push_back({float(c), 0, float(r)});
+    s.faces.reserve(size_t(2) * columns * rows);
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < columns; ++c) {
+            const int32_t a = int32_t(r * across + c), b = a + 1, d = a + int32_t(across), e = d + 1;
+            KubScene::Face lower, upper;
+            lower.v[0] = a, lower.v[1] = b, lower.v[2] = e;
+            upper.v[0] = a, upper.v[1] = e, upper.v[2] = d;
+            for (KubScene::Face* f : {&lower, &upper})
+                for (int k = 0; k < 3; ++k)
+                    f->uv[k] = {s.vertices[size_t(f->v[k])].x, s.vertices[size_t(f->v[k])].z};
+            s.faces.push_back(lower);
+            s.faces.push_back(upper);
+        }
+    s.meshes.push_back({0, uint32_t(s.vertices.size()), 0, uint32_t(s.faces.size()), 0});
+    return s;
+}
+
 // ---- Files on disk -------------------------------------------------------------------------------------------------
 
 bool WriteFile(const std::string& path, const Bytes& bytes)

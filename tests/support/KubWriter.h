@@ -168,6 +168,10 @@ KubScene MinimalScene();
 // A scene of meshCount models, each a strip of facesPerMesh faces split over partsPerMesh materials.
 KubScene GridScene(uint32_t meshCount, uint32_t facesPerMesh, uint32_t partsPerMesh);
 
+// One model: a flat sheet of columns x rows squares, two faces each, over (columns + 1) x (rows + 1) shared
+// vertices, one material.
+KubScene SheetScene(uint32_t columns, uint32_t rows);
+
 // ---- Files on disk -------------------------------------------------------------------------------------------------
 
 bool WriteFile(const std::string& path, const Bytes& bytes);

@@ -1,5 +1,6 @@
 // A player for tests: its platform operations and its events are recorded as "name(arg,...)" in order, and the
-// dialogs answer what the test sets. The events are recorded before the player's own event code runs.
+// dialogs answer what the test sets. The events are recorded before the player's own event code runs. The player
+// is its own URL sink: the URLs it asks the browser to open are kept in opened.
 #pragma once
 
 #include <sstream>
@@ -8,9 +9,30 @@
 
 #include "QenPlyr.h"
 
-class TestPlayer : public CQenPlyr
+class TestPlayer : public CQenPlyr, public IUrlSink
 {
 public:
+    TestPlayer() { SetUrlSink(this); }
+
+    // ---- URL requests ----
+    struct OpenedUrl {
+        void* instance;
+        std::string url;
+        std::string target; // "null" for no target window
+    };
+    void GetURL(void* browserInstance, const char* url, const char* target) override
+    {
+        opened.push_back({browserInstance, url ? url : "null", target ? target : "null"});
+    }
+    // The URLs opened so far, in order.
+    std::vector<std::string> Urls() const
+    {
+        std::vector<std::string> urls;
+        for (const OpenedUrl& o : opened)
+            urls.push_back(o.url);
+        return urls;
+    }
+
     // ---- Platform operations ----
     void SetCursorImage(int index) override { Record("SetCursorImage", index); }
     void SetCapture() override { Record("SetCapture"); }
@@ -175,6 +197,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<OpenedUrl> opened;
     int dialogAnswer = 1; // what Alert and Confirm answer
     int tipToken = 0;     // ShowTip hands out its address
 

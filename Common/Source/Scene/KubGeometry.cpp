@@ -28,6 +28,17 @@ float FloatFromBits(uint32_t bits)
     return f;
 }
 
+// Reassembles count 32-bit values from four consecutive byte planes of count bytes (least significant first).
+void GatherPlanes(const uint8_t* planes, uint64_t count, uint32_t* out)
+{
+    const uint8_t* b0 = planes;
+    const uint8_t* b1 = b0 + count;
+    const uint8_t* b2 = b1 + count;
+    const uint8_t* b3 = b2 + count;
+    for (uint64_t i = 0; i < count; ++i)
+        out[i] = uint32_t(b0[i]) | uint32_t(b1[i]) << 8 | uint32_t(b2[i]) << 16 | uint32_t(b3[i]) << 24;
+}
+
 // Memory corner of the file's corners 0, 1, 2: the second and third change places, reversing the winding.
 constexpr int kMemoryCorner[3] = {0, 2, 1};
 
@@ -98,18 +109,12 @@ int32_t CKub::LoadVERT()
     uint32_t n;
     if (!FindCountedChunk(kKubTagVERT, kKubVertRecordSize, n)) return KUB_FAILED;
     // Twelve byte planes of n bytes: plane p holds byte p % 4 of coordinate p / 4 of every vertex.
-    const uint8_t* planes = bytes_.data() + cursor_;
+    std::vector<uint32_t> bits(uint64_t(3) * n);
+    for (int c = 0; c < 3; ++c)
+        GatherPlanes(bytes_.data() + cursor_ + uint64_t(4 * c) * n, n, bits.data() + uint64_t(c) * n);
     vertices.resize(n);
-    for (uint32_t j = 0; j < n; ++j) {
-        float xyz[3];
-        for (int c = 0; c < 3; ++c) {
-            const uint8_t* plane = planes + uint64_t(4 * c) * n + j;
-            uint32_t bits = uint32_t(plane[0]) | uint32_t(plane[n]) << 8 | uint32_t(plane[uint64_t(2) * n]) << 16 |
-                            uint32_t(plane[uint64_t(3) * n]) << 24;
-            xyz[c] = FloatFromBits(bits);
-        }
-        vertices[j] = {xyz[0], xyz[1], -xyz[2]};
-    }
+    for (uint32_t j = 0; j < n; ++j)
+        vertices[j] = {FloatFromBits(bits[j]), FloatFromBits(bits[n + j]), -FloatFromBits(bits[uint64_t(2) * n + j])};
     Skip(uint64_t(kKubVertRecordSize) * n);
     vertexCount = n;
     return KUB_OK;
@@ -142,16 +147,14 @@ int32_t CKub::LoadPOLY()
 
     // Four byte planes for u, then four for v; plane p holds byte p of each face's three file corners.
     if (withUV) {
+        std::vector<uint32_t> bits(3 * count);
         for (int axis = 0; axis < 2; ++axis) {
-            for (uint64_t j = 0; j < count; ++j) {
+            GatherPlanes(next, 3 * count, bits.data());
+            for (uint64_t j = 0; j < count; ++j)
                 for (int c = 0; c < 3; ++c) {
-                    const uint8_t* at = next + 3 * j + c;
-                    uint32_t bits = uint32_t(at[0]) | uint32_t(at[3 * count]) << 8 | uint32_t(at[6 * count]) << 16 |
-                                    uint32_t(at[9 * count]) << 24;
                     TDLUV& uv = faces[j].uv[kMemoryCorner[c]];
-                    (axis == 0 ? uv.u : uv.v) = FloatFromBits(bits);
+                    (axis == 0 ? uv.u : uv.v) = FloatFromBits(bits[3 * j + c]);
                 }
-            }
             next += 12 * count;
         }
     }

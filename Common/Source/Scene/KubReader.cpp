@@ -31,6 +31,12 @@ int32_t CKub::Open(const char* name, int32_t removeOnClose)
     std::vector<uint8_t> content;
     bool readable = true;
     try {
+        if (fseeko(opened, 0, SEEK_END) == 0) {
+            const off_t end = ftello(opened);
+            if (end > 0)
+                content.reserve(size_t(end));
+            rewind(opened);
+        }
         uint8_t block[1 << 16];
         for (;;) {
             size_t got = fread(block, 1, sizeof block, opened);
