@@ -41,7 +41,7 @@ TEST(ScriptText, ArgumentListsKeepNumberFormats)
 {
     EXPECT_EQ(ScriptArgs().List(), "");
     EXPECT_EQ(ScriptArgs().Int(-3).Float(0.5f).Text("a'b", '\'').Text("x\"", '"').List(),
-              "-3,0.500000,'a\\'b','x\\\"'");
+              "-3,0.500000,'a\\'b',\"x\\\"\"");
     EXPECT_EQ(ScriptArgs().Float(1e10f).Float(-0.0f).List(), "10000000000.000000,-0.000000");
 }
 
@@ -141,7 +141,7 @@ TEST(ScriptCallParser, RejectsWhatABrowserWouldNotReadAsOneString)
     EXPECT_TRUE(script_call::ParseCall("javascript:f('a\\'b',1)", call));
     EXPECT_EQ(call.arguments.at(0), "a'b");
     EXPECT_FALSE(script_call::ParseCall("javascript:f('a'b')", call)) << "quote breaks out";
-    EXPECT_FALSE(script_call::ParseCall("javascript:f('a%27)", call)) << "percent-encoded quote closes the string";
+    EXPECT_FALSE(script_call::ParseCall("javascript:f('a%27+b')", call)) << "percent-encoded quote closes the string";
     EXPECT_FALSE(script_call::ParseCall("javascript:f('\\uD800')", call)) << "lone surrogate";
     EXPECT_FALSE(script_call::ParseCall("javascript:f('a')x", call)) << "text after the call";
 }
