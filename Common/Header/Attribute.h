@@ -200,7 +200,7 @@ public:
     _D3DVECTOR boxMin{0, 0, 0};       // the part's box in model space
     _D3DVECTOR boxMax{0, 0, 0};
     float smoothingCos = 0;          // corner normals of faces meeting at a smaller angle are averaged
-    float horizontalArea = 0;        // the part's surface area as its builder records it (other pieces:
+    float horizontalArea = 0;        // the part's surface area as its builder records it (also called
                                      // "surface area"); for scene-file models that of its horizontal faces
     _D3DVECTOR planeNormal{0, 0, 0}; // common normal when all faces are coplanar ("facing normal")
     uint32_t planar = 1;             // 1 while every face has planeNormal ("flat flag")

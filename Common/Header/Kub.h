@@ -21,6 +21,8 @@ bool do_decompress(const char* source, const char* target);
 // Largest inflated size accepted, so that a tiny stream cannot fill the disk.
 constexpr uint64_t kKubMaxInflatedSize = uint64_t(1) << 30;
 
+class KubBody;
+
 class CKub
 {
 public:
@@ -170,6 +172,10 @@ private:
     // Finds tag and reads its u32 count; checks that the body is exactly 4 + recordSize x count bytes and lies
     // inside the file.
     bool FindCountedChunk(const char* tag, uint32_t recordSize, uint32_t& count);
+    // Finds tag and frames its body for bounded reads (KubSceneChunks.cpp). Absent, Found, or PastEnd when the body runs
+    // past the end of the file (the body then holds what the file has).
+    enum class Lookup { Absent, Found, PastEnd };
+    Lookup FindBody(const char* tag, KubBody& body);
 
     int32_t LoadFile(const char* name);
     int32_t ReadHead(uint8_t& flag);
@@ -179,6 +185,13 @@ private:
     bool MeshIsSound(const KUBMESH& mesh) const;
     void CountMeshParts(KUBMESH& mesh, std::vector<uint32_t>& counters) const;
     void IndexMeshesOfObjects();
+    // References that need the repaired kinds: record lists cover the objects of their kind, clone, bone, skin and
+    // skin-weight models are models, bone vertices lie inside their model (KubReferences.cpp).
+    bool ReferencesAreSound() const;
+    bool ObjectIsModel(int64_t object) const;
+    // Parts of LoadMATL (KubMaterialChunks.cpp).
+    bool ReadMaterial(KubBody& body, KUBMATERIAL& m);
+    bool CopyUrl(uint16_t index, char (&out)[256]) const;
     void ClearRecords();
 
     // Entry i: the number of model objects below object i, by the kinds after the repairs; used by the colour

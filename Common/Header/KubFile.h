@@ -7,6 +7,7 @@
 
 #include "Keyframes.h"
 #include "MathTypes.h"
+#include "SkinData.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,14 @@ constexpr uint32_t kKubSkinRecordSize = 24;
 constexpr uint32_t kKubSkinDataSize = 24;
 constexpr uint32_t kKubBoneInfluenceSize = 28;
 constexpr uint32_t kKubRendMinimumSize = 550;
+constexpr uint32_t kKubNameSize = 256;           // URLS, BBRD, AIRC, ENVM and image names
+constexpr uint32_t kKubMaterialNameSize = 16;
+constexpr uint32_t kKubBoneFixedSize = 32;       // a bone record before its influences
+constexpr uint32_t kKubTrackHeadSize = 12;       // index, channel and key count of a MANI or KEYL entry
+constexpr uint32_t kKubSkinWeightsHeadSize = 8;  // model and vertex count of a BDAT entry
+constexpr uint32_t kKubAircHeadSize = 28;        // the AIRC fields before its route file names
+constexpr uint32_t kKubRtesHeadSize = 12;        // the RTES fields before its points
+constexpr uint32_t kKubRoutePointSize = 12;
 
 // Offset of the compression flag in the HEAD body, and the size of the plain head of a compressed file.
 constexpr uint32_t kKubHeadFlagOffset = 8;
@@ -193,6 +202,7 @@ struct KUBMATERIAL {
 
 // ---- Light, camera, animation and rig records ----------------------------------------------------------------------
 
+// One light (LIGH), kept as the file holds it.
 struct KUBLIGHT {
     uint32_t colour;
     _D3DVECTOR position;
@@ -205,13 +215,14 @@ struct KUBLIGHT {
     int32_t target; // object index, -1 none
     uint16_t type;  // 2 spot light
     uint8_t castShadow;
-    uint8_t shadowDensity;
+    uint8_t shadowDensity; // percent; 0 and 255 select the default
 };
 
+// One camera (CAME).
 struct KUBCAMERA {
     _D3DVECTOR position;
     _D3DVECTOR rotation; // degrees
-    float lens;
+    float lens;     // view angle atan(2 / lens) when positive
     int32_t target; // object index, -1 none
 };
 
@@ -222,6 +233,7 @@ struct KUBKEYFRAMES {
     CKeyframes track;
 };
 
+// One bone (BONE): the model it deforms and the vertices it moves, each with its original and posed position.
 struct KUBBONE {
     uint32_t model = 0;
     float falloff = 0;
@@ -234,18 +246,14 @@ struct KUBBONE {
     std::vector<uint32_t> influenceVertices;
 };
 
+// One skin (SKIN): the skinned model and five values handed to the skin object unchanged.
 struct KUBSKIN {
     uint32_t model; // object index of the skinned model
     uint32_t skinValues[5];
 };
 
-// Skin weights of one vertex: up to three bones by object index (-1 none).
-struct KUBSKINDATA {
-    int32_t objects[3];
-    float weights[3];
-};
-
+// Skin weights of one skinned model (BDAT): one record per vertex, skin slots as object indexes of the file.
 struct KUBBDAT {
-    int32_t model = -1;
+    int32_t model = -1; // object index of the model
     std::vector<KUBSKINDATA> entries;
 };

@@ -12,6 +12,7 @@
 #include "Keyframes.h"
 #include "KubMath.h"
 #include "MathTypes.h"
+#include "SkinData.h"
 
 #include <cstdint>
 #include <memory>
@@ -124,11 +125,6 @@ public:
     _D3DVECTOR GetZeroFrameScale() const;
 };
 
-// Per vertex of a skinned model: up to three skin objects (slot numbers, -1 none) and their weights.
-struct KUBSKINDATA {
-    int32_t skin[3] = {-1, -1, -1};
-    float weight[3] = {0, 0, 0};
-};
 
 class kubObjectManager;
 

@@ -28,8 +28,8 @@ std::string ScriptStringContent(const char* text);
 class ScriptArgs
 {
 public:
-    ScriptArgs& Int(int value);              // "%d"
-    ScriptArgs& Float(float value);          // "%f": six decimals, no exponent
+    ScriptArgs& Int(int value);                           // "%d"
+    ScriptArgs& Float(float value);                       // "%f": six decimals, no exponent
     ScriptArgs& Text(const char* text, char quote = '"'); // a string literal in that quote (' or ")
     const std::string& List() const { return list; }
 

@@ -82,7 +82,7 @@ TEST(ScriptText, ParsesNumbersAsTheCLibraryDoes)
     };
     const float inf = std::numeric_limits<float>::infinity();
     const FloatCase floats[] = {
-        {"1.5", 1.5f},   {" -2.25e1", -22.5f}, {"1,5", 1.0f},  {".25", 0.25f},     {"abc", 0.0f},
+        {"1.5", 1.5f},   {" -2.25e1", -22.5f}, {"1,5", 1.0f},   {".25", 0.25f},  {"abc", 0.0f},
         {"0x10", 16.0f}, {"1e40", inf},        {"-1e40", -inf}, {"1e-50", 0.0f}, {nullptr, 0.0f},
     };
     for (const FloatCase& c : floats)
@@ -94,8 +94,8 @@ TEST(ScriptText, ParsesNumbersAsTheCLibraryDoes)
         int32_t expected;
     };
     const BoolCase bools[] = {
-        {"1", 1},  {"true", 1}, {"TRUE", 1},  {"tRuE", 1},  {"yes", 0},     {"on", 0},
-        {"01", 0}, {"0", 0},    {"", 0},      {"1 ", 0},    {"truex", 0},   {nullptr, 0},
+        {"1", 1},  {"true", 1}, {"TRUE", 1}, {"tRuE", 1}, {"yes", 0},   {"on", 0},
+        {"01", 0}, {"0", 0},    {"", 0},     {"1 ", 0},   {"truex", 0}, {nullptr, 0},
     };
     for (const BoolCase& c : bools)
         EXPECT_EQ(ParseBool(c.text), c.expected) << (c.text ? c.text : "null");

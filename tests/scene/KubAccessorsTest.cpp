@@ -78,7 +78,7 @@ TEST(KubAccessors, VerticesAndMatricesOfAMesh)
     EXPECT_EQ(std::memcmp(&transform1, &IDENTITYMATRIX, sizeof(_D3DMATRIX)), 0);
     EXPECT_EQ(kub.MeshGetNumFaces(1, 0), 1u);
     EXPECT_EQ(kub.MeshGetNumFaces(1, 1), 2u);
-    EXPECT_STREQ(kub.Material(1, 1)->name, "") << "material names are read with the material chunk";
+    EXPECT_STREQ(kub.Material(1, 1)->name, "Three");
     EXPECT_EQ(kub.Material(1, 1), &kub.materials[3]);
     EXPECT_EQ(kub.Material(0, 0), &kub.materials[1]);
 }

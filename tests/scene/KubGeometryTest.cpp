@@ -183,14 +183,21 @@ TEST(KubGeometry, ObjectKindsOutsideTheValidSetBecomeDummies)
         uint16_t file, stored;
     } cases[] = {{0, 0}, {1, 4}, {2, 2}, {3, 3},   {4, 4},  {5, 5},     {6, 4},
                  {7, 7}, {8, 4}, {9, 9}, {10, 10}, {11, 4}, {0xFFFF, 4}};
-    // A KEYL chunk keeps the kind repair by record counts away.
-    RawChunk keyl{"----KEYL----", ByteSink().I32(-1).bytes(), {}};
+    // A KEYL chunk keeps the kind repair by record counts away; one record of every kind's list (and a second,
+    // empty mesh) lets the probe be of any kind.
+    const std::vector<RawChunk> records = {
+        {"----KEYL----", ByteSink().I32(-1).bytes(), {}}, {"----LIGH----", LighBody({RawLight{}}), {}},
+        {"----CAME----", CameBody({RawCamera{}}), {}},    {"----CLON----", ClonBody({0}), {}},
+        {"----BBRD----", BbrdBody({"b.png"}), {}},        {"----BONE----", BoneBody({RawBone{}}), {}},
+        {"----SKIN----", SkinBody({RawSkin{}}), {}},
+    };
     for (const auto& c : cases) {
         RawObject model, probe;
         model.kind = 0;
         probe.kind = c.file;
         auto chunks = WithBody(MinimalScene().Chunks(), "----OBJI----", ObjiBody({model, probe}));
-        chunks.push_back(keyl);
+        chunks = WithBody(chunks, "----MESH----", MeshBody({{0, 4, 0, 2, 0}, {0, 0, 0, 0, 0}}));
+        chunks.insert(chunks.end(), records.begin(), records.end());
         CKub kub;
         ASSERT_EQ(LoadBytes(kub, JoinChunks(chunks)), KUB_OK) << "kind " << c.file;
         EXPECT_EQ(kub.objects[1].kind, c.stored) << "kind " << c.file;

@@ -461,6 +461,7 @@ TEST(KubReader, KeylChunkKeepsTheKindsAsRead)
     EXPECT_EQ(repaired.objects[0].kind, KUB_KIND_MODEL);
 
     s.extraChunks.push_back({"----KEYL----", ByteSink().I32(-1).bytes(), {}});
+    s.billboards = {"sign.png"};
     CKub kept;
     ASSERT_EQ(LoadBytes(kept, s.File()), KUB_OK);
     EXPECT_EQ(kept.hasKeyframes, 1u);

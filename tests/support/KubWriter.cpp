@@ -194,6 +194,158 @@ Bytes UrlsBody(const std::vector<std::string>& names)
     return b.bytes();
 }
 
+Bytes BbrdBody(const std::vector<std::string>& names)
+{
+    return UrlsBody(names);
+}
+
+Bytes TrackListBody(const std::vector<RawTrack>& tracks, bool terminated)
+{
+    ByteSink b;
+    for (const RawTrack& t : tracks) {
+        b.I32(t.index).U32(t.channel).U32(t.keyCount ? *t.keyCount : uint32_t(t.keys.size()));
+        for (const RawKey& k : t.keys) {
+            b.U16(k.frame).U16(k.interpolation).F32(k.easeFrom).F32(k.easeTo).F32(k.tension).F32(k.bias);
+            b.F32(k.continuity).F32(k.value[0]).F32(k.value[1]).F32(k.value[2]);
+        }
+    }
+    if (terminated) b.I32(-1);
+    return b.bytes();
+}
+
+Bytes RendBody(const RawRender& r)
+{
+    ByteSink b;
+    b.Zeros(13).U8(r.reservedByte).Zeros(14).U32(r.colour).U32(r.backgroundColour).Name(r.backgroundImage, 256);
+    b.Zeros(256).U16(r.backgroundFlags);
+    return b.bytes();
+}
+
+Bytes EnvmBody(const std::string& name)
+{
+    return ByteSink().Name(name, 256).bytes();
+}
+
+Bytes LighBody(const std::vector<RawLight>& lights)
+{
+    ByteSink b;
+    b.U32(uint32_t(lights.size()));
+    for (const RawLight& l : lights) {
+        b.U32(l.colour);
+        for (float f : l.position)
+            b.F32(f);
+        for (float f : l.rotation)
+            b.F32(f);
+        b.F32(l.attenuation).F32(l.range).F32(l.hotspot).F32(l.falloff).F32(l.intensity).I32(l.target);
+        b.U16(l.type).U8(l.castShadow).U8(l.shadowDensity);
+    }
+    return b.bytes();
+}
+
+Bytes CameBody(const std::vector<RawCamera>& cameras)
+{
+    ByteSink b;
+    b.U32(uint32_t(cameras.size()));
+    for (const RawCamera& c : cameras) {
+        for (float f : c.position)
+            b.F32(f);
+        for (float f : c.rotation)
+            b.F32(f);
+        b.F32(c.lens).Zeros(12).I32(c.target).Zeros(4);
+    }
+    return b.bytes();
+}
+
+Bytes ClonBody(const std::vector<uint32_t>& sources)
+{
+    ByteSink b;
+    b.U32(uint32_t(sources.size()));
+    for (uint32_t s : sources)
+        b.U32(s);
+    return b.bytes();
+}
+
+Bytes AnimBody(const std::vector<std::vector<RawAnimElement>>& groups)
+{
+    ByteSink b;
+    b.U32(uint32_t(groups.size()));
+    for (const auto& elements : groups) {
+        b.U32(uint32_t(elements.size()));
+        for (const RawAnimElement& e : elements)
+            b.U32(e.object).U32(e.startFrame).U32(e.endFrame).U32(e.word1).U32(e.word2).U32(e.word3);
+    }
+    return b.bytes();
+}
+
+Bytes BoneBody(const std::vector<RawBone>& bones)
+{
+    ByteSink b;
+    b.U32(uint32_t(bones.size()));
+    for (const RawBone& bone : bones) {
+        b.U32(bone.model).F32(bone.falloff).F32(bone.sizeZ);
+        for (float f : bone.restRotation)
+            b.F32(f);
+        b.U32(bone.rotateX90).U32(uint32_t(bone.influences.size()));
+        for (const RawInfluence& i : bone.influences) {
+            for (float f : i.original)
+                b.F32(f);
+            for (float f : i.position)
+                b.F32(f);
+            b.U32(i.vertex);
+        }
+    }
+    return b.bytes();
+}
+
+Bytes SkinBody(const std::vector<RawSkin>& skins)
+{
+    ByteSink b;
+    b.U32(uint32_t(skins.size()));
+    for (const RawSkin& skin : skins) {
+        b.U32(skin.model);
+        for (uint32_t v : skin.values)
+            b.U32(v);
+    }
+    return b.bytes();
+}
+
+Bytes BdatBody(const std::vector<RawSkinWeights>& entries, bool terminated)
+{
+    ByteSink b;
+    for (const RawSkinWeights& e : entries) {
+        b.I32(e.model).U32(uint32_t(e.vertices.size()));
+        for (const RawSkinVertex& v : e.vertices) {
+            for (int32_t o : v.objects)
+                b.I32(o);
+            for (float w : v.weights)
+                b.F32(w);
+        }
+    }
+    if (terminated) b.I32(-1);
+    return b.bytes();
+}
+
+Bytes AircBody(const RawAirc& a)
+{
+    ByteSink b;
+    b.U32(a.pointCount).U32(uint32_t(a.routeFiles.size()));
+    b.U32(a.valueA).U32(a.valueC).U32(a.valueB).U32(a.valueD).U32(a.animGroup);
+    for (const std::string& name : a.routeFiles)
+        b.Name(name, 256);
+    return b.bytes();
+}
+
+Bytes RtesBody(const RawRoutes& r)
+{
+    ByteSink b;
+    const uint32_t points = r.routes.empty() ? 0 : uint32_t(r.routes[0].size());
+    b.U32(uint32_t(r.routes.size())).U32(points).U32(r.animGroup);
+    for (const auto& route : r.routes)
+        for (const RawVertex& p : route)
+            b.F32(p.x).F32(p.y).F32(p.z);
+    return b.bytes();
+}
+
 Bytes RdatBody(const std::vector<TDLRGB>& first, const std::vector<TDLRGB>* second)
 {
     ByteSink b;
@@ -279,6 +431,21 @@ std::vector<RawChunk> KubScene::Chunks() const
     if (!urls.empty()) chunks.push_back({"----URLS----", UrlsBody(urls), {}});
     if (!maps.empty()) chunks.push_back({"----MAPS----", MapsBody(maps), {}});
     chunks.push_back({"----MATL----", MatlBody(materials), {}});
+    if (!materialTracks.empty()) chunks.push_back({"----MANI----", TrackListBody(materialTracks), {}});
+    if (render) chunks.push_back({"----REND----", RendBody(*render), {}});
+    if (environmentMap) chunks.push_back({"----ENVM----", EnvmBody(*environmentMap), {}});
+    if (background) chunks.push_back({"----BCKG----", {}, {}});
+    if (!billboards.empty()) chunks.push_back({"----BBRD----", BbrdBody(billboards), {}});
+    if (!lights.empty()) chunks.push_back({"----LIGH----", LighBody(lights), {}});
+    if (!cameras.empty()) chunks.push_back({"----CAME----", CameBody(cameras), {}});
+    if (!cloneSources.empty()) chunks.push_back({"----CLON----", ClonBody(cloneSources), {}});
+    if (!objectTracks.empty()) chunks.push_back({"----KEYL----", TrackListBody(objectTracks), {}});
+    if (!animGroups.empty()) chunks.push_back({"----ANIM----", AnimBody(animGroups), {}});
+    if (!bones.empty()) chunks.push_back({"----BONE----", BoneBody(bones), {}});
+    if (!skins.empty()) chunks.push_back({"----SKIN----", SkinBody(skins), {}});
+    if (!skinWeights.empty()) chunks.push_back({"----BDAT----", BdatBody(skinWeights), {}});
+    if (airc) chunks.push_back({"----AIRC----", AircBody(*airc), {}});
+    if (routes) chunks.push_back({"----RTES----", RtesBody(*routes), {}});
     if (!cornerColours.empty()) chunks.push_back({"----RDAT----", RdatBody(cornerColours), {}});
     chunks.push_back({"----MESH----", MeshBody(meshes), {}});
     chunks.insert(chunks.end(), extraChunks.begin(), extraChunks.end());
@@ -348,6 +515,113 @@ KubScene GridScene(uint32_t meshCount, uint32_t facesPerMesh, uint32_t partsPerM
         }
         s.meshes.push_back({0, verticesPerMesh, firstVertex, facesPerMesh, firstFace});
     }
+    return s;
+}
+
+KubScene FullScene()
+{
+    KubScene s = MinimalScene();
+    const struct {
+        const char* name;
+        uint16_t kind;
+        int32_t parent;
+    } objects[] = {{"Lamp", 2, -1}, {"Eye", 3, -1},  {"Twin", 5, 0},  {"Sign", 7, -1},
+                   {"Arm", 9, 0},   {"Skin", 10, 0}, {"Pivot", 4, 0}};
+    for (const auto& o : objects) {
+        KubScene::Object object;
+        object.name = o.name;
+        object.kind = o.kind;
+        object.parent = o.parent;
+        s.objects.push_back(object);
+    }
+
+    s.urls = {"sounds\\chime.wav", "http://example.com/item"};
+    RawMap bump;
+    bump.name = "textures\\bump.png";
+    bump.width = 128;
+    bump.height = 128;
+    bump.mapping = 1;
+    s.maps.push_back(bump);
+    RawMaterial& wood = s.materials[0];
+    wood.bumpMap = 1;
+    wood.shininess = 30;
+    wood.transparency = 40;
+    wood.smoothing = 60;
+    wood.flags = 3;
+    wood.trigger = 8;
+    wood.soundName = 0;
+    wood.linkName = 1;
+    wood.animGroup = 1;
+    wood.useFlags = 0x7800;
+
+    RawKey k0, k1;
+    k0.frame = 0, k0.interpolation = 2, k0.bias = 0.5f, k0.continuity = -0.5f, k0.value[0] = 10;
+    k1.frame = 30, k1.interpolation = 1, k1.tension = 0.25f, k1.value[0] = 20;
+    s.materialTracks = {{0, 3, {k0, k1}, {}}};
+
+    RawRender render;
+    render.backgroundColour = 0xFF102030;
+    render.backgroundImage = "images\\sky.jpg";
+    render.backgroundFlags = 1;
+    s.render = render;
+    s.environmentMap = "images\\env.jpg";
+    s.background = true;
+    s.billboards = {"images\\tree.png"};
+
+    RawLight lamp;
+    lamp.colour = 0xFFFFE0C0;
+    lamp.position[1] = 250;
+    lamp.rotation[0] = -90;
+    lamp.attenuation = 0.5f, lamp.range = 800, lamp.hotspot = 30, lamp.falloff = 45, lamp.intensity = 1.5f;
+    lamp.target = 0;
+    lamp.type = 2;
+    lamp.castShadow = 1;
+    lamp.shadowDensity = 50;
+    s.lights = {lamp};
+    RawCamera eye;
+    eye.position[0] = 1, eye.position[1] = 2, eye.position[2] = 3;
+    eye.rotation[1] = 45;
+    eye.lens = 2;
+    eye.target = 0;
+    s.cameras = {eye};
+    s.cloneSources = {0};
+
+    RawKey p0, p1;
+    p0.frame = 0, p0.value[0] = 1, p0.value[1] = 2, p0.value[2] = 3;
+    p1.frame = 30, p1.value[0] = 4, p1.value[1] = 5, p1.value[2] = 6;
+    s.objectTracks = {{0, 0, {p0, p1}, {}}, {1, 4, {p1}, {}}};
+    // Group 0 plays the model once and then chains to group 1, which loops the lamp backwards.
+    s.animGroups = {{{0, 0, 30, 2, 1, 77}}, {{1, 100, 20, 1, 0, 0}, {2, 0, 10, 0, 0, 0}}};
+
+    RawBone arm;
+    arm.model = 0, arm.falloff = 0.75f, arm.sizeZ = 12, arm.rotateX90 = 1;
+    arm.restRotation[2] = 90;
+    RawInfluence i0, i1;
+    i0.original[0] = 1, i0.position[0] = 2, i0.vertex = 3;
+    i1.original[1] = 4, i1.position[1] = 5, i1.vertex = 1;
+    arm.influences = {i0, i1};
+    s.bones = {arm};
+    s.skins = {{0, {1, 2, 3, 4, 5}}};
+    RawSkinWeights weights;
+    weights.model = 0;
+    for (int v = 0; v < 4; ++v) {
+        RawSkinVertex sv;
+        sv.objects[0] = 6;
+        sv.weights[0] = 0.25f * float(v);
+        weights.vertices.push_back(sv);
+    }
+    s.skinWeights = {weights};
+
+    RawAirc airc;
+    airc.pointCount = 16;
+    airc.valueA = 1, airc.valueB = 2, airc.valueC = 3, airc.valueD = 4;
+    airc.animGroup = 1;
+    airc.routeFiles = {"routes\\a.txt", "routes/b.txt"};
+    s.airc = airc;
+    RawRoutes routes;
+    routes.animGroup = 0;
+    routes.routes = {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, {{5, 5, 5}, {6, 5, 5}, {6, 6, 5}}};
+    s.routes = routes;
     return s;
 }
 

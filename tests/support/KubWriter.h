@@ -106,7 +106,111 @@ struct RawMap {
 };
 Bytes MapsBody(const std::vector<RawMap>& maps);
 
+// URLS and BBRD: a count, then 256-byte names.
 Bytes UrlsBody(const std::vector<std::string>& names);
+Bytes BbrdBody(const std::vector<std::string>& names);
+
+// The 36-byte key record of MANI and KEYL, fields in file order (bias before continuity).
+struct RawKey {
+    uint16_t frame = 0;
+    uint16_t interpolation = 1;
+    float easeFrom = 0, easeTo = 0, tension = 0, bias = 0, continuity = 0;
+    float value[3] = {0, 0, 0};
+};
+// One MANI or KEYL entry: a material (MANI) or object (KEYL) index, a channel and its keys.
+struct RawTrack {
+    int32_t index = 0;
+    uint32_t channel = 0;
+    std::vector<RawKey> keys;
+    std::optional<uint32_t> keyCount; // written in place of keys.size() when set
+};
+// The entries, then the -1 that ends the list unless terminated is false. MANI and KEYL share the layout.
+Bytes TrackListBody(const std::vector<RawTrack>& tracks, bool terminated = true);
+
+struct RawRender {
+    uint8_t reservedByte = 0;
+    uint32_t colour = 0;
+    uint32_t backgroundColour = 0;
+    std::string backgroundImage;
+    uint16_t backgroundFlags = 0;
+};
+Bytes RendBody(const RawRender& render); // 550 bytes
+Bytes EnvmBody(const std::string& name); // 256 bytes
+
+struct RawLight {
+    uint32_t colour = 0xFFFFFFFF;
+    float position[3] = {0, 0, 0};
+    float rotation[3] = {0, 0, 0};
+    float attenuation = 0, range = 0, hotspot = 0, falloff = 0, intensity = 1;
+    int32_t target = -1;
+    uint16_t type = 0;
+    uint8_t castShadow = 0, shadowDensity = 0;
+};
+Bytes LighBody(const std::vector<RawLight>& lights);
+
+struct RawCamera {
+    float position[3] = {0, 0, 0};
+    float rotation[3] = {0, 0, 0};
+    float lens = 0;
+    int32_t target = -1;
+};
+Bytes CameBody(const std::vector<RawCamera>& cameras);
+
+Bytes ClonBody(const std::vector<uint32_t>& sources);
+
+// One ANIM element: object, start and end frame, then the three element words (play mode, next group, unused).
+struct RawAnimElement {
+    uint32_t object = 0, startFrame = 0, endFrame = 0;
+    uint32_t word1 = 0, word2 = 0, word3 = 0;
+};
+Bytes AnimBody(const std::vector<std::vector<RawAnimElement>>& groups);
+
+struct RawInfluence {
+    float original[3] = {0, 0, 0};
+    float position[3] = {0, 0, 0};
+    uint32_t vertex = 0;
+};
+struct RawBone {
+    uint32_t model = 0;
+    float falloff = 0, sizeZ = 0;
+    float restRotation[3] = {0, 0, 0};
+    uint32_t rotateX90 = 0;
+    std::vector<RawInfluence> influences;
+};
+Bytes BoneBody(const std::vector<RawBone>& bones);
+
+struct RawSkin {
+    uint32_t model = 0;
+    uint32_t values[5] = {0, 0, 0, 0, 0};
+};
+Bytes SkinBody(const std::vector<RawSkin>& skins);
+
+// One BDAT entry: a model index and one record (three object indexes, three weights) per vertex.
+struct RawSkinVertex {
+    int32_t objects[3] = {-1, -1, -1};
+    float weights[3] = {0, 0, 0};
+};
+struct RawSkinWeights {
+    int32_t model = 0;
+    std::vector<RawSkinVertex> vertices;
+};
+Bytes BdatBody(const std::vector<RawSkinWeights>& entries, bool terminated = true);
+
+// AIRC: values named as the route particle takes them; the file holds them in the order A, C, B, D.
+struct RawAirc {
+    uint32_t pointCount = 0;
+    uint32_t valueA = 0, valueB = 0, valueC = 0, valueD = 0;
+    uint32_t animGroup = 0;
+    std::vector<std::string> routeFiles;
+};
+Bytes AircBody(const RawAirc& airc);
+
+// RTES: every route holds the same number of points, stored as given (no z mirroring).
+struct RawRoutes {
+    uint32_t animGroup = 0;
+    std::vector<std::vector<RawVertex>> routes;
+};
+Bytes RtesBody(const RawRoutes& routes);
 
 // RDAT: one colour per face corner (one set), or pairs of colours (two sets, second set in second).
 Bytes RdatBody(const std::vector<TDLRGB>& first, const std::vector<TDLRGB>* second = nullptr);
@@ -155,9 +259,26 @@ struct KubScene {
     std::vector<RawMap> maps;
     std::vector<std::string> urls;
     std::vector<TDLRGB> cornerColours; // RDAT one set when not empty
+    // Records the file keeps as they are (no z mirroring): written when not empty or set.
+    std::vector<RawTrack> materialTracks; // MANI
+    std::optional<RawRender> render;      // REND
+    std::optional<std::string> environmentMap; // ENVM
+    bool background = false;              // BCKG
+    std::vector<std::string> billboards;  // BBRD
+    std::vector<RawLight> lights;
+    std::vector<RawCamera> cameras;
+    std::vector<uint32_t> cloneSources;   // CLON
+    std::vector<RawTrack> objectTracks;   // KEYL
+    std::vector<std::vector<RawAnimElement>> animGroups; // ANIM
+    std::vector<RawBone> bones;
+    std::vector<RawSkin> skins;
+    std::vector<RawSkinWeights> skinWeights; // BDAT
+    std::optional<RawAirc> airc;
+    std::optional<RawRoutes> routes;      // RTES
     std::vector<RawChunk> extraChunks; // appended after the scene's own chunks
 
-    // HEAD, OBJI, VERT, UVPO or POLY, URLS, MAPS, MATL, RDAT (those that have content), MESH last, then extras.
+    // HEAD, OBJI, VERT, UVPO or POLY, then in catalogue order the other chunks that have content, MESH last, then
+    // extras.
     std::vector<RawChunk> Chunks() const;
     Bytes File() const { return JoinChunks(Chunks()); }
 };
@@ -167,6 +288,12 @@ KubScene MinimalScene();
 
 // A scene of meshCount models, each a strip of facesPerMesh faces split over partsPerMesh materials.
 KubScene GridScene(uint32_t meshCount, uint32_t facesPerMesh, uint32_t partsPerMesh);
+
+// Every chunk: a textured model with two maps, URL names, material tracks, background, environment map and
+// billboard, a light, a camera, a clone, object tracks, two chained animation groups, a bone and a skin with skin
+// weights, and routes both in route files and stored. Objects: 0 model, 1 light, 2 camera, 3 clone, 4 billboard,
+// 5 bone, 6 skin, 7 dummy.
+KubScene FullScene();
 
 // One model: a flat sheet of columns x rows squares, two faces each, over (columns + 1) x (rows + 1) shared
 // vertices, one material.

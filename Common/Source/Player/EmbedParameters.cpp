@@ -198,9 +198,14 @@ struct Setting {
     Getter get;
 };
 
-#define KUB_FIELD(key, kind, field) {key, &SetField<&CQenPlyr::field, Kind::kind>, &GetField<&CQenPlyr::field>}
+#define KUB_FIELD(key, kind, field)                                                                                    \
+    {                                                                                                                  \
+        key, &SetField<&CQenPlyr::field, Kind::kind>, &GetField<&CQenPlyr::field>                                      \
+    }
 #define KUB_FIELD_THEN(key, kind, field, effect)                                                                       \
-    {key, &SetFieldThen<&CQenPlyr::field, Kind::kind, effect>, &GetField<&CQenPlyr::field>}
+    {                                                                                                                  \
+        key, &SetFieldThen<&CQenPlyr::field, Kind::kind, effect>, &GetField<&CQenPlyr::field>                          \
+    }
 
 const Setting kSettings[] = {
     KUB_FIELD("uienable", Bool, uienable),

@@ -53,21 +53,32 @@ char32_t NextCodePoint(const std::string& utf8, std::size_t& i)
 void AppendUnicodeEscape(std::string& out, unsigned unit)
 {
     static const char hex[] = "0123456789ABCDEF";
-    const char escape[] = {'\\', 'u', hex[(unit >> 12) & 15], hex[(unit >> 8) & 15], hex[(unit >> 4) & 15],
-                           hex[unit & 15]};
-    out.append(escape, sizeof escape);
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += hex[(unit >> shift) & 15];
 }
 
 void AppendLiteralCharacter(std::string& out, char32_t cp)
 {
     switch (cp) {
-    case '\\': out += "\\\\"; return;
-    case '"': out += "\\\""; return;
-    case '\'': out += "\\'"; return;
+    case '\\':
+        out += "\\\\";
+        return;
+    case '"':
+        out += "\\\"";
+        return;
+    case '\'':
+        out += "\\'";
+        return;
     // The browser percent-decodes the URL before running it: these would change the text or end the URL.
-    case '%': out += "%25"; return;
-    case '#': out += "%23"; return;
-    default: break;
+    case '%':
+        out += "%25";
+        return;
+    case '#':
+        out += "%23";
+        return;
+    default:
+        break;
     }
     if (cp >= 0x20 && cp < 0x7F && cp != '<' && cp != '>') {
         out += static_cast<char>(cp);

@@ -210,7 +210,7 @@ int32_t CKub::RunLoadSteps()
     SSEBugFix();
     MapIndexBugFix();
     IndexMeshesOfObjects();
-    return KUB_OK;
+    return ReferencesAreSound() ? KUB_OK : KUB_FAILED;
 }
 
 void CKub::ClearRecords()
