@@ -40,6 +40,9 @@ std::vector<std::pair<std::string, Bytes>> Seeds()
     rda2.extraChunks.push_back({"----KEYL----", ByteSink().I32(-1).bytes(), {}});
     rda2.extraChunks.push_back({"----RDA2----", Rda2Body({{2, std::vector<TDLRGB>(6, {1, 2, 3})}}), {}});
     seeds.emplace_back("seed-rda2.kub", rda2.File());
+
+    // Every chunk kind, so the fuzzer starts inside materials, lights, cameras, animation, rig and routes.
+    seeds.emplace_back("seed-full.kub", FullScene().File());
     return seeds;
 }
 
