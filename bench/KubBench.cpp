@@ -74,6 +74,26 @@ void BM_PlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
 
+// A second floor: the same read into a freshly allocated buffer of the file's size, as any reader holding the
+// whole file must; on this kind of machine first-touch page faults dominate it.
+void BM_ReadIntoNewBuffer(benchmark::State& state)
+{
+    const std::string& path = PathOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!f) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        std::fseek(f.get(), 0, SEEK_END);
+        std::vector<char> content(static_cast<size_t>(std::ftell(f.get())));
+        std::rewind(f.get());
+        benchmark::DoNotOptimize(std::fread(content.data(), 1, content.size(), f.get()));
+        benchmark::DoNotOptimize(content.data());
+    }
+}
+BENCHMARK(BM_ReadIntoNewBuffer)->Arg(0)->Arg(2)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
+
 // The floor of the compressed form: zlib's uncompress of the stream after the 28-byte header chunk.
 void BM_Uncompress(benchmark::State& state)
 {
