@@ -93,39 +93,38 @@ VertexInfluences Gather(const KUBSKINDATA& data, SkinCache& cache)
     return v;
 }
 
-_D3DVECTOR SkinPosition(const _D3DVECTOR& p, const VertexInfluences& v, const SkinCache& cache,
-                        const _D3DMATRIX& modelWorld)
+using VectorTransform = void (*)(_D3DVECTOR&, const _D3DVECTOR&, const _D3DMATRIX&);
+
+// The weighted sum of p through each influence's matrix (SkinMatrices::*which), the weight left over going
+// through the model's own matrix.
+_D3DVECTOR Blend(const _D3DVECTOR& p, const VertexInfluences& v, const SkinCache& cache,
+                 _D3DMATRIX SkinMatrices::*which, const _D3DMATRIX& modelMatrix, VectorTransform transform)
 {
     _D3DVECTOR result{0, 0, 0};
     _D3DVECTOR t;
     for (uint32_t k = 0; k < v.count; ++k) {
-        TransformCoord(t, p, cache[v.matrix[k]].position);
+        transform(t, p, cache[v.matrix[k]].*which);
         ScaleVector(t, v.weight[k]);
         AddVector(result, t);
     }
     if (v.sum < 1.0f) {
-        TransformCoord(t, p, modelWorld);
+        transform(t, p, modelMatrix);
         ScaleVector(t, 1.0f - v.sum);
         AddVector(result, t);
     }
     return result;
 }
 
+_D3DVECTOR SkinPosition(const _D3DVECTOR& p, const VertexInfluences& v, const SkinCache& cache,
+                        const _D3DMATRIX& modelWorld)
+{
+    return Blend(p, v, cache, &SkinMatrices::position, modelWorld, TransformCoord);
+}
+
 _D3DVECTOR SkinNormal(const _D3DVECTOR& n, const VertexInfluences& v, const SkinCache& cache,
                       const _D3DMATRIX& modelNormal)
 {
-    _D3DVECTOR result{0, 0, 0};
-    _D3DVECTOR t;
-    for (uint32_t k = 0; k < v.count; ++k) {
-        TransformNormal(t, n, cache[v.matrix[k]].normal);
-        ScaleVector(t, v.weight[k]);
-        AddVector(result, t);
-    }
-    if (v.sum < 1.0f) {
-        TransformNormal(t, n, modelNormal);
-        ScaleVector(t, 1.0f - v.sum);
-        AddVector(result, t);
-    }
+    _D3DVECTOR result = Blend(n, v, cache, &SkinMatrices::normal, modelNormal, TransformNormal);
     VectorNormalize(result);
     return result;
 }
