@@ -2,14 +2,14 @@
 // the counter the test handed in, so a test can tell how often the player deleted its renderer.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CallRecorder.h"
 #include "MathTypes.h"
 #include "ThreeDLib.h"
 
-class FakeThreeDLib : public ThreeDLib
+class FakeThreeDLib : public ThreeDLib, public CallRecorder
 {
 public:
     explicit FakeThreeDLib(int* deletions = nullptr) : deletions(deletions) {}
@@ -18,16 +18,6 @@ public:
         if (deletions) ++*deletions;
     }
 
-    // The recorded calls whose name is name, in order.
-    std::vector<std::string> CallsOf(const std::string& name) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& call : calls)
-            if (call.compare(0, name.size() + 1, name + "(") == 0) found.push_back(call);
-        return found;
-    }
-
-    std::vector<std::string> calls;
     int* deletions;
 
     int32_t init(void* windowRecord, const tagRECT* rect) override
@@ -473,20 +463,4 @@ public:
         return 0;
     }
     void resolve() override { Record("resolve"); }
-
-private:
-    template <class T> static void Put(std::ostringstream& out, const T& value) { out << value; }
-    template <class T> static void Put(std::ostringstream& out, T* value) { out << (value ? "ptr" : "null"); }
-    static void Put(std::ostringstream& out, const char* value) { out << (value ? value : "null"); }
-
-    template <class... Args> void Record(const char* name, const Args&... args)
-    {
-        std::ostringstream out;
-        out << name << "(";
-        const char* separator = "";
-        ((out << separator, Put(out, args), separator = ","), ...);
-        (void)separator;
-        out << ")";
-        calls.push_back(out.str());
-    }
 };

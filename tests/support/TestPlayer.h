@@ -3,13 +3,13 @@
 // is its own URL sink: the URLs it asks the browser to open are kept in opened.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CallRecorder.h"
 #include "QenPlyr.h"
 
-class TestPlayer : public CQenPlyr, public IUrlSink
+class TestPlayer : public CQenPlyr, public IUrlSink, public CallRecorder
 {
 public:
     TestPlayer() { SetUrlSink(this); }
@@ -187,32 +187,7 @@ public:
         Record("Fire_OnTransform", text), CQenPlyr::Fire_OnTransform(text);
     }
 
-    // The recorded calls whose name is name, in order.
-    std::vector<std::string> CallsOf(const std::string& name) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& call : calls)
-            if (call.compare(0, name.size() + 1, name + "(") == 0) found.push_back(call);
-        return found;
-    }
-
-    std::vector<std::string> calls;
     std::vector<OpenedUrl> opened;
     int dialogAnswer = 1; // what Alert and Confirm answer
     int tipToken = 0;     // ShowTip hands out its address
-
-private:
-    template <class T> static void Put(std::ostringstream& out, const T& value) { out << value; }
-    static void Put(std::ostringstream& out, const char* value) { out << (value ? value : "null"); }
-
-    template <class... Args> void Record(const char* name, const Args&... args)
-    {
-        std::ostringstream out;
-        out << name << "(";
-        const char* separator = "";
-        ((out << separator, Put(out, args), separator = ","), ...);
-        (void)separator;
-        out << ")";
-        calls.push_back(out.str());
-    }
 };
