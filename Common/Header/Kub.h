@@ -172,8 +172,8 @@ private:
     // Finds tag and reads its u32 count; checks that the body is exactly 4 + recordSize x count bytes and lies
     // inside the file.
     bool FindCountedChunk(const char* tag, uint32_t recordSize, uint32_t& count);
-    // Finds tag and frames its body for bounded reads (KubSceneChunks.cpp). Absent, Found, or PastEnd when the body runs
-    // past the end of the file (the body then holds what the file has).
+    // Finds tag and frames its body for bounded reads (KubSceneChunks.cpp). Absent, Found, or PastEnd when the body
+    // runs past the end of the file (the body then holds what the file has).
     enum class Lookup { Absent, Found, PastEnd };
     Lookup FindBody(const char* tag, KubBody& body);
 
@@ -189,8 +189,9 @@ private:
     // skin-weight models are models, bone vertices lie inside their model (KubReferences.cpp).
     bool ReferencesAreSound() const;
     bool ObjectIsModel(int64_t object) const;
-    // Parts of LoadMATL (KubMaterialChunks.cpp).
+    // One MATL record into m (KubMaterialChunks.cpp); false when it does not fit or names a missing URLS entry.
     bool ReadMaterial(KubBody& body, KUBMATERIAL& m);
+    // Copies URLS name index into out; 0xFFFF copies nothing; false when index names no entry.
     bool CopyUrl(uint16_t index, char (&out)[256]) const;
     void ClearRecords();
 

@@ -70,13 +70,8 @@ constexpr uint32_t kKubSkinRecordSize = 24;
 constexpr uint32_t kKubSkinDataSize = 24;
 constexpr uint32_t kKubBoneInfluenceSize = 28;
 constexpr uint32_t kKubRendMinimumSize = 550;
-constexpr uint32_t kKubNameSize = 256;           // URLS, BBRD, AIRC, ENVM and image names
-constexpr uint32_t kKubMaterialNameSize = 16;
-constexpr uint32_t kKubBoneFixedSize = 32;       // a bone record before its influences
-constexpr uint32_t kKubTrackHeadSize = 12;       // index, channel and key count of a MANI or KEYL entry
-constexpr uint32_t kKubSkinWeightsHeadSize = 8;  // model and vertex count of a BDAT entry
-constexpr uint32_t kKubAircHeadSize = 28;        // the AIRC fields before its route file names
-constexpr uint32_t kKubRtesHeadSize = 12;        // the RTES fields before its points
+constexpr uint32_t kKubNameSize = 256;     // URLS, BBRD, AIRC, ENVM and image names
+constexpr uint32_t kKubBoneFixedSize = 32; // a bone record before its influences
 constexpr uint32_t kKubRoutePointSize = 12;
 
 // Offset of the compression flag in the HEAD body, and the size of the plain head of a compressed file.
@@ -222,8 +217,8 @@ struct KUBLIGHT {
 struct KUBCAMERA {
     _D3DVECTOR position;
     _D3DVECTOR rotation; // degrees
-    float lens;     // view angle atan(2 / lens) when positive
-    int32_t target; // object index, -1 none
+    float lens;          // view angle atan(2 / lens) when positive
+    int32_t target;      // object index, -1 none
 };
 
 // One object keyframe track of KEYL.

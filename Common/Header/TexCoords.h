@@ -23,10 +23,10 @@ int32_t CalcUV(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t count, TD
 // One (u, v) per face corner, normalised by the mapped extent of all vertexCount vertices and mended across the seam
 // of the wrap-around projections; written into the pair of corners (3 x faceCount records) and nothing else of
 // them. A face naming a vertex at or beyond vertexCount is left as it is. Always 0.
-int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners,
-                uint32_t faceCount, _D3DVECTOR scale, int32_t pair);
-int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners,
-                uint32_t faceCount, float scale, int32_t pair);
+int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t faceCount,
+                _D3DVECTOR scale, int32_t pair);
+int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t faceCount,
+                float scale, int32_t pair);
 
 // The mapping's 3 x 3 rotation, row by row, from three angles in degrees.
 void MatCalcYxz(float m[9], float ax, float ay, float az);

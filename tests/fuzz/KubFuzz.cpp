@@ -1,6 +1,8 @@
-// Kub reader on arbitrary bytes: load from a file, and on success walk every part through the accessors.
+// Kub reader on arbitrary bytes: load from a file, and on success walk every part through the accessors and map
+// it with its material's texture maps.
 #include "Kub.h"
 #include "KubWriter.h"
+#include "TexCoords.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -34,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 kub.MeshGetFacesOfAttribute(m, p, corners.data());
                 kub.MeshGetUvpOfAttribute(m, p, corners.data());
                 kub.MeshGetColorsOfAttribute(m, p, corners.data());
+                const KUBMATERIAL* material = kub.Material(m, p);
+                for (uint16_t map : {material->baseMap, material->lightMap, material->specularMap})
+                    if (map < kub.maps.size())
+                        CalcUV2(kub.maps[map], kub.GetVertices(m), kub.meshes[m].vertexCount, corners.data(),
+                                kub.MeshGetNumFaces(m, p), 1.0f, TexPairBase);
+                if (material->baseMap < kub.maps.size()) {
+                    std::vector<TDLUV> uv(kub.meshes[m].vertexCount);
+                    CalcUV(kub.maps[material->baseMap], kub.GetVertices(m), kub.meshes[m].vertexCount, uv.data());
+                }
             }
     }
     kub.Close();

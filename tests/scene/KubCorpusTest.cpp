@@ -43,6 +43,7 @@ std::vector<std::pair<std::string, Bytes>> Seeds()
 
     // Every chunk kind, so the fuzzer starts inside materials, lights, cameras, animation, rig and routes.
     seeds.emplace_back("seed-full.kub", FullScene().File());
+    seeds.emplace_back("seed-full-compressed.kub", Compress(FullScene().File()));
     return seeds;
 }
 

@@ -69,7 +69,8 @@ std::string Summary(const CKub& k)
         s << sk.model << ' ' << sk.skinValues[4] << ';';
     for (const KUBBDAT& w : k.skinWeights)
         s << w.model << ' ' << w.entries.size() << ';';
-    s << '\n' << k.aircPointCount << ' ' << k.aircRouteCount << ' ' << k.aircValueA << k.aircValueB << k.aircValueC
+    s << '\n'
+      << k.aircPointCount << ' ' << k.aircRouteCount << ' ' << k.aircValueA << k.aircValueB << k.aircValueC
       << k.aircValueD << ' ' << k.aircAnimGroup;
     for (const KUB256CHAR& r : k.aircRouteFiles)
         s << ' ' << r.name;
@@ -400,10 +401,13 @@ TEST(KubSceneChunks, MapSizesAreSaturatedIntegers)
         float value;
         uint32_t stored;
     } cases[] = {
-        {"negative", -3.0f, 0},          {"NaN", nan, 0},
-        {"fraction", 640.7f, 640},       {"below one", 0.9f, 0},
+        {"negative", -3.0f, 0},
+        {"NaN", nan, 0},
+        {"fraction", 640.7f, 640},
+        {"below one", 0.9f, 0},
         {"largest below 2^32", 4294967040.0f, 4294967040u},
-        {"2^32", 4294967296.0f, 0xFFFFFFFFu}, {"infinity", INFINITY, 0xFFFFFFFFu},
+        {"2^32", 4294967296.0f, 0xFFFFFFFFu},
+        {"infinity", INFINITY, 0xFFFFFFFFu},
         {"minus infinity", -INFINITY, 0},
     };
     for (const auto& c : cases) {
@@ -460,8 +464,8 @@ TEST(KubSceneChunks, RenderAndEnvironmentNeverFail)
          "e.jpg", 0},
         {"REND cut in its name", Bytes(rend.begin(), rend.begin() + 100), Bytes{'a', 'b'}, 0xFF0000FF, "", "ab", 0},
         {"both empty", Bytes(), Bytes(), 0, "", "", 0},
-        {"unterminated names", RendBody({0, 0, 1, std::string(256, 'r'), 0}), Bytes(300, 'e'), 1,
-         std::string(255, 'r'), std::string(255, 'e'), 0},
+        {"unterminated names", RendBody({0, 0, 1, std::string(256, 'r'), 0}), Bytes(300, 'e'), 1, std::string(255, 'r'),
+         std::string(255, 'e'), 0},
     };
     for (const auto& c : cases) {
         KubScene s = MinimalScene();
@@ -648,7 +652,8 @@ TEST(KubSceneChunks, CorruptChunksFailWithNothingKept)
         {"KEYL object negative", withChunk("----KEYL----", TrackListBody({{-5, 0, {}, {}}}))},
         {"BDAT without its end", withChunk("----BDAT----", BdatBody(FullScene().skinWeights, false))},
         {"BDAT end cut short", withChunk("----BDAT----", Bytes(fullBdatBody.begin(), fullBdatBody.end() - 3))},
-        {"BDAT vertices beyond the chunk", withChunk("----BDAT----", ByteSink().I32(0).U32(0x0AAAAAABu).I32(-1).bytes())},
+        {"BDAT vertices beyond the chunk",
+         withChunk("----BDAT----", ByteSink().I32(0).U32(0x0AAAAAABu).I32(-1).bytes())},
         // References between records
         {"MATL sound name beyond the names", edit([](KubScene& s) { s.materials[0].soundName = 2; })},
         {"MATL link name beyond the names", edit([](KubScene& s) { s.materials[0].linkName = 7; })},
@@ -700,8 +705,7 @@ TEST(KubSceneChunks, ToleratedOddities)
     } cases[] = {
         {"MAPS with trailing bytes", withChunk("----MAPS----", longMaps)},
         {"ANIM with no groups", withChunk("----ANIM----", ByteSink().U32(0).bytes())},
-        {"next group unused by a once element",
-         withChunk("----ANIM----", AnimBody({{{0, 0, 30, 0, 0xFFFFFFFFu, 0}}}))},
+        {"next group unused by a once element", withChunk("----ANIM----", AnimBody({{{0, 0, 30, 0, 0xFFFFFFFFu, 0}}}))},
         {"BDAT holding only its end", withChunk("----BDAT----", BdatBody({}))},
         {"skin weights for fewer vertices than the model", withChunk("----BDAT----", BdatBody({{0, {{}}}}))},
         {"RTES with no routes", withChunk("----RTES----", ByteSink().U32(0).U32(5).U32(0).bytes())},

@@ -56,9 +56,14 @@ TEST(TexCoords, ArcTan2CoversTheFullCircle)
         const char* name;
         float y, x, expected;
     } cases[] = {
-        {"up", 1, 0, 1.5707964f},          {"down", -1, 0, -1.5707964f},     {"origin", 0, 0, 1.5707964f},
-        {"second quadrant", 1, -1, 3 * kPi / 4}, {"third quadrant", -1, -1, -3 * kPi / 4}, {"first quadrant", 1, 1, kPi / 4},
-        {"fourth quadrant", -1, 1, -kPi / 4}, {"left on the axis", 0, -1, kPi},
+        {"up", 1, 0, 1.5707964f},
+        {"down", -1, 0, -1.5707964f},
+        {"origin", 0, 0, 1.5707964f},
+        {"second quadrant", 1, -1, 3 * kPi / 4},
+        {"third quadrant", -1, -1, -3 * kPi / 4},
+        {"first quadrant", 1, 1, kPi / 4},
+        {"fourth quadrant", -1, 1, -kPi / 4},
+        {"left on the axis", 0, -1, kPi},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(ArcTan2(c.y, c.x), c.expected, 1e-6f) << c.name;
@@ -232,8 +237,8 @@ TEST(TexCoords, ZeroScaleOrAspectBehavesAsOne)
         const char* name;
         float KUBMAP::*field;
         bool perCornerToo;
-    } fields[] = {{"scale1", &KUBMAP::scale1, true}, {"aspect", &KUBMAP::aspect, true},
-                  {"scale2", &KUBMAP::scale2, false}};
+    } fields[] = {
+        {"scale1", &KUBMAP::scale1, true}, {"aspect", &KUBMAP::aspect, true}, {"scale2", &KUBMAP::scale2, false}};
     for (uint32_t mapping : {0u, 1u, 2u}) {
         for (const auto& f : fields) {
             KUBMAP one = MapOfKind(mapping), zero = one;

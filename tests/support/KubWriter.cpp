@@ -525,7 +525,7 @@ KubScene FullScene()
         const char* name;
         uint16_t kind;
         int32_t parent;
-    } objects[] = {{"Lamp", 2, -1}, {"Eye", 3, -1},  {"Twin", 5, 0},  {"Sign", 7, -1},
+    } objects[] = {{"Lamp", 2, -1}, {"Eye", 3, -1},  {"Twin", 5, 0}, {"Sign", 7, -1},
                    {"Arm", 9, 0},   {"Skin", 10, 0}, {"Pivot", 4, 0}};
     for (const auto& o : objects) {
         KubScene::Object object;

@@ -260,21 +260,21 @@ struct KubScene {
     std::vector<std::string> urls;
     std::vector<TDLRGB> cornerColours; // RDAT one set when not empty
     // Records the file keeps as they are (no z mirroring): written when not empty or set.
-    std::vector<RawTrack> materialTracks; // MANI
-    std::optional<RawRender> render;      // REND
+    std::vector<RawTrack> materialTracks;      // MANI
+    std::optional<RawRender> render;           // REND
     std::optional<std::string> environmentMap; // ENVM
-    bool background = false;              // BCKG
-    std::vector<std::string> billboards;  // BBRD
+    bool background = false;                   // BCKG
+    std::vector<std::string> billboards;       // BBRD
     std::vector<RawLight> lights;
     std::vector<RawCamera> cameras;
-    std::vector<uint32_t> cloneSources;   // CLON
-    std::vector<RawTrack> objectTracks;   // KEYL
+    std::vector<uint32_t> cloneSources;                  // CLON
+    std::vector<RawTrack> objectTracks;                  // KEYL
     std::vector<std::vector<RawAnimElement>> animGroups; // ANIM
     std::vector<RawBone> bones;
     std::vector<RawSkin> skins;
     std::vector<RawSkinWeights> skinWeights; // BDAT
     std::optional<RawAirc> airc;
-    std::optional<RawRoutes> routes;      // RTES
+    std::optional<RawRoutes> routes;   // RTES
     std::vector<RawChunk> extraChunks; // appended after the scene's own chunks
 
     // HEAD, OBJI, VERT, UVPO or POLY, then in catalogue order the other chunks that have content, MESH last, then

@@ -61,8 +61,8 @@ int32_t CKub::LoadANIM()
         group.ended = 1;
         for (ANIMGROUPELEM& e : group.elements) {
             uint32_t unused;
-            if (!body.U32(e.objectIndex) || !body.U32(e.startFrame) || !body.U32(e.endFrame) ||
-                !body.U32(e.playMode) || !body.U32(e.nextGroup) || !body.U32(unused))
+            if (!body.U32(e.objectIndex) || !body.U32(e.startFrame) || !body.U32(e.endFrame) || !body.U32(e.playMode) ||
+                !body.U32(e.nextGroup) || !body.U32(unused))
                 return KUB_FAILED;
             if (e.objectIndex >= objects.size()) return KUB_FAILED;
             if (e.playMode == kPlayChain && e.nextGroup >= groupCount) return KUB_FAILED;

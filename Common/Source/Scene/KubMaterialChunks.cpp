@@ -66,12 +66,11 @@ int32_t CKub::LoadMAPS()
     for (KUBMAP& m : maps) {
         float amount, width, height;
         uint16_t mapping;
-        if (!body.Name(m.name) || !body.F32(amount) || !body.F32(width) || !body.F32(height) ||
-            !body.F32(m.offsetU) || !body.F32(m.offsetV) || !body.F32(m.scale1) || !body.F32(m.aspect) ||
-            !body.F32(m.scale2) || !body.F32(m.centre[0]) || !body.F32(m.centre[1]) || !body.F32(m.centre[2]) ||
-            !body.F32(m.angles[0]) || !body.F32(m.angles[1]) || !body.F32(m.angles[2]) || !body.F32(m.shiftU) ||
-            !body.F32(m.shiftV) || !body.F32(m.repeatU) || !body.F32(m.repeatV) || !body.F32(m.spare) ||
-            !body.U16(mapping) || !body.Skip(2))
+        if (!body.Name(m.name) || !body.F32(amount) || !body.F32(width) || !body.F32(height) || !body.F32(m.offsetU) ||
+            !body.F32(m.offsetV) || !body.F32(m.scale1) || !body.F32(m.aspect) || !body.F32(m.scale2) ||
+            !body.F32(m.centre[0]) || !body.F32(m.centre[1]) || !body.F32(m.centre[2]) || !body.F32(m.angles[0]) ||
+            !body.F32(m.angles[1]) || !body.F32(m.angles[2]) || !body.F32(m.shiftU) || !body.F32(m.shiftV) ||
+            !body.F32(m.repeatU) || !body.F32(m.repeatV) || !body.F32(m.spare) || !body.U16(mapping) || !body.Skip(2))
             return KUB_FAILED;
         FixSeparators(m.name);
         m.amount = SaturatedU32(amount);
@@ -105,12 +104,12 @@ bool CKub::ReadMaterial(KubBody& body, KUBMATERIAL& m)
 {
     uint8_t shininess, transparency, smoothing, flags;
     uint16_t soundIndex, linkIndex, useFlags;
-    if (!body.Name(m.name) || !body.Skip(48) || !body.U32(m.diffuse) || !body.U32(m.ambient) ||
-        !body.U32(m.specular) || !body.Skip(2) || !body.U8(shininess) || !body.U8(transparency) ||
-        !body.U8(m.reflection) || !body.U8(m.percent81) || !body.U8(smoothing) || !body.U8(flags) ||
-        !body.U16(m.baseMap) || !body.U16(m.bumpMap) || !body.U16(m.map3) || !body.U16(m.reflectionType) ||
-        !body.U16(m.percent92) || !body.U16(m.environmentMap) || !body.Skip(4) || !body.U16(m.lightMap) ||
-        !body.Skip(2) || !body.U16(m.specularMap) || !body.Skip(4) || !body.U16(m.trigger) || !body.U16(soundIndex) ||
+    if (!body.Name(m.name) || !body.Skip(48) || !body.U32(m.diffuse) || !body.U32(m.ambient) || !body.U32(m.specular) ||
+        !body.Skip(2) || !body.U8(shininess) || !body.U8(transparency) || !body.U8(m.reflection) ||
+        !body.U8(m.percent81) || !body.U8(smoothing) || !body.U8(flags) || !body.U16(m.baseMap) ||
+        !body.U16(m.bumpMap) || !body.U16(m.map3) || !body.U16(m.reflectionType) || !body.U16(m.percent92) ||
+        !body.U16(m.environmentMap) || !body.Skip(4) || !body.U16(m.lightMap) || !body.Skip(2) ||
+        !body.U16(m.specularMap) || !body.Skip(4) || !body.U16(m.trigger) || !body.U16(soundIndex) ||
         !body.U16(linkIndex) || !body.U16(m.animGroup) || !body.U16(useFlags))
         return false;
 

@@ -30,11 +30,16 @@ float SizeAsFloat(uint32_t size)
 TDLUV* PairOf(INDEX& corner, int32_t pair)
 {
     switch (pair) {
-    case TexPairBase: return &corner.baseUV;
-    case TexPairLightMap: return &corner.lightMapUV;
-    case TexPairSpecular: return &corner.specularUV;
-    case TexPairBump: return &corner.bumpUV;
-    default: return nullptr;
+    case TexPairBase:
+        return &corner.baseUV;
+    case TexPairLightMap:
+        return &corner.lightMapUV;
+    case TexPairSpecular:
+        return &corner.specularUV;
+    case TexPairBump:
+        return &corner.bumpUV;
+    default:
+        return nullptr;
     }
 }
 
@@ -97,9 +102,7 @@ int32_t CalcUV(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t count, TD
     const float vOffset = (160.0f - map.offsetV) / s1 * asp / map.repeatV;
     const float uOffset = (map.offsetU - 160.0f) / s1 / asp / map.repeatU;
     // The wrap-around projections turn an angle into a share of the image width (or height).
-    auto share = [asp](float angle, double turn) {
-        return ((double(angle) / double(asp * asp) - kPi) + kPi) / turn;
-    };
+    auto share = [asp](float angle, double turn) { return ((double(angle) / double(asp * asp) - kPi) + kPi) / turn; };
 
     for (uint32_t i = 0; i < count; ++i) {
         const _D3DVECTOR& v = vertices[i];
@@ -127,8 +130,8 @@ int32_t CalcUV(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t count, TD
 
 // ---- Per-corner coordinates ----------------------------------------------------------------------------------------
 
-int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners,
-                uint32_t faceCount, _D3DVECTOR scale, int32_t pair)
+int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t faceCount,
+                _D3DVECTOR scale, int32_t pair)
 {
     if (map.mapping > 2 || pair < TexPairBase || pair > TexPairBump) return 0;
     const bool planar = map.mapping == 0, spherical = map.mapping == 2;
@@ -137,8 +140,7 @@ int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCo
     const float asp = OneIfZero(map.aspect), s1 = OneIfZero(map.scale1), s2 = map.scale2;
     const float w = SizeAsFloat(map.width), h = SizeAsFloat(map.height);
     const float wm = OneIfZero(w * map.repeatU * s1 * asp);
-    const float hm =
-        OneIfZero(map.spare == 0.0f ? h * map.repeatV * s1 / asp : h * map.repeatV * s1 * map.spare);
+    const float hm = OneIfZero(map.spare == 0.0f ? h * map.repeatV * s1 / asp : h * map.repeatV * s1 * map.spare);
 
     const _D3DVECTOR rotation{map.angles[0], map.angles[1], map.angles[2]};
     const _D3DVECTOR position{map.shiftU, map.shiftV, 0.0f};
@@ -168,8 +170,7 @@ int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCo
 
     for (uint32_t f = 0; f < faceCount; ++f) {
         INDEX* face = corners + 3 * size_t(f);
-        if (face[0].vertex >= vertexCount || face[1].vertex >= vertexCount || face[2].vertex >= vertexCount)
-            continue;
+        if (face[0].vertex >= vertexCount || face[1].vertex >= vertexCount || face[2].vertex >= vertexCount) continue;
         float u[3], v[3];
         for (int k = 0; k < 3; ++k) {
             const _D3DVECTOR& vertex = vertices[face[k].vertex];
@@ -200,8 +201,8 @@ int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCo
     return 0;
 }
 
-int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners,
-                uint32_t faceCount, float scale, int32_t pair)
+int32_t CalcUV2(const KUBMAP& map, const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t faceCount,
+                float scale, int32_t pair)
 {
     return CalcUV2(map, vertices, vertexCount, corners, faceCount, _D3DVECTOR{scale, scale, scale}, pair);
 }
