@@ -8,7 +8,8 @@ target_compile_options(kub_options INTERFACE -Wall -Wextra)
 if(KUB_WERROR)
     target_compile_options(kub_options INTERFACE -Werror)
 endif()
-target_include_directories(kub_options INTERFACE ${KUB_ROOT}/Common/Header ${KUB_ROOT})
+# Only the shared headers are visible to everyone; each source folder's own headers stay private to it.
+target_include_directories(kub_options INTERFACE ${KUB_ROOT}/Common/Header)
 
 if(KUB_SANITIZE OR KUB_FUZZ)
     set(kub_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -26,15 +27,28 @@ if(KUB_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# kub_library(<name> [SHARED] [DEPS <targets...>]): one library from the *.cpp files of the current folder.
-function(kub_library name)
-    cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+function(kub_glob_sources out)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# kub_library(<name> [SHARED] [PUBLIC_HEADERS] [DEPS <targets...>]): one library from the *.cpp files of the current
+# folder. The folder is a private include path unless PUBLIC_HEADERS: only libraries that are interfaces of their own
+# (the platform stand-ins, the shims, test support) export their folder.
+function(kub_library name)
+    cmake_parse_arguments(ARG "SHARED;PUBLIC_HEADERS" "" "DEPS" ${ARGN})
+    kub_glob_sources(sources)
+    set(scope PRIVATE)
+    if(ARG_PUBLIC_HEADERS)
+        set(scope PUBLIC)
+    endif()
     if(NOT sources)
         # A folder whose code has not arrived yet still gives a target to link against.
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE kub_options ${ARG_DEPS})
-        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        if(ARG_PUBLIC_HEADERS)
+            target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        endif()
         return()
     endif()
     if(ARG_SHARED)
@@ -43,7 +57,35 @@ function(kub_library name)
         add_library(${name} STATIC ${sources})
     endif()
     target_link_libraries(${name} PUBLIC kub_options ${ARG_DEPS})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} ${scope} ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# kub_player_part(<name> [DEPS <targets...>]): the *.cpp files of the current folder as an OBJECT library that
+# kub_player_link() gathers into the one player library. The player class spans these folders, so they link as one.
+function(kub_player_part name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    kub_glob_sources(sources)
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${name} OBJECT ${sources})
+    target_link_libraries(${name} PUBLIC kub_options kub_reader ${ARG_DEPS})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY KUB_PLAYER_PARTS ${name})
+endfunction()
+
+# kub_player_link(): the player library from every part added so far, with the parts' own dependencies.
+function(kub_player_link)
+    get_property(parts GLOBAL PROPERTY KUB_PLAYER_PARTS)
+    set(objects)
+    foreach(part ${parts})
+        list(APPEND objects $<TARGET_OBJECTS:${part}>)
+    endforeach()
+    add_library(kub_player STATIC ${objects})
+    foreach(part ${parts})
+        get_target_property(deps ${part} LINK_LIBRARIES)
+        target_link_libraries(kub_player PUBLIC ${deps})
+    endforeach()
 endfunction()
 
 # kub_tests(DEPS <targets...>): one GoogleTest program per *Test.cpp of the current folder, registered with CTest.

@@ -16,7 +16,7 @@ using namespace kubwriter;
 namespace
 {
 
-const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../fuzz/corpus/KubFuzz";
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/KubFuzz";
 
 std::vector<std::pair<std::string, Bytes>> Seeds()
 {
