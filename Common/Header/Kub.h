@@ -18,8 +18,12 @@
 // kKubMaxInflatedSize. The caller removes a partly written target.
 bool do_decompress(const char* source, const char* target);
 
-// Largest inflated size accepted, so that a tiny stream cannot fill the disk.
+// Largest inflated size accepted, so that a tiny stream cannot fill the disk; also the largest file opened.
 constexpr uint64_t kKubMaxInflatedSize = uint64_t(1) << 30;
+
+// Memory one load may spend on the records it decodes. Some records take many times more room in memory than in
+// the file, so the file's size alone does not bound a load; a file whose records would need more fails.
+constexpr uint64_t kKubLoadBudget = uint64_t(512) << 20;
 
 class KubBody;
 
@@ -31,9 +35,11 @@ public:
     CKub(const CKub&) = delete;
     CKub& operator=(const CKub&) = delete;
 
-    // Reads the whole file at path. Called once per reader. 0, or 0x80000008 with every list left empty.
+    // Reads the whole file at path. Called once per reader. 0, or 0x80000008 with every list left empty and the
+    // file closed (a temporary copy removed).
     int32_t Load(const char* path);
-    // Opens path for reading (its bytes are read at once); deleteOnClose makes Close remove the file. 0 or failure.
+    // Opens path for reading (its bytes are read at once); deleteOnClose makes Close remove the file. 0, or failure
+    // for anything but a regular file of at most kKubMaxInflatedSize bytes (a device or a pipe is never read).
     int32_t Open(const char* path, int32_t deleteOnClose);
     // Closes the open file and removes it when it was opened with deleteOnClose; always 0.
     int32_t Close();
@@ -177,14 +183,26 @@ private:
     enum class Lookup { Absent, Found, PastEnd };
     Lookup FindBody(const char* tag, KubBody& body);
 
+    // What the load may still spend on records (kKubLoadBudget at its start).
+    uint64_t budgetLeft_ = kKubLoadBudget;
+    // Takes count records of size bytes from the budget; false, taking nothing, when they do not fit.
+    bool Spend(uint64_t count, uint64_t size);
+    // Sizes list to count records, or makes room for extra more as growing would, within the budget
+    // (KubChunkBody.h); false, leaving the list as it was, when the budget does not hold them.
+    template <typename T> bool SizeList(std::vector<T>& list, uint64_t count);
+    template <typename T> bool RoomFor(std::vector<T>& list, uint64_t extra);
+
     int32_t LoadFile(const char* name);
     int32_t ReadHead(uint8_t& flag);
     int32_t OpenInflatedCopy();
     int32_t RunLoadSteps();
     bool ParentsAreSound() const;
-    bool MeshIsSound(const KUBMESH& mesh) const;
-    void CountMeshParts(KUBMESH& mesh, std::vector<uint32_t>& counters) const;
-    void IndexMeshesOfObjects();
+    // Meshes may share faces; both run in time linear in faces plus meshes (KubMeshParts.cpp).
+    // Every mesh range lies inside the file's lists, and its faces use its own vertices and existing materials.
+    bool MeshesAreSound() const;
+    // Fills every mesh's part lists; false when the budget does not hold them.
+    bool CountMeshParts();
+    bool IndexMeshesOfObjects();
     // References that need the repaired kinds: record lists cover the objects of their kind, clone, bone, skin and
     // skin-weight models are models, bone vertices lie inside their model (KubReferences.cpp).
     bool ReferencesAreSound() const;

@@ -654,6 +654,26 @@ KubScene SheetScene(uint32_t columns, uint32_t rows)
     return s;
 }
 
+KubScene SharedFacesScene(uint32_t meshCount, uint32_t faceCount, uint32_t materialCount)
+{
+    KubScene s;
+    s.withUV = false;
+    s.materials.resize(std::max(materialCount, 1u));
+    s.objects.resize(meshCount);
+    s.vertices.reserve(size_t(faceCount) + 2);
+    for (uint32_t i = 0; i < faceCount + 2; ++i)
+        s.vertices.push_back({float(i / 2), float(i % 2), 0});
+    s.faces.resize(faceCount);
+    for (uint32_t f = 0; f < faceCount; ++f) {
+        KubScene::Face& face = s.faces[f];
+        for (int k = 0; k < 3; ++k)
+            face.v[k] = int32_t(f + uint32_t(k));
+        face.material = uint16_t(f % std::max(materialCount, 1u));
+    }
+    s.meshes.assign(meshCount, RawMesh{0, faceCount + 2, 0, faceCount, 0});
+    return s;
+}
+
 // ---- Files on disk -------------------------------------------------------------------------------------------------
 
 bool WriteFile(const std::string& path, const Bytes& bytes)
@@ -695,6 +715,22 @@ std::vector<std::string> ScratchDir::Files() const
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+TempFolder::TempFolder()
+{
+    const char* old = std::getenv("TMPDIR");
+    hadOld_ = old != nullptr;
+    if (hadOld_) old_ = old;
+    setenv("TMPDIR", dir_.path().c_str(), 1);
+}
+
+TempFolder::~TempFolder()
+{
+    if (hadOld_)
+        setenv("TMPDIR", old_.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 } // namespace kubwriter

@@ -299,6 +299,10 @@ KubScene FullScene();
 // vertices, one material.
 KubScene SheetScene(uint32_t columns, uint32_t rows);
 
+// meshCount models whose meshes all cover the same faceCount faces (a strip over faceCount + 2 vertices, face f of
+// material f % materialCount) and all the vertices; the shape that makes per-mesh face walks quadratic.
+KubScene SharedFacesScene(uint32_t meshCount, uint32_t faceCount, uint32_t materialCount);
+
 // ---- Files on disk -------------------------------------------------------------------------------------------------
 
 bool WriteFile(const std::string& path, const Bytes& bytes);
@@ -318,6 +322,22 @@ public:
 
 private:
     std::string path_;
+};
+
+// Points the temporary folder ($TMPDIR) at a fresh private one for the life of the object.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::vector<std::string> Files() const { return dir_.Files(); }
+
+private:
+    ScratchDir dir_;
+    std::string old_;
+    bool hadOld_ = false;
 };
 
 } // namespace kubwriter

@@ -78,32 +78,6 @@ bool EmptyRecords(const CKub& k)
            k.vertexCount == 0 && k.faceCount == 0 && k.colourMode == 0;
 }
 
-// Points the temporary folder at a private one for the life of the object.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        const char* old = std::getenv("TMPDIR");
-        hadOld_ = old != nullptr;
-        if (hadOld_) old_ = old;
-        setenv("TMPDIR", dir_.path().c_str(), 1);
-    }
-    ~TempFolder()
-    {
-        if (hadOld_)
-            setenv("TMPDIR", old_.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-    std::vector<std::string> Files() const { return dir_.Files(); }
-
-private:
-    ScratchDir dir_;
-    std::string old_;
-    bool hadOld_ = false;
-};
-
 } // namespace
 
 // ---- A minimal scene -----------------------------------------------------------------------------------------------
@@ -404,6 +378,16 @@ TEST(KubReader, CorruptFilesFailWithNothingKept)
         {"RDA2 count beyond the chunk", edit([](Chunks& c) {
              c.push_back({"----RDA2----", ByteSink().U32(0xFFFFFFF0u).bytes(), {}});
          })},
+        // The first entry's colours fill the chunk; the second entry's object index is the file's last word, so
+        // its colours would lie past the end of the file.
+        {"RDA2 object index past the end of its chunk", edit([](Chunks& c) {
+             const Bytes body = ByteSink().U32(2).U32(0).Zeros(18).U32(0).bytes();
+             c.push_back({"----RDA2----", body, uint32_t(body.size() - 4)});
+         })},
+        {"RDA2 colours past the end of its chunk", edit([](Chunks& c) {
+             c.push_back({"----RDA2----", Rda2Body({{0, std::vector<TDLRGB>(6)}}), uint32_t(4 + 4 + 17)});
+         })},
+        {"HEAD shorter than its fields", edit([](Chunks& c) { Find(c, "----HEAD----").sizeField = 8; })},
         {"RDAT past the end of the file", edit([](Chunks& c) {
              c.push_back({"----RDAT----", Bytes(18), uint32_t(19)});
          })},

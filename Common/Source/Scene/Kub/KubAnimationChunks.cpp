@@ -30,7 +30,8 @@ int32_t CKub::LoadKEYL()
         if (object < 0 || uint64_t(object) >= objects.size() || !body.Holds(keyCount, kKubKeyRecordSize))
             return KUB_FAILED;
         entry.object = object;
-        if (entry.track.Allocate(keyCount) == 0) return KUB_FAILED;
+        if (!RoomFor(keyframes, 1) || !Spend(keyCount, sizeof(KEYFRAME)) || entry.track.Allocate(keyCount) == 0)
+            return KUB_FAILED;
         for (KEYFRAME& key : entry.track.keys)
             if (!ReadKey(body, key)) return KUB_FAILED;
         keyframes.push_back(std::move(entry));
@@ -49,14 +50,15 @@ int32_t CKub::LoadANIM()
     const Lookup found = FindBody(kKubTagANIM, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t groupCount;
-    if (found == Lookup::PastEnd || !ReadCount(body, 4, false, groupCount)) return KUB_FAILED;
-    animGroups.resize(groupCount);
+    if (found == Lookup::PastEnd || !ReadCount(body, 4, false, groupCount) || !SizeList(animGroups, groupCount))
+        return KUB_FAILED;
     for (uint32_t g = 0; g < groupCount; ++g) {
         ANIMGROUP& group = animGroups[g];
         uint32_t elementCount;
-        if (!body.U32(elementCount) || !body.Holds(elementCount, kKubAnimElementSize)) return KUB_FAILED;
+        if (!body.U32(elementCount) || !body.Holds(elementCount, kKubAnimElementSize) ||
+            !SizeList(group.elements, elementCount))
+            return KUB_FAILED;
         group.groupIndex = int32_t(g);
-        group.elements.resize(elementCount);
         group.framesPlayed = 0;
         group.ended = 1;
         for (ANIMGROUPELEM& e : group.elements) {

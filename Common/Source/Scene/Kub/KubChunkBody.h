@@ -1,13 +1,16 @@
-// Bounded little-endian reads inside one chunk body of a Kub scene file, shared by the load steps of the material,
-// scene-setting, light, camera, animation and rig chunks. Nothing is ever read past the body's end: a read that
-// does not fit fails and leaves the position where it was.
+// Bounded little-endian reads inside one chunk body of a Kub scene file, shared by the load steps. Nothing is ever
+// read past the body's end: a read that does not fit fails and leaves the position where it was. Also the sizing of
+// record lists within the load's memory budget.
 #pragma once
 
+#include "Kub.h"
 #include "KubFile.h"
 #include "MathTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 class KubBody
 {
@@ -88,8 +91,33 @@ inline bool ReadCount(KubBody& body, uint64_t recordSize, bool exact, uint32_t& 
     return !exact || body.Remaining() == count * recordSize;
 }
 
+inline bool ReadColour(KubBody& body, TDLRGB& c)
+{
+    return body.U8(c.r) && body.U8(c.g) && body.U8(c.b);
+}
+
 // Replaces each '\' that is a character of its own with '/' in a terminated name.
 void FixSeparators(char* name);
 
 // One 36-byte key record (MANI, KEYL) into a key.
 bool ReadKey(KubBody& body, KEYFRAME& key);
+
+// ---- Record lists within the memory budget -------------------------------------------------------------------------
+
+template <typename T> bool CKub::SizeList(std::vector<T>& list, uint64_t count)
+{
+    if (count > list.capacity() && !Spend(count - list.capacity(), sizeof(T))) return false;
+    list.resize(count);
+    return true;
+}
+
+// Grows capacity as push_back would (doubling), so that what the list holds is what was spent.
+template <typename T> bool CKub::RoomFor(std::vector<T>& list, uint64_t extra)
+{
+    const uint64_t needed = uint64_t(list.size()) + extra;
+    if (needed <= list.capacity()) return true;
+    const uint64_t grown = std::max<uint64_t>(needed, uint64_t(list.capacity()) * 2);
+    if (!Spend(grown - list.capacity(), sizeof(T))) return false;
+    list.reserve(grown);
+    return true;
+}

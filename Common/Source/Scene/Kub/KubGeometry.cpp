@@ -2,6 +2,7 @@
 // Sections: helpers, objects, vertices, faces, meshes and parts, pre-lit colours.
 // Scene files are right-handed: z is mirrored and the face winding reversed on the way in.
 #include "Kub.h"
+#include "KubChunkBody.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,8 +57,7 @@ int32_t CKub::LoadOBJI()
 {
     hasKeyframes = FindChunk(kKubTagKEYL, nullptr) == KUB_OK ? 1 : 0;
     uint32_t n;
-    if (!FindCountedChunk(kKubTagOBJI, kKubObjiRecordSize, n)) return KUB_FAILED;
-    objects.resize(n);
+    if (!FindCountedChunk(kKubTagOBJI, kKubObjiRecordSize, n) || !SizeList(objects, n)) return KUB_FAILED;
     for (KUBOBJI& o : objects) {
         _D3DMATRIX centre;
         if (!Read(o.name, sizeof o.name) || !Skip(48) || !ReadI32(o.parent) || !ReadMatrix(centre) ||
@@ -107,7 +107,7 @@ bool CKub::ParentsAreSound() const
 int32_t CKub::LoadVERT()
 {
     uint32_t n;
-    if (!FindCountedChunk(kKubTagVERT, kKubVertRecordSize, n)) return KUB_FAILED;
+    if (!FindCountedChunk(kKubTagVERT, kKubVertRecordSize, n) || !Spend(n, sizeof(_D3DVECTOR))) return KUB_FAILED;
     // Twelve byte planes of n bytes: plane p holds byte p % 4 of coordinate p / 4 of every vertex.
     std::vector<uint32_t> bits(uint64_t(3) * n);
     for (int c = 0; c < 3; ++c)
@@ -130,6 +130,7 @@ int32_t CKub::LoadPOLY()
     if (!FindCountedChunk(withUV ? kKubTagUVPO : kKubTagPOLY, withUV ? kKubUvpoRecordSize : kKubPolyRecordSize, n))
         return KUB_FAILED;
 
+    if (!Spend(n, sizeof(KUBPOLY))) return KUB_FAILED;
     const uint64_t count = n;
     const uint8_t* body = bytes_.data() + cursor_;
     faces.assign(n, KUBPOLY{});
@@ -179,93 +180,49 @@ int32_t CKub::LoadPOLY()
 int32_t CKub::LoadMESH()
 {
     uint32_t m;
-    if (!FindCountedChunk(kKubTagMESH, kKubMeshRecordSize, m)) return KUB_FAILED;
-    meshes.resize(m);
-    std::vector<uint32_t> counters(materials.size(), 0);
-    for (KUBMESH& mesh : meshes) {
+    if (!FindCountedChunk(kKubTagMESH, kKubMeshRecordSize, m) || !SizeList(meshes, m)) return KUB_FAILED;
+    for (KUBMESH& mesh : meshes)
         if (!ReadU32(mesh.reserved) || !ReadU32(mesh.vertexCount) || !ReadU32(mesh.firstVertex) ||
             !ReadU32(mesh.faceCount) || !ReadU32(mesh.firstFace))
             return KUB_FAILED;
-        if (!MeshIsSound(mesh)) return KUB_FAILED;
-        CountMeshParts(mesh, counters);
-    }
-    return KUB_OK;
-}
-
-// The mesh's ranges lie inside the file's lists, and its faces use its own vertices and existing materials, so
-// that mesh-relative indexes handed to the builders stay inside the mesh.
-bool CKub::MeshIsSound(const KUBMESH& mesh) const
-{
-    const uint64_t vertexEnd = uint64_t(mesh.firstVertex) + mesh.vertexCount;
-    const uint64_t faceEnd = uint64_t(mesh.firstFace) + mesh.faceCount;
-    if (vertexEnd > vertices.size() || faceEnd > faces.size()) return false;
-    for (uint64_t f = mesh.firstFace; f < faceEnd; ++f) {
-        const KUBPOLY& face = faces[f];
-        if (face.material >= materials.size()) return false;
-        for (int32_t v : face.v)
-            if (uint64_t(v) < mesh.firstVertex || uint64_t(v) >= vertexEnd) return false;
-    }
-    return true;
-}
-
-// counters holds one zero per material on entry and again on return.
-void CKub::CountMeshParts(KUBMESH& mesh, std::vector<uint32_t>& counters) const
-{
-    std::vector<uint32_t> used;
-    for (uint64_t f = mesh.firstFace; f < uint64_t(mesh.firstFace) + mesh.faceCount; ++f) {
-        uint16_t material = faces[f].material;
-        if (counters[material]++ == 0) used.push_back(material);
-    }
-    std::sort(used.begin(), used.end());
-    mesh.partMaterials.clear();
-    mesh.partFaceCounts.clear();
-    for (uint32_t material : used) {
-        mesh.partMaterials.push_back(material);
-        mesh.partFaceCounts.push_back(counters[material]);
-        counters[material] = 0;
-    }
-    mesh.partCount = uint32_t(used.size());
+    return MeshesAreSound() && CountMeshParts() ? KUB_OK : KUB_FAILED;
 }
 
 // ---- Pre-lit colours -----------------------------------------------------------------------------------------------
 
 int32_t CKub::LoadRDAT()
 {
-    uint32_t size;
-    if (FindChunk(kKubTagRDAT, &size) != KUB_OK) return KUB_OK;
-    if (size > Remaining()) return KUB_FAILED;
-    const uint8_t* body = bytes_.data() + cursor_;
+    KubBody body;
+    const Lookup found = FindBody(kKubTagRDAT, body);
+    if (found == Lookup::Absent) return KUB_OK;
+    if (found == Lookup::PastEnd) return KUB_FAILED;
+    const uint64_t size = body.Size();
     const uint64_t needed = uint64_t(3) * faceCount;
     if (size / 9 == faceCount) {
-        colours.resize(size / 3);
-        for (size_t i = 0; i < colours.size(); ++i)
-            colours[i] = {body[3 * i], body[3 * i + 1], body[3 * i + 2]};
+        if (!SizeList(colours, size / 3)) return KUB_FAILED;
+        for (TDLRGB& c : colours)
+            if (!ReadColour(body, c)) return KUB_FAILED;
         colourMode = 1;
     } else {
-        const size_t entries = size / 6;
+        const uint64_t entries = size / 6;
         // Two-set colours are read by face corner like one set: too few for the faces is a damaged file.
         if (entries != 0 && entries < needed) return KUB_FAILED;
-        colours.resize(entries);
-        colours2.resize(entries);
-        for (size_t i = 0; i < entries; ++i) {
-            const uint8_t* e = body + 6 * i;
-            colours[i] = {e[0], e[1], e[2]};
-            colours2[i] = {e[3], e[4], e[5]};
-        }
+        if (!SizeList(colours, entries) || !SizeList(colours2, entries)) return KUB_FAILED;
+        for (uint64_t i = 0; i < entries; ++i)
+            if (!ReadColour(body, colours[i]) || !ReadColour(body, colours2[i])) return KUB_FAILED;
         colourMode = 2;
     }
-    Skip(size);
     return KUB_OK;
 }
 
+// Every read stays inside the chunk: an entry's object index or colours that the body does not hold fail the load.
 int32_t CKub::LoadRDA2()
 {
-    uint32_t size;
-    if (FindChunk(kKubTagRDA2, &size) != KUB_OK) return KUB_OK;
+    KubBody body;
+    const Lookup found = FindBody(kKubTagRDA2, body);
+    if (found == Lookup::Absent) return KUB_OK;
     uint32_t entries;
-    if (size < 4 || !ReadU32(entries)) return KUB_FAILED;
-    const uint64_t bodyEnd = cursor_ - 4 + uint64_t(size);
-    if (bodyEnd > bytes_.size() || uint64_t(entries) * 4 > size - 4) return KUB_FAILED;
+    if (found == Lookup::PastEnd || !ReadCount(body, 4, false, entries)) return KUB_FAILED;
 
     // Mesh of an object: the number of models before it, by the kinds as OBJI stored them.
     std::vector<uint32_t> modelsBefore(objects.size() + 1, 0);
@@ -274,15 +231,17 @@ int32_t CKub::LoadRDA2()
 
     for (uint32_t e = 0; e < entries; ++e) {
         uint32_t object;
-        if (!ReadU32(object) || object >= objects.size()) return KUB_FAILED;
+        if (!body.U32(object) || object >= objects.size()) return KUB_FAILED;
         const uint32_t mesh = modelsBefore[object];
         if (mesh >= meshes.size()) return KUB_FAILED;
         const uint64_t colourCount = uint64_t(3) * meshes[mesh].faceCount;
-        if (colourCount * 3 > bodyEnd - cursor_) return KUB_FAILED;
-        const uint8_t* at = bytes_.data() + cursor_;
-        for (uint64_t i = 0; i < colourCount; ++i)
-            objectColours.push_back({at[3 * i], at[3 * i + 1], at[3 * i + 2]});
-        Skip(colourCount * 3);
+        if (!body.Holds(colourCount, 3) || !RoomFor(objectColours, colourCount) || !RoomFor(colourObjects, 1))
+            return KUB_FAILED;
+        for (uint64_t i = 0; i < colourCount; ++i) {
+            TDLRGB c;
+            if (!ReadColour(body, c)) return KUB_FAILED;
+            objectColours.push_back(c);
+        }
         colourObjects.push_back(object);
     }
     colourMode = 3;

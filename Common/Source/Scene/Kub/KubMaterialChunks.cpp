@@ -44,8 +44,7 @@ int32_t CKub::LoadURLS()
     const Lookup found = FindBody(kKubTagURLS, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubNameSize, true, n)) return KUB_FAILED;
-    urls.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, kKubNameSize, true, n) || !SizeList(urls, n)) return KUB_FAILED;
     for (KUB256CHAR& url : urls) {
         body.Name(url.name);
         FixSeparators(url.name);
@@ -61,8 +60,8 @@ int32_t CKub::LoadMAPS()
     const Lookup found = FindBody(kKubTagMAPS, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubMapsRecordSize, false, n)) return KUB_FAILED;
-    maps.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, kKubMapsRecordSize, false, n) || !SizeList(maps, n))
+        return KUB_FAILED;
     for (KUBMAP& m : maps) {
         float amount, width, height;
         uint16_t mapping;
@@ -87,9 +86,9 @@ int32_t CKub::LoadMATL()
 {
     KubBody body;
     uint32_t n;
-    if (FindBody(kKubTagMATL, body) != Lookup::Found || !ReadCount(body, kKubMatlRecordSize, true, n))
+    if (FindBody(kKubTagMATL, body) != Lookup::Found || !ReadCount(body, kKubMatlRecordSize, true, n) ||
+        !SizeList(materials, n))
         return KUB_FAILED;
-    materials.resize(n);
     for (KUBMATERIAL& m : materials) {
         if (!ReadMaterial(body, m)) return KUB_FAILED;
         if (m.trigger == kTriggerOnLoad) {
@@ -160,7 +159,7 @@ int32_t CKub::LoadMANI()
         if (keyCount == 0) continue;
         if (!body.Holds(keyCount, kKubKeyRecordSize)) return KUB_FAILED;
         CKeyframes& track = materials[size_t(material)].tracks[kTrackOfChannel[channel]];
-        if (track.Allocate(keyCount) == 0) return KUB_FAILED;
+        if (!Spend(keyCount, sizeof(KEYFRAME)) || track.Allocate(keyCount) == 0) return KUB_FAILED;
         for (KEYFRAME& key : track.keys)
             if (!ReadKey(body, key)) return KUB_FAILED;
     }

@@ -1,6 +1,8 @@
 // CKub life cycle, file access and the load sequence.
 // Sections: construction, opening and closing, little-endian reads, chunk search, Load, repairs.
 #include "Kub.h"
+#include "KubChunkBody.h"
+#include "KubFileAccess.h"
 
 #include "WinShims.h"
 
@@ -8,6 +10,8 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <type_traits>
+#include <unistd.h>
 
 // ---- Construction --------------------------------------------------------------------------------------------------
 
@@ -24,30 +28,20 @@ int32_t CKub::Open(const char* name, int32_t removeOnClose)
 {
     if (name == nullptr) return KUB_FAILED;
     Close();
-    FILE* opened = fsopen(name, "rb");
-    if (opened == nullptr) return KUB_FAILED;
+    const int fd = OpenKubFile(name);
+    if (fd < 0) return KUB_FAILED;
 
     // The whole file is decoded from memory: one read, then bounds-checked field access.
     std::vector<uint8_t> content;
-    bool readable = true;
+    bool readable = false;
     try {
-        if (fseeko(opened, 0, SEEK_END) == 0) {
-            const off_t end = ftello(opened);
-            if (end > 0)
-                content.reserve(size_t(end));
-            rewind(opened);
-        }
-        uint8_t block[1 << 16];
-        for (;;) {
-            size_t got = fread(block, 1, sizeof block, opened);
-            content.insert(content.end(), block, block + got);
-            if (got < sizeof block) break;
-        }
+        readable = ReadRegularFile(fd, content);
     } catch (const std::bad_alloc&) {
         readable = false;
     }
-    if (!readable || ferror(opened)) {
-        fclose(opened);
+    FILE* opened = readable ? fdopen(fd, "rb") : nullptr;
+    if (opened == nullptr) {
+        ::close(fd);
         return KUB_FAILED;
     }
     file = opened;
@@ -163,6 +157,13 @@ bool CKub::FindCountedChunk(const char* tag, uint32_t recordSize, uint32_t& coun
 
 // ---- Load ----------------------------------------------------------------------------------------------------------
 
+bool CKub::Spend(uint64_t count, uint64_t size)
+{
+    if (size != 0 && count > budgetLeft_ / size) return false;
+    budgetLeft_ -= count * size;
+    return true;
+}
+
 int32_t CKub::Load(const char* name)
 {
     if (name == nullptr) return KUB_FAILED;
@@ -174,7 +175,11 @@ int32_t CKub::Load(const char* name)
         // Lists sized from a file's counts may not fit in memory: a failed allocation fails the load.
         result = KUB_FAILED;
     }
-    if (result != KUB_OK) ClearRecords();
+    if (result != KUB_OK) {
+        // Nothing of a failed load is kept: not its records, not the file's bytes, not an inflated copy.
+        ClearRecords();
+        Close();
+    }
     return result;
 }
 
@@ -190,8 +195,9 @@ int32_t CKub::LoadFile(const char* name)
 
 int32_t CKub::ReadHead(uint8_t& flag)
 {
-    if (FindChunk(kKubTagHEAD, nullptr) != KUB_OK) return KUB_FAILED;
-    if (!ReadU16(version) || !ReadU16(subversion) || !Skip(4) || !ReadU8(flag)) return KUB_FAILED;
+    KubBody body;
+    if (FindBody(kKubTagHEAD, body) != Lookup::Found) return KUB_FAILED;
+    if (!body.U16(version) || !body.U16(subversion) || !body.Skip(4) || !body.U8(flag)) return KUB_FAILED;
     return KUB_OK;
 }
 
@@ -209,9 +215,19 @@ int32_t CKub::RunLoadSteps()
     hasBackground = FindChunk(kKubTagBCKG, nullptr) == KUB_OK ? 1 : 0;
     SSEBugFix();
     MapIndexBugFix();
-    IndexMeshesOfObjects();
-    return ReferencesAreSound() ? KUB_OK : KUB_FAILED;
+    return IndexMeshesOfObjects() && ReferencesAreSound() ? KUB_OK : KUB_FAILED;
 }
+
+namespace
+{
+
+// Empties the lists and gives their memory back: a failed load must not keep what it sized.
+template <typename... Lists> void Release(Lists&... lists)
+{
+    (std::remove_reference_t<decltype(lists)>().swap(lists), ...);
+}
+
+} // namespace
 
 void CKub::ClearRecords()
 {
@@ -220,35 +236,16 @@ void CKub::ClearRecords()
     hasRender = hasUV = hasBackground = hasKeyframes = colourMode = hasAirc = hasRoutes = 0;
     objectCount = vertexCount = faceCount = 0;
     version = subversion = 0;
-    objects.clear();
-    meshes.clear();
-    lights.clear();
-    cameras.clear();
-    cloneSources.clear();
-    vertices.clear();
-    faces.clear();
-    urls.clear();
-    maps.clear();
-    materials.clear();
-    keyframes.clear();
-    animGroups.clear();
+    Release(objects, meshes, lights, cameras, cloneSources, vertices, faces, urls, maps, materials, keyframes,
+            animGroups, billboards, bones, colours, colours2, colourObjects, objectColours, aircRouteFiles, routePoints,
+            skins, skinWeights, meshOfObject_);
     backgroundColour = 0;
     std::memset(backgroundImage, 0, sizeof backgroundImage);
     backgroundFlags = 0;
-    billboards.clear();
-    bones.clear();
-    colours.clear();
-    colours2.clear();
-    colourObjects.clear();
-    objectColours.clear();
     aircRouteCount = aircPointCount = aircValueA = aircValueB = aircValueC = aircValueD = aircAnimGroup = 0;
-    aircRouteFiles.clear();
     routeCount = routePointCount = routeAnimGroup = 0;
-    routePoints.clear();
-    skins.clear();
-    skinWeights.clear();
     std::memset(environmentMapName, 0, sizeof environmentMapName);
-    meshOfObject_.clear();
+    budgetLeft_ = kKubLoadBudget;
 }
 
 // ---- Repairs -------------------------------------------------------------------------------------------------------
@@ -284,9 +281,11 @@ void CKub::MapIndexBugFix()
     }
 }
 
-void CKub::IndexMeshesOfObjects()
+bool CKub::IndexMeshesOfObjects()
 {
-    meshOfObject_.assign(objects.size() + 1, 0);
+    if (!SizeList(meshOfObject_, uint64_t(objects.size()) + 1)) return false;
+    meshOfObject_[0] = 0;
     for (size_t i = 0; i < objects.size(); ++i)
         meshOfObject_[i + 1] = meshOfObject_[i] + (objects[i].kind == KUB_KIND_MODEL ? 1 : 0);
+    return true;
 }

@@ -12,16 +12,14 @@ int32_t CKub::LoadBONE()
     const Lookup found = FindBody(kKubTagBONE, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubBoneFixedSize, false, n)) return KUB_FAILED;
-    bones.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, kKubBoneFixedSize, false, n) || !SizeList(bones, n))
+        return KUB_FAILED;
     for (KUBBONE& b : bones) {
         if (!body.U32(b.model) || !body.F32(b.falloff) || !body.F32(b.sizeZ) || !body.Vector(b.restRotation) ||
             !body.U32(b.rotateX90) || !body.U32(b.influenceCount) ||
-            !body.Holds(b.influenceCount, kKubBoneInfluenceSize))
+            !body.Holds(b.influenceCount, kKubBoneInfluenceSize) || !SizeList(b.influenceOriginal, b.influenceCount) ||
+            !SizeList(b.influencePositions, b.influenceCount) || !SizeList(b.influenceVertices, b.influenceCount))
             return KUB_FAILED;
-        b.influenceOriginal.resize(b.influenceCount);
-        b.influencePositions.resize(b.influenceCount);
-        b.influenceVertices.resize(b.influenceCount);
         for (uint32_t k = 0; k < b.influenceCount; ++k)
             if (!body.Vector(b.influenceOriginal[k]) || !body.Vector(b.influencePositions[k]) ||
                 !body.U32(b.influenceVertices[k]))
@@ -38,8 +36,8 @@ int32_t CKub::LoadSKIN()
     const Lookup found = FindBody(kKubTagSKIN, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubSkinRecordSize, false, n)) return KUB_FAILED;
-    skins.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, kKubSkinRecordSize, false, n) || !SizeList(skins, n))
+        return KUB_FAILED;
     for (KUBSKIN& s : skins) {
         body.U32(s.model);
         for (uint32_t& value : s.skinValues)
@@ -63,10 +61,11 @@ int32_t CKub::LoadBDAT()
         if (!body.I32(model)) return KUB_FAILED;
         if (model == -1) break;
         uint32_t vertexCount;
-        if (!body.U32(vertexCount) || !body.Holds(vertexCount, kKubSkinDataSize)) return KUB_FAILED;
         KUBBDAT entry;
+        if (!body.U32(vertexCount) || !body.Holds(vertexCount, kKubSkinDataSize) || !RoomFor(skinWeights, 1) ||
+            !SizeList(entry.entries, vertexCount))
+            return KUB_FAILED;
         entry.model = model;
-        entry.entries.resize(vertexCount);
         for (KUBSKINDATA& d : entry.entries) {
             for (int32_t& slot : d.skin)
                 body.I32(slot);

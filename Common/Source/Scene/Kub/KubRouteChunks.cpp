@@ -12,9 +12,9 @@ int32_t CKub::LoadAIRC()
     if (found == Lookup::PastEnd || !body.U32(aircPointCount) || !body.U32(aircRouteCount)) return KUB_FAILED;
     // The file keeps the four values in the order A, C, B, D.
     if (!body.U32(aircValueA) || !body.U32(aircValueC) || !body.U32(aircValueB) || !body.U32(aircValueD) ||
-        !body.U32(aircAnimGroup) || !body.Holds(aircRouteCount, kKubNameSize))
+        !body.U32(aircAnimGroup) || !body.Holds(aircRouteCount, kKubNameSize) ||
+        !SizeList(aircRouteFiles, aircRouteCount))
         return KUB_FAILED;
-    aircRouteFiles.resize(aircRouteCount);
     for (KUB256CHAR& route : aircRouteFiles) {
         body.Name(route.name);
         FixSeparators(route.name);
@@ -34,8 +34,7 @@ int32_t CKub::LoadRTES()
     if (found == Lookup::PastEnd || !body.U32(routeCount) || !body.U32(routePointCount) || !body.U32(routeAnimGroup))
         return KUB_FAILED;
     const uint64_t points = uint64_t(routeCount) * routePointCount;
-    if (!body.Holds(points, kKubRoutePointSize)) return KUB_FAILED;
-    routePoints.resize(points);
+    if (!body.Holds(points, kKubRoutePointSize) || !SizeList(routePoints, points)) return KUB_FAILED;
     for (_D3DVECTOR& p : routePoints)
         body.Vector(p);
     hasRoutes = 1;

@@ -81,8 +81,8 @@ int32_t CKub::LoadBBRD()
     const Lookup found = FindBody(kKubTagBBRD, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubNameSize, false, n)) return KUB_FAILED;
-    billboards.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, kKubNameSize, false, n) || !SizeList(billboards, n))
+        return KUB_FAILED;
     for (KUB256CHAR& b : billboards) {
         body.Name(b.name);
         FixSeparators(b.name);
@@ -98,8 +98,8 @@ int32_t CKub::LoadLIGH()
     const Lookup found = FindBody(kKubTagLIGH, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubLighRecordSize, true, n)) return KUB_FAILED;
-    lights.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, kKubLighRecordSize, true, n) || !SizeList(lights, n))
+        return KUB_FAILED;
     for (KUBLIGHT& l : lights) {
         if (!body.U32(l.colour) || !body.Vector(l.position) || !body.Vector(l.rotation) || !body.F32(l.attenuation) ||
             !body.F32(l.range) || !body.F32(l.hotspot) || !body.F32(l.falloff) || !body.F32(l.intensity) ||
@@ -118,8 +118,8 @@ int32_t CKub::LoadCAME()
     const Lookup found = FindBody(kKubTagCAME, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubCameRecordSize, false, n)) return KUB_FAILED;
-    cameras.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, kKubCameRecordSize, false, n) || !SizeList(cameras, n))
+        return KUB_FAILED;
     for (KUBCAMERA& c : cameras) {
         if (!body.Vector(c.position) || !body.Vector(c.rotation) || !body.F32(c.lens) || !body.Skip(12) ||
             !body.I32(c.target) || !body.Skip(4))
@@ -138,8 +138,7 @@ int32_t CKub::LoadCLON()
     const Lookup found = FindBody(kKubTagCLON, body);
     if (found == Lookup::Absent) return KUB_OK;
     uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, 4, false, n)) return KUB_FAILED;
-    cloneSources.resize(n);
+    if (found == Lookup::PastEnd || !ReadCount(body, 4, false, n) || !SizeList(cloneSources, n)) return KUB_FAILED;
     for (uint32_t& source : cloneSources)
         body.U32(source);
     return KUB_OK;
