@@ -29,7 +29,7 @@ class ScriptArgs
 {
 public:
     ScriptArgs& Int(int value);                           // "%d"
-    ScriptArgs& Float(float value);                       // "%f": six decimals, no exponent
+    ScriptArgs& Float(float value);                       // "%f"; not finite: NaN, Infinity, -Infinity
     ScriptArgs& Text(const char* text, char quote = '"'); // a string literal in that quote (' or ")
     const std::string& List() const { return list; }
 
@@ -48,8 +48,9 @@ std::string FormatInt(int32_t value);
 // As atoi reads a 32-bit int in the "C" locale: leading white space, an optional sign, decimal digits, anything
 // after them ignored, 0 when no digit starts the text; values beyond the int range saturate. Null gives 0.
 int32_t ParseInt(const char* text);
-// As atof reads a number in the "C" locale (decimal point '.', exponents, hex, "inf", "nan"), as a 32-bit float;
-// 0 when no number starts the text. Null gives 0.
+// As atof reads a number in the "C" locale (decimal point '.', exponents, hex, "inf", "nan"), rounded to the
+// nearest 32-bit float: infinity only from half a float step above the largest float on. 0 when no number starts
+// the text. Null gives 0.
 float ParseFloat(const char* text);
 // 1 when text is "1" or "true" in any case, else 0 ("yes", "on" and "01" are 0). Null gives 0.
 int32_t ParseBool(const char* text);

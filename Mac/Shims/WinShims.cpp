@@ -24,69 +24,63 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-// Offsets in out where each element begins (after a separator or at 0), walking two-byte characters whole.
-std::vector<std::size_t> ElementStarts(const std::string& out)
+// "../" at the start of an element: drops the last element of text[0, length), which ends with '/', unless
+// there is none to drop. Answers the new length. The scan back for the element's start is paid for by the
+// element it drops, so a whole path is cleaned up in linear time; a '/' found is always a separator, because a
+// Shift-JIS trail byte is never '/'.
+std::size_t Climb(char* text, std::size_t length)
 {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i < out.size();) {
-        const int len = ShiftJisCharLength(out.c_str() + i);
-        if (len == 1 && out[i] == '/') starts.push_back(i + 1);
-        i += len;
+    if (length > 0) {
+        std::size_t start = length - 1;
+        while (start > 0 && text[start - 1] != '/')
+            --start;
+        const std::size_t elementLength = length - 1 - start;
+        if (elementLength == 0) return length; // "/..": the root has no parent
+        if (elementLength != 2 || text[start] != '.' || text[start + 1] != '.') return start;
     }
-    return starts;
+    // A leading "../", or one that climbs past other leading ones, stays: there is nothing to resolve it against.
+    std::memcpy(text + length, "../", 3);
+    return length + 3;
 }
 
-// "../" at the start of an element: drop the last element written, unless there is none to drop.
-void ClimbOneLevel(std::string& out)
+// Cleans up the terminated text in place (the output never outgrows what has been read) and answers its length.
+std::size_t CleanUpPath(char* text)
 {
-    const std::vector<std::size_t> starts = ElementStarts(out); // out is empty or ends with '/'
-    if (starts.size() < 2) {
-        out += "../"; // a leading "../" stays: there is nothing above to resolve it against
-        return;
+    std::size_t w = 0;
+    const char* p = text;
+    while (*p) {
+        const bool atElementStart = w == 0 || text[w - 1] == '/';
+        if (ShiftJisCharLength(p) == 2) {
+            const char lead = p[0], trail = p[1];
+            text[w++] = lead;
+            text[w++] = trail;
+            p += 2;
+        } else if (IsSeparator(*p)) {
+            if (w == 0 || text[w - 1] != '/') text[w++] = '/';
+            ++p;
+        } else if (atElementStart && p[0] == '.' && IsSeparator(p[1])) {
+            p += 2;
+        } else if (atElementStart && p[0] == '.' && p[1] == '.' && IsSeparator(p[2])) {
+            p += 3;
+            w = Climb(text, w);
+        } else {
+            text[w++] = *p++;
+        }
     }
-    const std::size_t last = starts[starts.size() - 2];
-    const std::string element = out.substr(last, out.size() - 1 - last);
-    if (element == "..")
-        out += "../";
-    else if (element.empty())
-        ; // "/..": the root has no parent
-    else
-        out.erase(last);
+    text[w] = '\0';
+    return w;
 }
 
 } // namespace
 
 void ToMacPath(std::string& path)
 {
-    std::string out;
-    out.reserve(path.size());
-    const char* p = path.c_str();
-    while (*p) {
-        const bool atElementStart = out.empty() || out.back() == '/';
-        if (ShiftJisCharLength(p) == 2) {
-            out.append(p, 2);
-            p += 2;
-        } else if (IsSeparator(*p)) {
-            if (out.empty() || out.back() != '/') out += '/';
-            ++p;
-        } else if (atElementStart && p[0] == '.' && IsSeparator(p[1])) {
-            p += 2;
-        } else if (atElementStart && p[0] == '.' && p[1] == '.' && IsSeparator(p[2])) {
-            ClimbOneLevel(out);
-            p += 3;
-        } else {
-            out += *p++;
-        }
-    }
-    path = std::move(out);
+    path.resize(CleanUpPath(&path[0]));
 }
 
 void ToMacPath(char* path)
 {
-    if (!path) return;
-    std::string text(path);
-    ToMacPath(text);
-    std::memcpy(path, text.c_str(), text.size() + 1); // never longer than the input
+    if (path) CleanUpPath(path);
 }
 
 void ToPOSIXPath(char* /*path*/)

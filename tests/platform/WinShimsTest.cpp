@@ -69,16 +69,39 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+struct PathCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+// Both forms of ToMacPath; the buffer form only where the path fits a path slot.
+void ExpectToMacPath(const PathCase& c)
+{
+    std::string text = c.input;
+    ToMacPath(text);
+    EXPECT_EQ(text, c.expected) << c.name;
+    if (c.input.size() >= kMaxPathSlot) return;
+
+    char buffer[kMaxPathSlot] = {};
+    std::memcpy(buffer, c.input.c_str(), c.input.size() + 1);
+    ToMacPath(buffer);
+    EXPECT_EQ(std::string(buffer), c.expected) << c.name << " (buffer form)";
+}
+
+std::string Repeat(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 } // namespace
 
 TEST(ToMacPath, NormalisesSlashPaths)
 {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string expected;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {"plain path unchanged", "dir/sub/file.kub", "dir/sub/file.kub"},
         {"backslash", "dir\\file", "dir/file"},
         {"doubled separator", "dir//file", "dir/file"},
@@ -102,16 +125,71 @@ TEST(ToMacPath, NormalisesSlashPaths)
         {"UTF-8 before a separator", "\xe3\x81\x82/./b", "\xe3\x81\x82/b"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases) {
-        std::string text = c.input;
-        ToMacPath(text);
-        EXPECT_EQ(text, c.expected) << c.name;
+    for (const PathCase& c : cases)
+        ExpectToMacPath(c);
+}
 
-        char buffer[kMaxPathSlot] = {};
-        std::strncpy(buffer, c.input.c_str(), sizeof(buffer) - 1);
-        ToMacPath(buffer);
-        EXPECT_EQ(std::string(buffer), c.expected) << c.name << " (buffer form)";
-    }
+// Climbs, dot elements and separator runs in their combinations, with the results the player has always given.
+TEST(ToMacPath, KeepsItsResultsOnCombinedElements)
+{
+    const PathCase cases[] = {
+        {"dot element then up", "a/./../b", "b"},
+        {"dot element then up from the start", "./../x", "../x"},
+        {"three ups from two elements", "a/b/../../../c", "../c"},
+        {"four ups from two elements", "a/b/../../../../c", "../../c"},
+        {"up past the root of an absolute path", "/a/../../b", "/b"},
+        {"leading doubled separator", "//x", "/x"},
+        {"backslash server path", "\\\\server\\share", "/server/share"},
+        {"up at the end without separator", "a/b/..", "a/b/.."},
+        {"up at the end with separator", "a/b/../", "a/"},
+        {"up after a leading up", "../a/../b", "../b"},
+        {"ups stack onto leading ups", "../../a/b/../../../c", "../../../c"},
+        {"three dots are a name", ".../x", ".../x"},
+        {"three dots inside", "a/.../b", "a/.../b"},
+        {"hidden name", "a/.hidden/b", "a/.hidden/b"},
+        {"up with a backslash after", "a/..\\b", "b"},
+        {"backslash ups", "a/b\\..\\..\\c", "c"},
+        {"only a dot element", "./", ""},
+        {"only an up", "../", "../"},
+        {"only the root", "/", "/"},
+        {"trailing separator", "a/", "a/"},
+        {"single dot", ".", "."},
+        {"two dots", "..", ".."},
+        {"dot element before a separator run", ".//x", "/x"},
+        {"up to the start before a separator run", "a/..//b", "/b"},
+        {"up after a separator run", "a//../b", "b"},
+        {"dots after a dot element", "./..x", "..x"},
+        {"Shift-JIS 0x5C trail then backslash", kSjisHyo + "\\x", kSjisHyo + "/x"},
+        {"two Shift-JIS characters removed", "dir/" + kSjisHyo + kSjisHyo + "/../f", "dir/f"},
+        {"Shift-JIS element first", "\x83\x5c/../x", "x"},
+        {"Shift-JIS up kept in name", "\x83\x5c../x", "\x83\x5c../x"},
+        {"lead byte before a separator", "\x81/x", "\x81/x"},
+        {"lead byte before a dot", "\x81./x", "\x81./x"},
+        {"lead byte element removed", "\x95/../x", "x"},
+        {"lead byte at the end", "a/\x95", "a/\x95"},
+        {"UTF-8 element removed", "a/\xe3\x81\x82/../b", "a/b"},
+        {"colon path up", "vol:dir/../x", "x"},
+        {"up over an earlier up", "a/../../b/../c", "../c"},
+        {"dot element after the root", "/./a", "/a"},
+        {"absolute ups at the root", "/../../a/./b/../c", "/a/c"},
+    };
+    for (const PathCase& c : cases)
+        ExpectToMacPath(c);
+}
+
+// Long paths far beyond a path slot: each climb must still remove exactly its own element.
+TEST(ToMacPath, LongPathsClimbTheirOwnElements)
+{
+    const PathCase cases[] = {
+        {"deep chain climbed back to the start", Repeat("d/", 60000) + Repeat("../", 60000) + "f", "f"},
+        {"deep chain climbed one short", Repeat("d/", 60000) + Repeat("../", 59999) + "f", "d/f"},
+        {"climbs past the start keep their ups", Repeat("d/", 1000) + Repeat("../", 1500), Repeat("../", 500)},
+        {"element and climb pairs", "a/" + Repeat("x/../", 50000) + "b", "a/b"},
+        {"absolute root absorbs extra climbs", "/" + Repeat("s/", 2000) + Repeat("..\\", 3000) + "z", "/z"},
+        {"long Shift-JIS element removed whole", "a/" + Repeat(kSjisHyo, 40000) + "/../b", "a/b"},
+    };
+    for (const PathCase& c : cases)
+        ExpectToMacPath(c);
 }
 
 TEST(ToPOSIXPath, LeavesPlayerPathsAsTheyAre)

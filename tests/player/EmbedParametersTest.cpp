@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,39 @@ TEST(EmbedParameters, TextsAreBoundedToTheirSlots)
     p.GetProperty("floorlig", out);
     EXPECT_EQ(std::string(out), long300.substr(0, 255)) << "a long text reads cut at 255 characters";
     EXPECT_EQ(out[kPropertyTextSize], 'z') << "nothing is written past the buffer";
+}
+
+// A float setting takes the nearest float: the band up to half a float step above the largest float rounds down
+// to it (the standard text of that float lies there); only beyond the band, or "inf", is it infinity.
+TEST(EmbedParameters, FloatSettingsRoundAtTheTopOfTheRange)
+{
+    const float largest = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        const char* value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"standard text of the largest float", "3.40282347e+38", largest},
+        {"just inside half a step above", "3.4028235677973362e+38", largest},
+        {"exactly half a step above, rounding to even", "3.4028235677973366e+38", inf},
+        {"just beyond half a step above", "3.402823567797337e+38", inf},
+        {"negative largest float", "-3.40282347e+38", -largest},
+        {"negative, just inside", "-3.4028235677973362e+38", -largest},
+        {"negative, just beyond", "-3.402823567797337e+38", -inf},
+        {"infinity", "inf", inf},
+        {"negative infinity", "-INF", -inf},
+        {"far beyond", "1e39", inf},
+    };
+    for (const Case& c : cases) {
+        TestPlayer p;
+        p.SetProperty("speed", c.value);
+        EXPECT_EQ(p.speed, c.expected) << c.name;
+    }
+    TestPlayer p;
+    p.SetProperty("fogrange", "3.40282347e+38");
+    EXPECT_EQ(Get(p, "fogrange"), "340282346638528859811704183484516925440.000000") << "reads back as a number";
 }
 
 // A case applies its settings in order to a player prepared by setup, then checks the outcome.

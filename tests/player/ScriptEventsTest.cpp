@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -188,6 +190,62 @@ TEST(ScriptEvents, LinkOpensTheUrlUnchangedInItsTarget)
     EXPECT_EQ(p.opened[0].target, "_blank");
     EXPECT_EQ(p.opened[1].url, "page.html");
     EXPECT_EQ(p.opened[1].target, "null");
+}
+
+// A page reads a number only in its script's own spelling: digits with a decimal point, NaN, Infinity, -Infinity.
+bool IsScriptNumber(const std::string& text)
+{
+    if (text == "NaN" || text == "Infinity" || text == "-Infinity") return true;
+    std::size_t i = text.compare(0, 1, "-") == 0 ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i == digits || i == text.size() || text[i] != '.') return false;
+    const std::size_t fraction = ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i > fraction && i == text.size();
+}
+
+TEST(ScriptEvents, FloatArgumentsReachThePageAsNumbers)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        const char* key;
+        std::function<void(TestPlayer&)> fire;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"camera move with every kind of float",
+         "oncameramove",
+         [&](TestPlayer& p) { p.Fire_OnCameraMove(nan, inf, -inf, -nan, 1.5f, -0.0f); },
+         {"NaN", "Infinity", "-Infinity", "NaN", "1.500000", "-0.000000"}},
+        {"camera move beyond the usual range",
+         "oncameramove",
+         [&](TestPlayer& p) { p.Fire_OnCameraMove(std::numeric_limits<float>::max(), -1e-30f, 0, 0, 0, 0); },
+         {"340282346638528859811704183484516925440.000000", "-0.000000", "0.000000", "0.000000", "0.000000",
+          "0.000000"}},
+        {"version error with infinity",
+         "onorvversionerror",
+         [&](TestPlayer& p) { p.Fire_OnOrvVersionError(inf); },
+         {"Infinity"}},
+        {"version error with NaN", "onorvversionerror", [&](TestPlayer& p) { p.Fire_OnOrvVersionError(nan); }, {"NaN"}},
+    };
+    for (const Case& c : cases) {
+        TestPlayer p;
+        p.SetProperty(c.key, "h");
+        c.fire(p);
+        ASSERT_EQ(p.opened.size(), 1u) << c.name;
+        script_call::Call call;
+        ASSERT_TRUE(script_call::ParseCall(p.opened[0].url, call)) << c.name << ": " << p.opened[0].url;
+        EXPECT_EQ(call.arguments, c.arguments) << c.name;
+        for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+            EXPECT_FALSE(call.quoted[i]) << c.name << " argument " << i;
+            EXPECT_TRUE(IsScriptNumber(call.arguments[i])) << c.name << " argument " << i << ": " << call.arguments[i];
+        }
+    }
 }
 
 // ---- Text arguments ----

@@ -152,7 +152,13 @@ ScriptArgs& ScriptArgs::Int(int value)
 ScriptArgs& ScriptArgs::Float(float value)
 {
     Separate();
-    list += FormatFixed6(value);
+    // printf's "nan" and "inf" are names the page's script does not know: write its own number literals.
+    if (std::isnan(value))
+        list += "NaN";
+    else if (std::isinf(value))
+        list += value > 0 ? "Infinity" : "-Infinity";
+    else
+        list += FormatFixed6(value);
     return *this;
 }
 
@@ -204,8 +210,11 @@ float ParseFloat(const char* text)
     if (!text) return 0.0f;
     const locale_t c = CNumericLocale();
     const double value = c ? strtod_l(text, nullptr, c) : std::strtod(text, nullptr);
-    // A finite double beyond the float range has no float to round to: it reads as the infinity it overflows to.
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return value > 0 ? HUGE_VALF : -HUGE_VALF;
+    // Rounded to nearest as IEEE does: less than half a float step (2^103) above the largest float, the standard
+    // text of that float among them, is still the largest float; from there on (the tie rounds to even) infinity.
+    // Checked here because C++ leaves converting a double beyond the float range undefined.
+    constexpr double kFirstToInfinity = static_cast<double>(FLT_MAX) + 0x1p103;
+    if (std::fabs(value) >= kFirstToInfinity) return value > 0 ? HUGE_VALF : -HUGE_VALF;
     return static_cast<float>(value);
 }
 

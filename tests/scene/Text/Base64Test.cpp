@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,33 @@ TEST(Base64, NothingWrittenForEmptyInput)
     encodeb64(nullptr, output, 1, 0);
     EXPECT_EQ(std::string(output, 4), "####");
     EXPECT_EQ(EncodedBase64Length(0, 4), 0);
+}
+
+// Near the largest int the count must be exact up to the limit and refused beyond it, never wrapped or negative.
+TEST(Base64, EncodedLengthNearTheIntLimit)
+{
+    struct Case {
+        const char* name;
+        int length;
+        int lineLength;
+        int expected;
+    };
+    const Case cases[] = {
+        {"negative length", -5, 76, 0},
+        {"one byte", 1, 76, 4},
+        {"one full line of 76", 57, 76, 76},
+        {"one byte into the second line", 58, 76, 82},
+        {"largest that fits, no breaks", 1610612733, 0, 2147483644},
+        {"one byte more, no breaks", 1610612734, 0, -1},
+        {"largest that fits, lines of 76", 1569314973, 76, 2147483646},
+        {"one byte more, lines of 76", 1569314974, 76, -1},
+        {"largest that fits, lines of 4", 1073741823, 4, 2147483644},
+        {"one byte more, lines of 4", 1073741824, 4, -1},
+        {"largest int, no breaks", INT_MAX, 0, -1},
+        {"largest int, lines of 4 (exactly 2^32 characters)", INT_MAX, 4, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodedBase64Length(c.length, c.lineLength), c.expected) << c.name;
 }
 
 TEST(Base64, MakeWebSafeBase64)

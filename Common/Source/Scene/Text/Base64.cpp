@@ -1,6 +1,9 @@
 // Base64 encoding with optional CR LF line breaks, and the URL-safe form of a data text.
 #include "Base64.h"
 
+#include <climits>
+#include <cstddef>
+
 namespace
 {
 
@@ -16,9 +19,11 @@ bool BreaksLines(int lineLength)
 int EncodedBase64Length(int length, int lineLength)
 {
     if (length <= 0) return 0;
-    const int groups = (length + 2) / 3;
-    const int breaks = BreaksLines(lineLength) ? (groups * 4 - 1) / lineLength : 0;
-    return groups * 4 + breaks * 2;
+    // Counted in size_t: four characters for three bytes outgrow an int from about 1.6 GB of input.
+    const std::size_t characters = (static_cast<std::size_t>(length) + 2) / 3 * 4;
+    const std::size_t breaks = BreaksLines(lineLength) ? (characters - 1) / static_cast<std::size_t>(lineLength) : 0;
+    const std::size_t total = characters + breaks * 2;
+    return total <= static_cast<std::size_t>(INT_MAX) ? static_cast<int>(total) : -1;
 }
 
 void encodeb64(const unsigned char* input, char* output, int length, int lineLength)
@@ -26,7 +31,7 @@ void encodeb64(const unsigned char* input, char* output, int length, int lineLen
     if (!input || !output || length <= 0) return;
     int column = 0;
     int i = 0;
-    for (; i + 3 <= length; i += 3) {
+    for (; length - i >= 3; i += 3) { // i + 3 would overflow an int near the largest lengths
         const unsigned int group = (input[i] << 16) | (input[i + 1] << 8) | input[i + 2];
         for (int shift = 18; shift >= 0; shift -= 6)
             *output++ = kAlphabet[(group >> shift) & 0x3F];
