@@ -1,5 +1,6 @@
-// Loading Kub scene files against the floor of their cost: a plain sequential read of the same file, and zlib's
-// uncompress of the same stream for compressed files. Compare each Load time with its floor (aim: within 3x).
+// Loading Kub scene files against the floor of their cost: a read of the same file into a fresh buffer, and zlib's
+// uncompress of the same stream for compressed files. Aims: the 1M-face sheet within 2x of its read, the 5,000-mesh
+// grid within 4x, a compressed file within 1.5x of its uncompress plus the plain file's load.
 #include "Kub.h"
 #include "KubWriter.h"
 

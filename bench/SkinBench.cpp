@@ -1,4 +1,5 @@
-// The skinning pass on a 50,000-vertex model whose every vertex follows three of 20 skin objects.
+// The skinning pass on a 50,000-vertex model whose every vertex follows three of 20 skin objects, against a
+// memory pass that reads and writes the same bytes without the math (the floor the pass is measured against).
 #include "KubMath.h"
 #include "ObjectManager.h"
 #include "SceneObject.h"
@@ -83,6 +84,35 @@ void BM_SkinningPass(benchmark::State& state)
     state.counters["corners"] = double(scene.model->attributes[0].displayList->cornerCount);
 }
 
+// Reads what the pass reads (bind positions, skin data, corner vertex indexes, bind normals) and writes what it
+// writes (positions, corner normals), with a plain copy in place of the skinning.
+void BM_MemoryPass(benchmark::State& state)
+{
+    Scene scene;
+    kubModel& model = *scene.model;
+    model.transformBoneVertices(scene.table, IDENTITYMATRIX); // makes the bind copies
+    DISPLAYLIST& list = *model.attributes[0].displayList;
+    const _D3DVECTOR* bindNormals = model.attributes[0].bindNormals.get();
+    for (auto _ : state) {
+        for (uint32_t v = 0; v < model.vertexCount; ++v) {
+            const KUBSKINDATA& d = model.skinData[v];
+            _D3DVECTOR p = model.bindVertices[v];
+            p.x += d.weight[0] * float(d.skin[0] & 1);
+            model.vertices[v] = p;
+        }
+        for (uint32_t c = 0; c < list.cornerCount; ++c) {
+            INDEX& corner = list.corners[c];
+            _D3DVECTOR n = bindNormals[c];
+            n.x += float(corner.vertex & 1);
+            corner.normal = n;
+        }
+        benchmark::DoNotOptimize(model.vertices[12345]);
+        benchmark::DoNotOptimize(list.corners[12345].normal);
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SkinningPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPass)->Unit(benchmark::kMillisecond);

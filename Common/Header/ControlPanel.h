@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TextureManager;
 
@@ -16,6 +17,20 @@ public:
     void Clear();                                 // removes all pages and buttons
     void SetMode(int32_t value) { mode = value; } // 1 window, 2 full screen
     void SetState(int32_t id, int32_t state);     // state of the button with that id on the visible pages
+    void SetEnabled(int32_t id, bool on);         // enables or disables the button with that id on the visible pages
+    void CreateControlPanel();                    // reads the layout and appends its pages
+    // The id of the button under the point: negative for a disabled or hidden one, 0 when none.
+    int32_t HitTest(int32_t x, int32_t y) const;
+    std::string GetTip(int32_t id) const; // the tooltip text of a button
+    void SetVersion(int32_t value) { version = value; }
+    void SetUseUndoRedo(bool on) { useUndoRedo = on; }
+    void SetUseOverview(bool on) { useOverview = on; }
+    void SetUseBackDropUI(bool on) { useBackdropUI = on; }
+    // The view mode (0 plan, 1 walk-through, 2 overview) buttons are checked against.
+    void SetView(int32_t viewMode)
+    {
+        if (viewMode >= 0 && viewMode < 31) viewMask = 1 << viewMode;
+    }
 
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;

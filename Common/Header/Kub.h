@@ -7,8 +7,10 @@
 #include "Attribute.h"
 #include "KubFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,28 @@ constexpr uint64_t kKubMaxInflatedSize = uint64_t(1) << 30;
 // the file, so the file's size alone does not bound a load; a file whose records would need more fails.
 constexpr uint64_t kKubLoadBudget = uint64_t(512) << 20;
 
-class KubBody;
+class KubCursor;
+struct KubImageAccess;
+
+// The bytes of one file image. They are allocated uncleared, because they are read or inflated into at once, and grown
+// in place where the system can move pages, so a large image is neither cleared nor copied on its way in.
+class KubImage
+{
+public:
+    uint8_t* Data() const { return bytes_.get(); }
+    size_t Size() const { return size_; }
+    // Sets the size, keeping the first bytes; new bytes are uninitialised. Throws std::bad_alloc.
+    void Resize(size_t size);
+    void Clear();
+
+private:
+    struct Free {
+        void operator()(uint8_t* bytes) const;
+    };
+    std::unique_ptr<uint8_t, Free> bytes_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 class CKub
 {
@@ -162,56 +185,73 @@ public:
     char environmentMapName[256] = {};
 
 private:
-    // The open file's bytes and the read position inside them (KubReader.cpp).
-    std::vector<uint8_t> bytes_;
-    uint64_t cursor_ = 0;
-
-    uint64_t Remaining() const { return cursor_ <= bytes_.size() ? bytes_.size() - cursor_ : 0; }
-    bool Read(void* out, uint64_t n);
-    bool Skip(uint64_t n);
-    bool ReadU8(uint8_t& v);
-    bool ReadU16(uint16_t& v);
-    bool ReadU32(uint32_t& v);
-    bool ReadI32(int32_t& v);
-    bool ReadF32(float& v);
-    bool ReadMatrix(_D3DMATRIX& m);
-    // Finds tag and reads its u32 count; checks that the body is exactly 4 + recordSize x count bytes and lies
-    // inside the file.
-    bool FindCountedChunk(const char* tag, uint32_t recordSize, uint32_t& count);
-    // Finds tag and frames its body for bounded reads (KubSceneChunks.cpp). Absent, Found, or PastEnd when the body
-    // runs past the end of the file (the body then holds what the file has).
-    enum class Lookup { Absent, Found, PastEnd };
-    Lookup FindBody(const char* tag, KubBody& body);
+    // The image being decoded: the open file's bytes or its inflated copy (held in image_), or bytes fed through
+    // LoadImage; FindChunk's position in it.
+    KubImage image_;
+    const uint8_t* data_ = nullptr;
+    uint64_t size_ = 0;
+    uint64_t at_ = 0;
 
     // What the load may still spend on records (kKubLoadBudget at its start).
     uint64_t budgetLeft_ = kKubLoadBudget;
-    // Takes count records of size bytes from the budget; false, taking nothing, when they do not fit.
-    bool Spend(uint64_t count, uint64_t size);
-    // Sizes list to count records, or makes room for extra more as growing would, within the budget
-    // (KubChunkBody.h); false, leaving the list as it was, when the budget does not hold them.
-    template <typename T> bool SizeList(std::vector<T>& list, uint64_t count);
-    template <typename T> bool RoomFor(std::vector<T>& list, uint64_t extra);
 
-    int32_t LoadFile(const char* name);
+    // ---- The load (KubReader.cpp) ----
+    friend struct KubImageAccess;
+    // Decodes a file image held in memory as Load decodes a file's bytes; a compressed image is inflated in memory
+    // only, and nothing of the image is kept. For the fuzz target and the tests, through KubImageAccess.
+    int32_t LoadImage(const uint8_t* data, size_t size);
+    // Decodes the image in data_; inflates a compressed one into a temporary copy when temporaryCopy is set. Clears
+    // everything when it fails.
+    int32_t Decode(bool temporaryCopy);
+    int32_t DecodeSteps(bool temporaryCopy);
     int32_t ReadHead(uint8_t& flag);
     int32_t OpenInflatedCopy();
+    int32_t InflateInMemory();
     int32_t RunLoadSteps();
+    void ClearRecords();
+
+    // ---- The load-step skeleton (KubSteps.h) ----
+    enum class Chunk {
+        Optional, // absent is fine; a body cut short by the end of the file fails
+        Required, // absent fails too
+        Lenient,  // absent is fine, and a cut body is read as far as the file goes
+    };
+    enum class Fit { Exact, AtLeast };
+    // The body of the first chunk tagged tag: Absent, Found, or Cut when it runs past the end of the image (body then
+    // holds what the image has).
+    enum class Body { Absent, Found, Cut };
+    Body FindBody(const char* tag, KubCursor& body);
+    // Runs decode(body) over the chunk's body as chunk says; 0, or failure when decode answers false.
+    template <typename DecodeBody> int32_t LoadChunk(const char* tag, Chunk chunk, DecodeBody decode);
+    // A list chunk: a u32 count, then that many records of recordSize bytes (exactly those when fit is Exact). The list
+    // is sized exactly, within the budget, and filled in one pass by read(body, record).
+    template <typename T, typename Read>
+    int32_t LoadList(const char* tag, Chunk chunk, uint32_t recordSize, Fit fit, std::vector<T>& list, Read read);
+    // Takes count records of size bytes from the budget; false, taking nothing, when they do not fit.
+    bool Spend(uint64_t count, uint64_t size);
+    // Reserves room for count records in all, or for extra more as growing would, within the budget; false, leaving the
+    // list as it was, when the budget does not hold them.
+    template <typename T> bool ReserveList(std::vector<T>& list, uint64_t count);
+    template <typename T> bool RoomFor(std::vector<T>& list, uint64_t extra);
+
+    // ---- Checks and derived lists ----
+    bool ReadFaces(KubCursor& body, bool withUV);
     bool ParentsAreSound() const;
-    // Meshes may share faces; both run in time linear in faces plus meshes (KubMeshParts.cpp).
-    // Every mesh range lies inside the file's lists, and its faces use its own vertices and existing materials.
-    bool MeshesAreSound() const;
-    // Fills every mesh's part lists; false when the budget does not hold them.
-    bool CountMeshParts();
+    // Checks that every mesh range lies inside the file's lists and that its faces use its own vertices and existing
+    // materials, and fills every mesh's part lists; false when a mesh is not sound or the budget does not hold the
+    // parts. Meshes may share faces: linear in faces plus meshes all the same (KubMeshParts.cpp).
+    bool CheckMeshesAndCountParts();
     bool IndexMeshesOfObjects();
     // References that need the repaired kinds: record lists cover the objects of their kind, clone, bone, skin and
     // skin-weight models are models, bone vertices lie inside their model (KubReferences.cpp).
     bool ReferencesAreSound() const;
     bool ObjectIsModel(int64_t object) const;
     // One MATL record into m (KubMaterialChunks.cpp); false when it does not fit or names a missing URLS entry.
-    bool ReadMaterial(KubBody& body, KUBMATERIAL& m);
+    bool ReadMaterial(KubCursor& body, KUBMATERIAL& m);
+    // count key records (MANI, KEYL) into track, replacing its keys, within the budget (KubSceneChunks.cpp).
+    bool ReadTrack(KubCursor& body, uint32_t count, CKeyframes& track);
     // Copies URLS name index into out; 0xFFFF copies nothing; false when index names no entry.
     bool CopyUrl(uint16_t index, char (&out)[256]) const;
-    void ClearRecords();
 
     // Entry i: the number of model objects below object i, by the kinds after the repairs; used by the colour
     // accessor to find the mesh of an RDA2 entry.

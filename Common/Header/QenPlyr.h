@@ -32,6 +32,9 @@
 #include "UrlSink.h"
 
 class ThreeDLib;
+class IBrowserStreams;
+class CKub;
+struct KUBMATERIAL;
 class kubAttribute;
 class ScriptArgs;
 
@@ -42,6 +45,31 @@ constexpr int kHandlerNameSize = 32;
 constexpr int kPendingActionSize = 32;
 // Size of the buffer GetProperty writes into (255 characters and the terminator).
 constexpr int kPropertyTextSize = 256;
+// The buffer the tick hands to the local document tasks: a whole path slot and the ".ORV" they may append.
+constexpr int kOrvPathResultSize = 260 + 4;
+
+// What a download is for; the completion step handles each kind its own way (3 and 6 are not used).
+enum DownloadKind : int32_t {
+    DownloadScene = 0,       // scene file added to the scene
+    DownloadTexture = 1,     // texture image
+    DownloadPartSound = 2,   // sound of a material part
+    DownloadBackground = 4,  // scene background image
+    DownloadSceneSound = 5,  // scene sound
+    DownloadListedScene = 7, // scene file listed in a document
+    DownloadDocument = 8,    // Orv document, or a pending document or JSON text
+    DownloadPackage = 9,     // Zup texture package
+    DownloadRoute = 10,      // route file
+    DownloadPrintForm = 11,  // print-form picture
+    DownloadGuide = 12,      // guide image
+    DownloadBkImage = 13,    // background image of the setter
+    DownloadBackdrop = 14,   // backdrop image
+};
+
+// Codes of "onerrorloadingdata" sent by loading (the room builder sends 0x100).
+constexpr int kLoadErrorSceneDownload = 0x200;    // a scene file could not be downloaded, retries included
+constexpr int kLoadErrorDocumentDownload = 0x201; // a document could not be downloaded, retries included
+constexpr int kLoadErrorSceneUnreadable = 0x202;  // a scene file (local or downloaded) could not be read
+constexpr int kLoadErrorLocalRefused = 0x203;     // a page from the web named a local file
 
 // The player version read from a short version text "a.b.c.d": up to four parts read as atoi does; a missing
 // text or part gives 0.
@@ -54,6 +82,10 @@ const char* BundleShortVersion();
 
 // Copies text into a fixed slot of size bytes: at most size - 1 characters, always terminated; null gives "".
 void CopyToSlot(char* slot, std::size_t size, const char* text);
+
+// The material values of a scene file's material record in a part: colours, transparency, gloss, smoothing,
+// outline and translucency flags, the six material tracks, name, reflection and mirror (Player/SceneMaterials.cpp).
+void Kub2Pim(const KUBMATERIAL& material, kubAttribute& part);
 
 class CQenPlyr
 {
@@ -181,6 +213,261 @@ public:
     // bit 8 is carried over.
     int GetPossibleViewMode(int mode) const;
     void CheckSegmentVisibility(); // recomputes which room walls are cut away for the camera
+
+    // ---- Objects from scene records (the scene-file appender calls these, in file order) ----
+    // Each makes the object of record objectIndex of the reader in slot base + objectIndex; recordIndex (for a
+    // model: its mesh) counts the records of the builder's kind met so far in the file. A record or kind record
+    // that is missing leaves the slot empty; a clone source, bone model or skin model that is not a model is
+    // skipped. AddModel may change the reader's map records (texture placement of untransformed files).
+    void AddModel(uint32_t base, uint32_t objectIndex, uint32_t meshIndex, CKub& kub);
+    void AddLight(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    void AddCamera(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    void AddDummy(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    void AddClone(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    void AddBone(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    void AddSkin(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    void AddBillboard(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    // One route particle in slot base + objectIndex (the table grows when needed) owning the file's stored routes
+    // (AddRtes) or its route files (AddAirc, which reads them at once for a local scene); recordIndex is unused.
+    void AddRtes(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    void AddAirc(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub);
+    // Reads the route file at path (a local file) into the route entry marked last. 0, or 0x80000008 when no entry
+    // can take it or the file cannot be opened.
+    int32_t LoadRTE(const std::string& path);
+
+    // ---- Operations of navigation that scene building calls ----
+    // Makes view the current view matrix: stored, handed to the renderer, cameraRotation derived from it.
+    void SetViewMatrix(const _D3DMATRIX& view);
+
+    // ---- World matrices and boxes (Player/SceneBoxes.cpp) ----
+    // Parent chains are walked at most once per table slot, so a cycle ends the walk; empty slots are skipped.
+    // The world matrix T(-centre) x own x file matrices up the parent chain, x the wall's local matrix, x the
+    // inspection rotation in inspection mode; also stored in the object's worldMatrix.
+    void GetWorldTransform(_D3DMATRIX& out, kubObject* object);
+    // The object's own matrix from its un-animated pose (user offset plus the tracks' frame 0); nothing stored.
+    void GetTransformNoAnim(_D3DMATRIX& out, const kubObject* object) const;
+    // The world matrix from un-animated own matrices, without file matrices or inspection rotation; not stored.
+    void GetWorldTransformNoAnim(_D3DMATRIX& out, const kubObject* object) const;
+    // Replaces the box by the axis-aligned box of its eight corners transformed by matrix.
+    static void TransformBB(_D3DVECTOR& min, _D3DVECTOR& max, _D3DMATRIX matrix);
+    // The box of the object and of the models and clones gathered under it: in world space when inWorld is
+    // non-zero, else in the object's own space.
+    void GetObjectBox(kubObject* object, _D3DVECTOR& min, _D3DVECTOR& max, int inWorld);
+    // World box of the models and clones not deleted and not scaled to nothing, plus every billboard; an empty
+    // scene gives (FLT_MAX...) .. (-FLT_MAX...).
+    void GetSceneBox(_D3DVECTOR& min, _D3DVECTOR& max);
+    // World box of the material parts that are not scenery, plus every billboard.
+    void GetSubstanceBox(_D3DVECTOR& min, _D3DVECTOR& max);
+    // World box of the objects of the first loaded file (file index 0) not deleted.
+    void GetRoomBox(_D3DVECTOR& min, _D3DVECTOR& max);
+    // Refreshes worldBoxMin / worldBoxMax of the visible root models and clones of one loaded file (-1: none).
+    void RecalcBoundingBox(int fileIndex);
+    // The scripting method "GetSceneBox": the scene box in user units with z negated (minimum and maximum swap).
+    void ScriptGetSceneBox(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ);
+    // The largest distance of a model or clone vertex in world space from centre.
+    float GetSphereRadius(const _D3DVECTOR& centre);
+    // 1 for a background part by name ("bg", "background", "bground" or "bg_" and two digits, any case), else 0.
+    int IsScenery(const kubAttribute* part) const;
+
+    // ---- Materials and textures from scene records (Player/SceneMaterials.cpp) ----
+    // Registers the image file name (relative names against sceneDirectory) as the texture of kind (a
+    // Texture::Type) in the part's current and as-loaded slots; a null or empty name does nothing.
+    void CreateTexture(kubAttribute* part, int kind, const char* name);
+    // The material values, texture slots, map placements, link, sound, trigger, animation group and
+    // pass-through of one part of a model being built from the reader's record.
+    void LoadPartMaterial(const CKub& kub, const KUBMATERIAL& material, kubAttribute& part);
+
+    // ---- Environment map, built-in textures and splash (Player/EnvironmentMap.cpp) ----
+    // Registers the scene's environment map (empty or 255 characters: the built-in one), the built-in and handle
+    // textures, and sets up the control panel and undo as extraui asks.
+    void LoadEnvironmentMap(const char* name);
+    // Hands the built-in splash image to the renderer.
+    void SetSplash();
+    // Makes the size-label image of the plan view.
+    void PrepareImposeSize();
+
+    // ---- Operations of navigation, the room builder and drawing that loading and animation call ----
+    // Aims at the target of the first scene camera that has one.
+    void LookAtCameraTarget();
+    // The initial and home camera from latitude, longitude and scale around the first file's root box.
+    void SetInitCamParam(float latitude, float longitude, float scale);
+    // Places the objects of the file just appended by the pending placement.
+    void MoveToCamera();
+    // The metadata text of the object's loaded file; nothing for null.
+    void SetMetaData(kubObject* object, const std::string& text);
+    // Plays a local sound file.
+    void PlaySoundFile(const char* path);
+    // Turns the loaded-file entry being appended into a free-standing wall panel.
+    void ExchangeToWallObject();
+    // Rebuilds a wall's mesh with the openings of the objects attached to it.
+    void RebuildWall(kubObject* wall);
+    // The texture rectangle that shows a background image centred at one image pixel per screen pixel.
+    void CalcBgUV(const Texture* texture, float& uLow, float& vLow, float& uHigh, float& vHigh);
+
+    // ---- Appending a scene file (Player/AppendKub.cpp) ----
+    // Adds the scene file at path (the local file to read) to the scene as the loaded-file entry currentFileId,
+    // which must exist. 0, or 0x80000008 when the file cannot be read (nothing in the scene has changed then).
+    int32_t AppendKub(const char* path);
+
+    // ---- Scene scale and skin preparation (Player/SceneScale.cpp); each works on the slots from first on ----
+    // The first file (first 0) sets unitScale so that a scene deeper than 1000 units along z is 1000 deep; the
+    // objects from first on are then scaled by unitScale.
+    void ScaleTheScene(uint32_t first);
+    // The inverse bind matrix of every skin object: the inverse of T(-centre) x its frame-0 transform and those of
+    // its ancestors.
+    void ComputeSkinInverseTransforms(uint32_t first);
+    // kubModel::preprocessBoneData on every model.
+    void PreprocessBoneData(uint32_t first);
+
+    // ---- Animation step (Player/AnimationStep.cpp) ----
+    // The per-tick step: animated textures, then one frame of every playing group. True when the frame must be
+    // redrawn.
+    bool CheckAnimation();
+    // One frame step of group groupIndex (ignored out of range); allowChain 0 starts no chained group.
+    void PlayAnimation(int32_t groupIndex, int allowChain);
+    // Steps the group once when its visited mark is set (clearing it), without chaining, then the groups its chain
+    // elements name, each at most once.
+    void RecursePlayAnimation(int32_t groupIndex);
+    // Poses the object at frame (truncated to 16 bits): tracks on top of its user offset, bones and skins of a
+    // model, material, light, camera and particle tracks. Nothing for null.
+    void PlayObjectFrame(kubObject* object, uint32_t frame);
+    // Poses the object at frame 0 and records the pose as its frame-0 pose; a model's material tracks too.
+    void CalcZeroFrame(kubObject* object);
+    // Moves the bone's influenced vertices of its model to the bone's current pose.
+    void MoveVertices(kubBone* bone);
+    // Re-aims a light at its target object, or makes a camera object drive the view (re-aimed at its target).
+    void AdjustTarget(kubObject* object);
+
+    // ---- Animation control (Player/AnimationControl.cpp) ----
+    // Every operation taking a group index ignores one that is negative or at or beyond the group count.
+    // Starts or restarts the group; with record and useplayedanim, moves its number to the end of its file's
+    // played list (with an undo step).
+    void AddAnimationGroup(int32_t groupIndex, int record, int triggered);
+    void PlayAnimationGroup(int32_t groupIndex); // AddAnimationGroup(g, 0, 0) and a redraw
+    void RemoveAnimationGroup(int32_t groupIndex);
+    void StopAnimationGroup(int32_t groupIndex); // RemoveAnimationGroup and a redraw
+    // Starts the group n places after the first group of the object's file (and of the copies of that file in the
+    // object's furniture group when extraui has bit 8). The last offset looked up, -1 when none or for n < 0.
+    int32_t PlayAnimations(kubObject* object, int32_t n);
+    void PlayAnimationOfSelected(int32_t n);
+    // "name" or "name#file": starts the group n places after the first group of the file of each model so named
+    // (only the first one of that file index when a file is given).
+    void PlayAnimationOfName(const char* text, int32_t n);
+    // Poses every element's object at its end frame and refreshes the boxes of its file.
+    void PlayLastAnimation(int32_t groupIndex);
+    // Returns the models and clones of a loaded file to their frame-0 pose and empties its played list.
+    void ResetPlayedAnimation(int32_t fileIndex);
+    void ResetAnimationOfSelected();
+    // Starts the group, places it at frame (ignored when negative), shows that frame and pauses playback.
+    void PlayAnimationFrame(int32_t groupIndex, int32_t frame);
+    // Shows the group's chain at percent of its length and pauses playback (ignored when negative).
+    void SetAnimationProgress(int32_t groupIndex, int32_t percent);
+    // Places the group's whole chain tree at percent of its length and shows it (ignored when negative, NaN or
+    // too large to place).
+    void SetAnimationProgressF(int32_t groupIndex, float percent);
+    // framesPlayed of the group into frame (0 out of range); nothing for a null frame.
+    void GetAnimationFrame(int32_t groupIndex, int32_t* frame);
+    int32_t GetAnimationProgress(int32_t groupIndex); // percent of the chain played
+    float GetAnimationProgressF(int32_t groupIndex);  // percent of the chain tree played
+    // The first group that animates an object of the loaded file; -1 when none.
+    int32_t GetAnimationOffset(int32_t fileIndex);
+    // The file of the run of groups holding groupIndex and the group's number within it; -1, -1 when none.
+    void GetFidAndIndividualAg(int32_t& fileIndex, int32_t& numberInFile, int32_t groupIndex);
+    // The indexes of the camera groups joined by ","; a new[] text the caller frees. Nothing for a null out.
+    void GetCameraAnimation(char** text);
+    // The chain-tree walks of the float progress operations (each group at most once per walk).
+    void RecurseCheckAnimLen(int32_t groupIndex, int32_t offset);
+    void RecurseResetAnimation(int32_t groupIndex);
+    void RecurseSetAnimationProgress(int32_t groupIndex, int32_t offset);
+    void RecurseGetAnimationProgress(int32_t groupIndex, int32_t offset);
+
+    // ---- Download slot (Player/DownloadSlot.cpp) ----
+    // The browser functions requests and the page's visibility go through (not owned; null: none are made). The
+    // plug-in shell sets it with the instance; the downloader gets it too.
+    void SetBrowser(IBrowserStreams* functions);
+    // True when the document base is a web address: the page may then not make the player read local files.
+    bool PageIsRemote() const;
+    // Asks for one file of a DownloadKind. Dropped while the slot is busy; served at once from the download cache
+    // (documents excepted) or, while a pending document text exists, from that text; else a transfer starts.
+    void DownloadFile(const std::string& url, int kind);
+    // The browser's stream callbacks: one block (total: the expected length, 0 when unknown), the normal end, the
+    // end with an error. Ignored unless a transfer runs.
+    void AppendData(uint32_t total, uint32_t size, const void* data);
+    void SaveDataAsFile();
+    void AbortProcessing();
+    // The header line every later request carries as a POST (null or "" returns to GET). A text with a line break
+    // is refused and leaves the header as it was.
+    void AddHeader(const char* text);
+
+    // ---- Scene load entry (Player/SceneLoad.cpp) ----
+    // Loads a whole scene or document from url, made absolute against documentBase: a local file at once, a
+    // remote one through the download slot. Nothing while a reload is queued; null or "" shows the splash only.
+    void Filename(const char* url);
+    // Queue url (and a package) for the next tick, which empties the scene and calls Filename.
+    void Reload(const char* url);
+    void ReloadWithZUP(const char* url, const char* package);
+
+    // ---- Download completion and follow-up chain (Player/DownloadChain.cpp) ----
+    // Handles a finished request once per tick and asks for the next file of the chain; 1 when the tick should
+    // redraw.
+    int32_t CheckDownload();
+
+    // ---- Periodic tick (Player/PlayerTick.cpp) ----
+    // The 33 ms tick: hover tips, blink end, walk step, queued reload, load event, one deferred task, frame step.
+    int OnTimer(unsigned, unsigned, long);
+    // The frame step: navigation, downloads and animation, then a redraw of what changed.
+    void DrawScene();
+    // The sound player's periodic work.
+    int OnIdle(unsigned, unsigned, long);
+    // 0 while the page hides the plug-in's element (its style visibility starts with "hidden"), else 1.
+    int CheckWindowVisible();
+
+    // ---- Operations of drawing that the tick and the load chain call ----
+    // The single redraw entry: draws when changed is non-zero or an antialiasing pass remains. Virtual so that a
+    // host or a test can watch the frames asked for.
+    virtual void DrawHwnd(unsigned long changed, int present, int resetJitter);
+    void MakeLayout();            // the top-view mini-map snapshot
+    void ShowStatus(int swap);    // the download status box
+    void PrintForm(int argument); // prints the view, alone or on the form picture
+    void PrintFormProc();
+    void SaveScreenProc(); // asks for a file and saves the view
+
+    // ---- Operations of navigation and editing that the tick and the load chain call ----
+    int CheckSpeed();                    // the per-frame navigation step; non-zero when the camera moved
+    void GetMouseCoords(int& x, int& y); // the mouse in view pixels
+    int GetDblClickInterval() const;     // the system's double-click time in milliseconds
+    bool PickAttribute(int x, int y);    // picks the material part under the point into pick
+    kubObject* GetPickableObject();      // the object of the last pick that may be selected
+    int CameraHitTest(int x, int y);     // the camera-icon part under the point, 0 none
+    int ControllerHitTest(int x, int y); // the object handle under the point, 0 none
+    // Runs the part's actions for the triggers in triggerMask.
+    void FireAttribute(kubAttribute* part, uint16_t triggerMask);
+    void ProcessGrouping(); // adds the picked model to the group being formed
+    void SetBackDrop();     // applies backdropFile to backdropTexture
+    void SetViewMode(int mode);
+    void SetCameraMode(int mode);
+    void SwapObject();        // the newly loaded furniture replaces the selection
+    void SelectFirstParent(); // selects the first top-level model or clone of the last loaded file
+
+    // ---- Operations of the room builder and the scene documents that the tick and the load chain call ----
+    void CreateMadori();  // builds the string-form room from the room texts
+    void CreateMadori2(); // builds the JSON-form room from the room2 texts
+    void RebuildWalls();  // rebuilds every wall with an attached object
+    // The document readers: 0, or 0x80000008 when the text or file cannot be read. ParseSceneInfo cuts its
+    // (writable) text in place.
+    int32_t ParseSceneInfo(char* text);
+    int32_t UnmapJSON(const char* text);
+    int32_t LoadOrv(const char* path);
+    // The steps that apply a document's records to the loaded objects, by record index.
+    void FixObject(int index);
+    void FixGroup(int index);
+    void FixToWall(int index);
+    void FixAttribute(int index);
+    void CountMergedOrv();                 // recounts mergedCount from the loaded files' Orv ids
+    void RemoveRoomAndFixtures(int first); // drops the room entries from loaded-file entry first on
+    // Open or save a local document through a file dialog; result (kOrvPathResultSize bytes) gets the path.
+    void LoadOrvLocalProc(char* result);
+    void SaveOrvLocalProc(char* result);
 
     // ================================ Fields, in declaration order ================================
 
@@ -547,10 +834,18 @@ public:
     uint8_t hoverRequest = 0;    // the pointer rests and a hover tip is due
     _D3DVECTOR inspectionCenter{};
     float inspectionRadius = 0;
+    _D3DVECTOR inspectionBoxMin{}; // the scene box the inspection view turns the scene in
+    _D3DVECTOR inspectionBoxMax{};
+    // Hover state of the tick: ticks the mouse has rested, and the mouse and camera at the previous tick.
+    int32_t hoverCount = 0;
+    int32_t hoverMouseX = 0, hoverMouseY = 0;
+    _D3DVECTOR hoverCameraPosition{};
+    _D3DVECTOR hoverCameraRotation{};
 
 protected:
     IClock* clock = &SystemClock();
     IUrlSink* urlSink = nullptr;
+    IBrowserStreams* browser = nullptr;
 
 private:
     // Sends the event's "javascript:" call with these arguments when the page named a handler; true when sent.

@@ -1,10 +1,22 @@
-// The player's texture cache and the decoded image record. Textures are owned by the cache alone; everything else
-// (material parts, backgrounds, the backdrop, panel buttons) only points to them, and Reset invalidates those
-// pointers. Only what the player core uses so far is declared here; the rendering code completes it.
+// The player's texture cache, its textures and their pages, and the decoded image record.
+//
+// The cache owns its textures, a texture owns its pages. Everything else (material parts, backgrounds, the
+// backdrop, billboards, panel buttons, the player's built-in texture fields) only points to them: Reset deletes
+// every texture, so every such pointer is invalid afterwards and must be dropped with it.
+//
+// Three key spaces, looked up in creation order (the first match wins): titles of scene and page images, titles of
+// control-panel pictures, and built-in ids (128..132 the bundle images, -1 the normalisation cube map).
+//
+// Pixels reach OpenGL only through the TextureUpload the cache is given; without one (no context yet, tests) the
+// cache keeps its records and sizes only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class TextureManager;
+class TextureUpload;
 
 // A decoded image: width x height RGBA pixels in a new[] block, rows bottom-up. Owned by whoever holds it.
 struct CBitmap {
@@ -13,40 +25,165 @@ struct CBitmap {
     uint8_t* pixels = nullptr;
 };
 
-// Frees the pixels and the record (made with new); nothing for null.
-void DeleteObject(CBitmap* bitmap);
+// Frees the pixels and the record (made with new); nothing for null. Always answers 1.
+int DeleteObject(CBitmap* bitmap);
+
+// Built-in images of the bundle, by id.
+enum BuiltinTexture : int32_t {
+    BuiltinNormalizeMap = -1,
+    BuiltinBumpRef = 128,   // "BumpRef.jpg", the default environment map
+    BuiltinParticle = 129,  // "part_clear.tga"
+    BuiltinSplash = 130,    // "Splash.jpg"
+    BuiltinGuide = 131,     // "guide.tga"
+    BuiltinDropArrow = 132, // "arrow.gif", the animated handle icon
+};
+
+class Texture;
+
+// One picture of a texture: one OpenGL texture and how long it shows.
+class Page
+{
+public:
+    Page() = default;
+    // Deletes the OpenGL texture (through the owning cache's upload) and frees originalPixels.
+    virtual ~Page();
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    // For a page with a texture: maskRect becomes the box of the pixels with non-zero alpha, read back from
+    // level 0 (rows counted as stored, bottom-up; right and bottom the last column and row); a page without such
+    // a pixel gets (0, 0, width, height). Nothing without an upload to read from.
+    void SetMaskRect();
+
+    uint32_t textureName = 0;          // the OpenGL texture; 0 while none was generated
+    uint8_t* originalPixels = nullptr; // new[] RGBA copy made by the first colour filter; owned
+    int32_t duration = 100;            // milliseconds shown
+    int32_t width = 0;                 // size uploaded
+    int32_t height = 0;
+    int32_t maskRect[4] = {0, 0, 0, 0}; // left, top, right, bottom of the visible pixels
+    int32_t imageWidth = 0;             // natural size of the source picture
+    int32_t imageHeight = 0;
+    Texture* texture = nullptr; // the texture holding the page
+};
 
 class Texture
 {
 public:
-    virtual ~Texture() = default;
+    // The slot a texture fills in a material part.
+    enum Type : int32_t { Base = 0, Bump = 1, Environment = 2, LightMap = 3, Specular = 4 };
 
-    std::string title;       // the key given to Add
+    Texture() = default;
+    // Destroys the pages, last first.
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // ---- Pages (TexturePages.cpp) ----
+    // Destroys the pages (last first) and makes n fresh ones (none for n <= 0); the current page and the total
+    // duration start over at 0.
+    void GenPages(int n);
+    // Chooses the page to show at an animation tick count (one tick 33 ms): 1 when the current page changed,
+    // else 0. Nothing for a stopped texture, one of fewer than two pages, one without a positive total duration,
+    // or once loopCount passes have played.
+    int Play(int ticks);
+
+    // ---- Uploads and page records (TextureManager.cpp) ----
+    // For a page index inside [0, pageCount): a new OpenGL texture with this texture's filter flags.
+    void GenTexture(int page);
+    // For a valid page and a non-null bitmap: records the page's size, mask rectangle and image size, uploads the
+    // pixels and releases the bitmap (DeleteObject). An invalid page or null bitmap does nothing (the bitmap is
+    // then not released).
+    void TexImage(int page, CBitmap* bitmap, int imageWidth, int imageHeight);
+    // For a valid page: a positive duration replaces the page's, then the page's duration is added to
+    // totalDuration.
+    void SetDuration(int page, int milliseconds);
+    // The current page's maskRect into rect[4]; zeros when there is no current page.
+    void GetMaskRect(int32_t* rect) const;
+    // Page::SetMaskRect on every page.
+    void SetMaskRect();
+    // Fills the texture with the normalisation cube map used for bump mapping.
+    void CreateNormalizeMap();
+
+    // The texture name of the current page, 0 when there is none.
+    uint32_t CurrentName() const;
+    // The upload of the owning cache; null without one.
+    TextureUpload* Upload() const;
+
+    std::string title;       // the key given to Add: a file name, path or URL as named
     std::string path;        // local file holding the image; loaded instead of the title when set
-    int32_t builtinId = 0;   // 128..132 built-in bundle images, -1 the normalisation cube map
-    bool panelImage = false; // a control-panel picture (a key space of its own)
-    bool loaded = false;
-    int32_t type = 0;        // 0 base, 1 bump, 2 environment, 3 light map, 4 specular
-    Texture* next = nullptr; // owned by the cache
+    int32_t builtinId = 0;   // 128..132 the bundle images, -1 the normalisation cube map, 0 others
+    bool panelImage = false; // a control-panel picture
+    bool loaded = false;     // pixels were loaded or a loader took the texture in hand
+    int32_t type = Base;     // the Type of the slot it fills
+    bool mipmap = false;     // upload with a full mipmap chain
+    bool linear = true;      // linear rather than nearest filtering
+    bool clamp = false;      // clamp texture coordinates to the edge
+    bool oneToOne = false;   // a background drawn at one image pixel per screen pixel
+    std::string packagePath; // Zup package the texture is to come from
+    bool packageRequested = false;
+    bool stopped = false;      // an animated texture with it set keeps its current page
+    bool absolutePath = false; // the title came in as an absolute path
+    Texture* next = nullptr;   // the following texture of the cache list
+    std::unique_ptr<Page[]> pages;
+    int32_t pageCount = 0;
+    int32_t currentPage = 0;
+    int32_t totalDuration = 0;         // milliseconds of one pass over all pages: the sum of their durations
+    int32_t loopCount = 0;             // passes an animation plays; 0 for ever
+    TextureManager* manager = nullptr; // the cache holding the texture; null for a texture of its own
 };
 
 class TextureManager
 {
 public:
-    TextureManager() = default;
+    // Also installs the texture-name reader material parts use (GetTextureTitle).
+    TextureManager();
+    // Deletes the textures still held (Reset), so a player that goes away without clearing its scene leaks none.
     ~TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
 
-    // The texture with that title and panel flag, or a new one appended with them; null for a null title.
+    // Where uploads go (not owned; null keeps records only). It must stay valid while textures hold OpenGL
+    // names: Reset before the context goes, or set null first.
+    void SetUpload(TextureUpload* target) { upload = target; }
+
+    // The first texture with that title and panel flag (textures added by id are not found), or a new one-page
+    // texture appended with them; null for a null title.
     Texture* Add(const char* title, bool panelImage);
-    // Deletes every texture and forgets the main Zup package.
+    // The first texture with that built-in id, or a new one-page texture appended with it.
+    Texture* Add(int builtinId);
+    // A new untitled one-page texture, always appended.
+    Texture* Add();
+    // The first texture with that panel flag whose title's file-name part (after the last '/' or '\' that is a
+    // character of its own) equals name exactly; null when none or for a null or empty name.
+    Texture* FindTitle(const char* name, bool panelImage) const;
+    // The same among the textures not yet loaded.
+    Texture* FindTitleNotLoaded(const char* name, bool panelImage) const;
+    // Deletes every texture in list order, empties the list, zeroes textureCount and forgets the main package.
+    // Every Texture pointer held elsewhere becomes invalid.
     void Reset();
+
+    // Loads the texture's pixels (its path, its built-in image or its control-panel picture; half size when
+    // halfSize) and sets loaded when they could be read.
+    void Create(Texture* texture, bool halfSize);
+    // Reads the Zup package at a local path into the textures not yet loaded whose names it holds; the first
+    // package read becomes the main one. False when the file cannot be read as a package.
+    bool LoadZUP(const std::string& path, bool halfSize);
+    // LoadZUP on the main package; false while there is none.
+    bool LoadMainZUP(bool halfSize);
+    // A new bitmap with the pixels of the image file at path, or null; the caller frees it with DeleteObject.
+    CBitmap* LoadPictureFile(const std::string& path, bool powerOfTwo, bool halfSize);
 
     // Decodes base64 text into a new[] buffer the caller frees; *bytes null (and *length 0) when nothing decoded.
     static void GetRawBitsFromBase64(const char* text, uint8_t** bytes, int32_t* length);
 
-    Texture* textures = nullptr; // first texture of the list, in creation order
-    int32_t textureCount = 0;    // textures added since the last Reset
-    int32_t maxTextureSize = 0;  // set by the platform layer
+    Texture* textures = nullptr;     // first texture of the list, in creation order
+    int32_t textureCount = 0;        // textures added since the last Reset
+    int32_t maxTextureSize = 0;      // set by the platform layer
+    std::string mainPackagePath;     // the first Zup package read since the last Reset
+    int32_t ticks = 0;               // the animation clock the textures play by; advanced by the animation step
+    TextureUpload* upload = nullptr; // not owned
+
+private:
+    Texture* Append(Texture* texture);
+    Texture* FindFileName(const char* name, bool panelImage, bool notLoadedOnly) const;
 };

@@ -20,4 +20,7 @@ public:
     virtual void Delete(uint32_t name) = 0;
     // Level 0 of the texture as width x height RGBA bytes into rgba; false when it cannot be read.
     virtual bool ReadBack(uint32_t name, int32_t width, int32_t height, uint8_t* rgba) = 0;
+    // A new cube-map texture from six faces of side x side RGBA bytes (+x, -x, +y, -y, +z, -z), linear filters,
+    // clamped to the edge, left unbound; 0 when none could be made.
+    virtual uint32_t CreateCubeMap(int32_t /*side*/, const uint8_t* const* /*faces*/) { return 0; }
 };

@@ -31,6 +31,10 @@ std::string GetTempPath();
 // buffer is null or the folder does not fit.
 void GetTempPath(std::size_t size, char* buffer);
 
+struct tagRECT;
+// The plug-in window record's client rectangle (0, 0, width, height); nothing when either pointer is null.
+void GetClientRect(void* window, tagRECT* rect);
+
 // Writes text verbatim to the system log; never used as a format.
 void OutputDebugString(const char* text);
 

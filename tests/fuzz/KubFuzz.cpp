@@ -1,34 +1,15 @@
-// Kub reader on arbitrary bytes: load from a file, and on success walk every part through the accessors and map
-// it with its material's texture maps.
+// Kub reader on arbitrary bytes: decode them as a file image, and on success walk every part through the accessors
+// and map it with its material's texture maps.
 #include "Kub.h"
-#include "KubWriter.h"
+#include "KubImage.h"
 #include "TexCoords.h"
 
-#include <cstdlib>
-#include <unistd.h>
 #include <vector>
-
-namespace
-{
-
-// Inputs and inflated copies go to memory-backed storage when there is one: disk writes would dominate each run.
-const kubwriter::ScratchDir& Scratch()
-{
-    if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-    static const kubwriter::ScratchDir dir;
-    return dir;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const kubwriter::ScratchDir& dir = Scratch();
-    static const std::string path = dir.path() + "input.kub";
-    kubwriter::WriteFile(path, kubwriter::Bytes(data, data + size));
-
     CKub kub;
-    if (kub.Load(path.c_str()) == KUB_OK) {
+    if (KubImageAccess::Load(kub, data, size) == KUB_OK) {
         std::vector<INDEX> corners;
         for (uint32_t m = 0; m < kub.meshes.size(); ++m)
             for (uint32_t p = 0; p < kub.meshes[m].partCount; ++p) {
@@ -47,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
     }
-    kub.Close();
     return 0;
 }

@@ -43,3 +43,8 @@ void kubOperationManager::reset()
     resetundo();
     resetredo();
 }
+
+// Not yet built: with no recording there is no step to close and a selection change leaves none.
+void kubOperationManager::addSelObjCommand(kubObject**, kubObject*, kubObject*) {}
+
+void kubOperationManager::pushoperation() {}

@@ -113,6 +113,8 @@ void CQenPlyr::Reset()
 {
     // Called after initialisation only; without a renderer the scene is still emptied.
     if (renderer) renderer->setCurrent(0);
+    // A download still under way belongs to the scene that goes: its outcome is dropped when it ends.
+    if (downloader) downloader->Orphan();
     ClearObjects();
     if (renderer) renderer->reset();
 }

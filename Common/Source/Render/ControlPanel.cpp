@@ -1,5 +1,6 @@
 // The control panel. Not yet built: the panel has no pages until the layout reader and drawing arrive, so
-// clearing only forgets the page count and a button state has nowhere to go.
+// creating it reads nothing, clearing only forgets the page count, and a button's state or enabled flag has nowhere
+// to go.
 
 #include "ControlPanel.h"
 
@@ -9,3 +10,17 @@ void ControlPanel::Clear()
 }
 
 void ControlPanel::SetState(int32_t, int32_t) {}
+
+void ControlPanel::SetEnabled(int32_t, bool) {}
+
+void ControlPanel::CreateControlPanel() {}
+
+int32_t ControlPanel::HitTest(int32_t, int32_t) const
+{
+    return 0;
+}
+
+std::string ControlPanel::GetTip(int32_t) const
+{
+    return std::string();
+}

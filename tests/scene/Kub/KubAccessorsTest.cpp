@@ -1,6 +1,7 @@
 // Reader accessors: mesh-relative vertices, parts packed as face corner records, edge flags, texture coordinates
 // and pre-lit colours from RDAT and RDA2.
 #include "Kub.h"
+#include "KubImage.h"
 #include "KubWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ namespace
 
 int32_t LoadBytes(CKub& kub, const Bytes& bytes)
 {
-    ScratchDir dir;
-    return kub.Load(dir.Write("scene.kub", bytes).c_str());
+    return LoadImage(kub, bytes);
 }
 
 // Corner records pre-filled with a marker, to see which fields an accessor leaves alone.

@@ -1,6 +1,7 @@
 // Replays the Kub fuzz corpus through the reader, and (with KUB_WRITE_SEEDS=1 in the environment) rewrites the
 // corpus's seed files from the writer.
 #include "Kub.h"
+#include "KubImage.h"
 #include "KubWriter.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,8 @@ TEST(KubCorpus, SeedsLoadAndCorpusFilesFailCleanlyOrLoad)
             ASSERT_TRUE(WriteFile((kCorpus / name).string(), bytes)) << name;
     }
     for (const auto& [name, bytes] : seeds) {
-        ScratchDir dir;
         CKub kub;
-        EXPECT_EQ(kub.Load(dir.Write("seed.kub", bytes).c_str()), KUB_OK) << name;
+        EXPECT_EQ(LoadImage(kub, bytes), KUB_OK) << name;
     }
 
     size_t replayed = 0;
@@ -68,9 +68,8 @@ TEST(KubCorpus, SeedsLoadAndCorpusFilesFailCleanlyOrLoad)
     for (const auto& entry : std::filesystem::directory_iterator(kCorpus, missing)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ScratchDir dir;
         CKub kub;
-        const int32_t result = kub.Load(dir.Write("input.kub", bytes).c_str());
+        const int32_t result = LoadImage(kub, bytes);
         EXPECT_TRUE(result == KUB_OK || result == KUB_FAILED) << entry.path();
         if (result == KUB_FAILED) {
             EXPECT_TRUE(kub.objects.empty() && kub.faces.empty()) << entry.path();

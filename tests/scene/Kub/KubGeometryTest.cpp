@@ -2,6 +2,7 @@
 // byte planes, z mirroring, delta coding, the corner and edge-bit exchange, kind repair, correction matrices,
 // mesh parts and pre-lit colours.
 #include "Kub.h"
+#include "KubImage.h"
 #include "KubWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,7 @@ namespace
 
 int32_t LoadBytes(CKub& kub, const Bytes& bytes)
 {
-    ScratchDir dir;
-    return kub.Load(dir.Write("scene.kub", bytes).c_str());
+    return LoadImage(kub, bytes);
 }
 
 // The minimal scene's chunks with the body of tag replaced (or the chunk added before MESH when absent).

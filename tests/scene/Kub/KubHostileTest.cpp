@@ -2,6 +2,7 @@
 // the file, meshes that all share the same faces, files that are not files, and failed loads of compressed files.
 // Memory is measured by counting what the program allocates while a load runs.
 #include "Kub.h"
+#include "KubImage.h"
 #include "KubWriter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <malloc.h>
 #include <map>
@@ -20,7 +22,7 @@
 
 using namespace kubwriter;
 
-// ---- Counting what is allocated -------------------------------------------------------------------------------------
+// ---- Counting what is allocated ------------------------------------------------------------------------------------
 
 namespace
 {
@@ -105,6 +107,17 @@ public:
     uint64_t Peak() const { return uint64_t(peakBytes.load()); }
 };
 
+// Bytes the process has taken in through read() and its kind so far (0 where the system does not tell).
+uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
 // ---- Files ---------------------------------------------------------------------------------------------------------
 
 // The minimal scene with an ANIM chunk of groupCount groups without elements: 4 bytes each in the file.
@@ -127,7 +140,7 @@ std::vector<std::pair<uint32_t, uint32_t>> PartsOf(const KubScene& s, size_t m)
     return {counts.begin(), counts.end()};
 }
 
-int32_t LoadBytes(CKub& kub, const Bytes& bytes)
+int32_t LoadFile(CKub& kub, const Bytes& bytes)
 {
     ScratchDir dir;
     return kub.Load(dir.Write("scene.kub", bytes).c_str());
@@ -144,7 +157,7 @@ TEST(KubHostile, TensOfMillionsOfClaimedGroupsFailWithinTheBudget)
     EXPECT_LT(packed.size(), 400000u);
     CKub kub;
     PeakMemory memory;
-    EXPECT_EQ(LoadBytes(kub, packed), KUB_FAILED);
+    EXPECT_EQ(LoadFile(kub, packed), KUB_FAILED);
     EXPECT_LT(memory.Peak(), kKubLoadBudget) << "the groups were never allocated";
     EXPECT_TRUE(kub.animGroups.empty());
 }
@@ -152,7 +165,7 @@ TEST(KubHostile, TensOfMillionsOfClaimedGroupsFailWithinTheBudget)
 TEST(KubHostile, RecordsWithinTheBudgetStillLoad)
 {
     CKub kub;
-    ASSERT_EQ(LoadBytes(kub, Compress(WithEmptyGroups(1000000))), KUB_OK);
+    ASSERT_EQ(LoadImage(kub, Compress(WithEmptyGroups(1000000))), KUB_OK);
     EXPECT_EQ(kub.animGroups.size(), 1000000u);
     EXPECT_EQ(kub.animGroups.back().groupIndex, 999999);
 }
@@ -172,7 +185,7 @@ TEST(KubHostile, MeshesSharingFacesGetTheirOwnParts)
         s.meshes[m].faceCount = b - a;
     }
     CKub kub;
-    ASSERT_EQ(LoadBytes(kub, s.File()), KUB_OK);
+    ASSERT_EQ(LoadImage(kub, s.File()), KUB_OK);
     ASSERT_EQ(kub.meshes.size(), s.meshes.size());
     for (size_t m = 0; m < s.meshes.size(); ++m) {
         const auto expected = PartsOf(s, m);
@@ -214,7 +227,7 @@ TEST(KubHostile, SoundnessOfMeshesSharingFacesIsJudgedAsForOneMesh)
                     s.meshes[m].faceCount = 29; // faces 10 to 38
             }
             CKub kub;
-            EXPECT_EQ(LoadBytes(kub, s.File()), c.sound ? KUB_OK : KUB_FAILED) << c.name << ", " << others << " others";
+            EXPECT_EQ(LoadImage(kub, s.File()), c.sound ? KUB_OK : KUB_FAILED) << c.name << ", " << others << " others";
         }
 }
 
@@ -236,7 +249,7 @@ TEST(KubHostile, DevicesPipesAndHugeFilesAreRefusedAtOnce)
     close(fd);
 
     for (const std::string& path : {std::string("/dev/zero"), pipe, link, folder, huge}) {
-        PeakMemory memory;
+        const uint64_t readBefore = BytesRead();
         auto attempt = std::async(std::launch::async, [&path] {
             CKub kub;
             return kub.Load(path.c_str()) == KUB_FAILED && kub.Open(path.c_str(), 0) == KUB_FAILED &&
@@ -248,7 +261,7 @@ TEST(KubHostile, DevicesPipesAndHugeFilesAreRefusedAtOnce)
             ADD_FAILURE() << path << " blocked the load";
         }
         EXPECT_TRUE(attempt.get()) << path;
-        EXPECT_LT(memory.Peak(), uint64_t(1) << 20) << path << " was read";
+        EXPECT_LT(BytesRead() - readBefore, uint64_t(1) << 20) << path << " was read";
     }
 }
 
@@ -272,7 +285,7 @@ TEST(KubHostile, FailedCompressedLoadRemovesItsCopyAtOnce)
     };
     for (const auto& c : cases) {
         CKub kub;
-        EXPECT_EQ(LoadBytes(kub, c.bytes), KUB_FAILED) << c.name;
+        EXPECT_EQ(LoadFile(kub, c.bytes), KUB_FAILED) << c.name;
         EXPECT_TRUE(temp.Files().empty()) << c.name << ": the copy outlives the failed load";
         EXPECT_EQ(kub.file, nullptr) << c.name;
     }

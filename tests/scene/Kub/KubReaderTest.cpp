@@ -1,6 +1,7 @@
 // CKub as a whole: a minimal scene's records, chunk search, compressed files and their temporary copies, the
 // repairs, and damaged files (every prefix, a table of corruptions) that must fail cleanly with nothing kept.
 #include "Kub.h"
+#include "KubImage.h"
 #include "KubWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,12 @@ namespace
 {
 
 int32_t LoadBytes(CKub& kub, const Bytes& bytes)
+{
+    return LoadImage(kub, bytes);
+}
+
+// Through a file, where the file itself or the temporary copy is what the test is about.
+int32_t LoadFile(CKub& kub, const Bytes& bytes)
 {
     ScratchDir dir;
     return kub.Load(dir.Write("scene.kub", bytes).c_str());
@@ -85,7 +92,7 @@ bool EmptyRecords(const CKub& k)
 TEST(KubReader, MinimalSceneLoadsItsRecords)
 {
     CKub kub;
-    ASSERT_EQ(LoadBytes(kub, MinimalScene().File()), KUB_OK);
+    ASSERT_EQ(LoadFile(kub, MinimalScene().File()), KUB_OK);
     EXPECT_EQ(kub.version, 3);
     EXPECT_EQ(kub.subversion, 0);
     EXPECT_EQ(kub.hasUV, 1u);
@@ -204,7 +211,7 @@ TEST(KubReader, CompressedFileLoadsLikeThePlainOneThroughATemporaryCopy)
     ASSERT_EQ(LoadBytes(fromPlain, plain), KUB_OK);
     {
         CKub fromCompressed;
-        ASSERT_EQ(LoadBytes(fromCompressed, Compress(plain)), KUB_OK);
+        ASSERT_EQ(LoadFile(fromCompressed, Compress(plain)), KUB_OK);
         EXPECT_EQ(Summary(fromCompressed), Summary(fromPlain));
         EXPECT_EQ(fromCompressed.deleteOnClose, 1u);
 
@@ -230,8 +237,8 @@ TEST(KubReader, TwoReadersKeepTheirOwnCopies)
 {
     TempFolder temp;
     CKub a, b;
-    ASSERT_EQ(LoadBytes(a, Compress(MinimalScene().File())), KUB_OK);
-    ASSERT_EQ(LoadBytes(b, Compress(GridScene(2, 3, 1).File())), KUB_OK);
+    ASSERT_EQ(LoadFile(a, Compress(MinimalScene().File())), KUB_OK);
+    ASSERT_EQ(LoadFile(b, Compress(GridScene(2, 3, 1).File())), KUB_OK);
     EXPECT_NE(a.path, b.path);
     EXPECT_EQ(temp.Files().size(), 2u);
     EXPECT_EQ(a.objects.size(), 1u);
@@ -261,7 +268,7 @@ TEST(KubReader, DamagedCompressedFilesFailAndLeaveNoCopy)
     };
     for (const auto& c : cases) {
         CKub kub;
-        EXPECT_EQ(LoadBytes(kub, c.bytes), KUB_FAILED) << c.name;
+        EXPECT_EQ(LoadFile(kub, c.bytes), KUB_FAILED) << c.name;
         EXPECT_TRUE(EmptyRecords(kub)) << c.name;
         EXPECT_TRUE(temp.Files().empty()) << c.name;
     }
@@ -289,11 +296,9 @@ TEST(KubReader, EveryPrefixOfAValidFileFails)
     const Bytes whole = s.File();
     CKub full;
     ASSERT_EQ(LoadBytes(full, whole), KUB_OK);
-    ScratchDir dir;
     for (size_t n = 0; n < whole.size(); ++n) {
-        const std::string path = dir.Write("prefix.kub", Bytes(whole.begin(), whole.begin() + n));
         CKub kub;
-        ASSERT_EQ(kub.Load(path.c_str()), KUB_FAILED) << "prefix of " << n << " bytes";
+        ASSERT_EQ(LoadBytes(kub, Bytes(whole.begin(), whole.begin() + n)), KUB_FAILED) << "prefix of " << n << " bytes";
         ASSERT_TRUE(EmptyRecords(kub)) << "prefix of " << n << " bytes";
     }
 }

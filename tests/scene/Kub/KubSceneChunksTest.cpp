@@ -2,6 +2,7 @@
 // the reader makes on the way in, the repairs on such files, and damaged chunks (every prefix, a table of
 // corruptions) that must fail cleanly with nothing kept.
 #include "Kub.h"
+#include "KubImage.h"
 #include "KubWriter.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ namespace
 
 int32_t LoadBytes(CKub& kub, const Bytes& bytes)
 {
-    ScratchDir dir;
-    return kub.Load(dir.Write("scene.kub", bytes).c_str());
+    return LoadImage(kub, bytes);
 }
 
 bool NothingKept(const CKub& k)
@@ -561,11 +561,9 @@ TEST(KubSceneChunks, EveryPrefixOfTheFullFileFails)
 {
     // MESH, a required chunk, comes last, so no prefix is itself a complete file.
     const Bytes whole = FullScene().File();
-    ScratchDir dir;
     for (size_t n = 0; n < whole.size(); ++n) {
-        const std::string path = dir.Write("prefix.kub", Bytes(whole.begin(), whole.begin() + n));
         CKub kub;
-        ASSERT_EQ(kub.Load(path.c_str()), KUB_FAILED) << "prefix of " << n << " bytes";
+        ASSERT_EQ(LoadBytes(kub, Bytes(whole.begin(), whole.begin() + n)), KUB_FAILED) << "prefix of " << n << " bytes";
         ASSERT_TRUE(NothingKept(kub)) << "prefix of " << n << " bytes";
     }
     CKub full;

@@ -256,6 +256,9 @@ TEST(Attribute, IsHitModes)
     untextured.label = "oak.jpg";
     kubAttribute specularOnly;
     specularOnly.textures[kubAttribute::TextureSpecular] = titles.Add("oak.jpg");
+    // "\x95\x5c" is a Shift-JIS character whose second byte is '\'; it is no separator.
+    kubAttribute shiftJis;
+    shiftJis.textures[kubAttribute::TextureBase] = titles.Add("maps\\\x95\x5c.jpg");
 
     struct Case {
         const char* name;
@@ -271,6 +274,8 @@ TEST(Attribute, IsHitModes)
         {"a name without directories", &bare, "plain.jpg", 0, true},
         {"no base texture", &untextured, "oak.jpg", 0, false},
         {"only the base slot counts", &specularOnly, "oak.jpg", 0, false},
+        {"Shift-JIS file name", &shiftJis, "\x95\x5c.jpg", 0, true},
+        {"not the tail after a second byte", &shiftJis, ".jpg", 0, false},
         {"empty text in mode 0", &part, "", 0, false},
         {"null text in mode 1", &part, nullptr, 1, false},
         {"label in mode 1", &part, "floor1", 1, true},

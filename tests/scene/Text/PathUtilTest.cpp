@@ -64,6 +64,10 @@ TEST(PathUtil, PartsOfAPath)
         {"empty", "", "", "", ""},
         {"Shift-JIS second byte is no separator", "d/" + kSjisHyo + ".kub", kSjisHyo + ".kub", "d/", ".kub"},
         {"Shift-JIS name alone", kSjisHyo + ".kub", kSjisHyo + ".kub", "", ".kub"},
+        // "\xe3\x81\x82" (a hiragana in UTF-8) read as Shift-JIS pairs would swallow the backslash after it.
+        {"UTF-8 name before a backslash", "\xe3\x81\x82\\b.kub", "b.kub", "\xe3\x81\x82\\", ".kub"},
+        {"UTF-8 folder and name", "d\xe3\x81\x82/\xe3\x81\x82.kub", "\xe3\x81\x82.kub", "d\xe3\x81\x82/", ".kub"},
+        {"Shift-JIS pair beside UTF-8-looking bytes", "d\\" + kSjisHyo + "\xe3\x81.kub", kSjisHyo + "\xe3\x81.kub", "d\\", ".kub"},
         {"URL", "http://h/p/x.kub?v=1", "x.kub?v=1", "http://h/p/", "?v=1"},
     };
     for (const Case& c : cases) {

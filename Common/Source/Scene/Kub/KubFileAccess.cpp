@@ -1,14 +1,44 @@
-// Opening and reading Kub scene files: regular files only, never blocking, never more than the reader accepts.
+// Opening and reading Kub scene files (regular files only, never blocking, never more than the reader accepts) and the
+// buffer their bytes live in.
 #include "KubFileAccess.h"
 
-#include "Kub.h"
 #include "TextEncoding.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// ---- Image bytes ---------------------------------------------------------------------------------------------------
+
+// malloc and realloc rather than new[]: growing a large image can then move its pages instead of copying them.
+void KubImage::Free::operator()(uint8_t* bytes) const
+{
+    std::free(bytes);
+}
+
+void KubImage::Resize(size_t size)
+{
+    if (size > capacity_) {
+        void* grown = std::realloc(bytes_.get(), size);
+        if (grown == nullptr) throw std::bad_alloc();
+        (void)bytes_.release();
+        bytes_.reset(static_cast<uint8_t*>(grown));
+        capacity_ = size;
+    }
+    size_ = size;
+}
+
+void KubImage::Clear()
+{
+    bytes_.reset();
+    size_ = capacity_ = 0;
+}
+
+// ---- Files ---------------------------------------------------------------------------------------------------------
 
 int OpenKubFile(const char* path)
 {
@@ -23,27 +53,27 @@ int OpenKubFile(const char* path)
     return ::open(raw.c_str(), kFlags);
 }
 
-bool ReadRegularFile(int fd, std::vector<uint8_t>& content)
+bool ReadRegularFile(int fd, KubImage& image)
 {
     // A device such as /dev/zero never ends and a pipe may never deliver: only a file of known size is read.
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
         uint64_t(info.st_size) > kKubMaxInflatedSize)
         return false;
-    content.resize(size_t(info.st_size));
+    image.Resize(size_t(info.st_size));
     size_t got = 0;
-    while (got < content.size()) {
-        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+    while (got < image.Size()) {
+        const ssize_t n = ::read(fd, image.Data() + got, image.Size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break; // cut short since its size was taken: the bytes it still has
         got += size_t(n);
     }
-    content.resize(got);
+    image.Resize(got);
     return true;
 }
 
-bool ReadKubFile(const char* path, std::vector<uint8_t>& content)
+bool ReadKubFile(const char* path, KubImage& image)
 {
     struct Descriptor {
         int fd;
@@ -52,5 +82,5 @@ bool ReadKubFile(const char* path, std::vector<uint8_t>& content)
             if (fd >= 0) ::close(fd);
         }
     } file{OpenKubFile(path)};
-    return file.fd >= 0 && ReadRegularFile(file.fd, content);
+    return file.fd >= 0 && ReadRegularFile(file.fd, image);
 }

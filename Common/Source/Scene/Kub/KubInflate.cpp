@@ -1,7 +1,8 @@
 // Compressed Kub scene files: the plain 28-byte head, then one zlib stream of the remaining chunks.
-// The reader inflates them into a temporary plain-layout copy and reads that.
-// Sections: inflation, do_decompress, the reader's temporary copy.
+// The reader inflates them in memory and keeps a temporary plain-layout copy on disk beside.
+// Sections: inflation, do_decompress, the reader's inflated image.
 #include "Kub.h"
+#include "KubCursor.h"
 #include "KubFileAccess.h"
 
 #include "WinShims.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -45,7 +45,7 @@ private:
 
 bool WriteAll(int fd, const uint8_t* data, size_t size)
 {
-    while (size != 0) {
+    while (fd >= 0 && size != 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
@@ -55,46 +55,52 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-uint32_t HeadSizeField(const uint8_t* image)
+// The head a compressed file starts with: the HEAD chunk first, its body 12 bytes, the flag 1.
+bool IsCompressedHead(const uint8_t* data, size_t size)
 {
-    const uint8_t* p = image + kKubTagSize;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    KubCursor head(data, size);
+    char tag[kKubTagSize];
+    uint32_t bodySize;
+    uint8_t flag;
+    return head.Bytes(tag, kKubTagSize) && std::memcmp(tag, kKubTagHEAD, kKubTagSize) == 0 && head.U32(bodySize) &&
+           bodySize == kKubHeadBodySize && head.Skip(kKubHeadFlagOffset) && head.U8(flag) && flag == 1 &&
+           size >= kKubCompressedHeadSize;
 }
 
 } // namespace
 
-bool InflateKubImage(const uint8_t* image, size_t size, int fd, std::vector<uint8_t>* keep)
+bool InflateKubImage(const uint8_t* data, size_t size, int fd, KubImage* keep)
 {
-    if (size < kKubCompressedHeadSize || std::memcmp(image, kKubTagHEAD, kKubTagSize) != 0 ||
-        HeadSizeField(image) != kKubHeadBodySize || image[kKubChunkHeaderSize + kKubHeadFlagOffset] != 1 ||
-        size - kKubCompressedHeadSize > uInt(-1))
-        return false;
+    if (!IsCompressedHead(data, size) || size - kKubCompressedHeadSize > uInt(-1)) return false;
     Inflater inflater;
     if (!inflater.ready()) return false;
     z_stream& z = inflater.stream();
-    z.next_in = const_cast<Bytef*>(image + kKubCompressedHeadSize);
+    z.next_in = const_cast<Bytef*>(data + kKubCompressedHeadSize);
     z.avail_in = uInt(size - kKubCompressedHeadSize);
 
-    // Kept or not, the output passes through out: whole when kept, a block at a time otherwise.
-    std::vector<uint8_t> block;
-    std::vector<uint8_t>& out = keep != nullptr ? *keep : block;
-    out.assign(image, image + kKubCompressedHeadSize);
-    if (!WriteAll(fd, out.data(), out.size())) return false;
+    // Kept or not, the output passes through out: whole and growing when kept, a block at a time otherwise.
+    KubImage block;
+    KubImage& out = keep != nullptr ? *keep : block;
+    out.Resize(kKubCompressedHeadSize);
+    std::memcpy(out.Data(), data, kKubCompressedHeadSize);
+    if (!WriteAll(fd, out.Data(), out.Size())) return false;
     const uint64_t limit = kKubCompressedHeadSize + kKubMaxInflatedSize;
+    // A first guess of a few times the stream's size, doubled as it runs out.
+    uint64_t room = keep != nullptr ? std::max<uint64_t>(kInflateBlock, uint64_t(4) * size) : kInflateBlock;
     for (;;) {
-        const size_t start = keep != nullptr ? out.size() : 0;
-        const uint64_t room = std::min<uint64_t>(std::max<uint64_t>(start, kInflateBlock), limit + 1 - start);
-        out.resize(start + size_t(room));
-        z.next_out = out.data() + start;
+        const size_t start = keep != nullptr ? out.Size() : 0;
+        room = std::min<uint64_t>(room, limit + 1 - start);
+        out.Resize(start + size_t(room));
+        z.next_out = out.Data() + start;
         z.avail_out = uInt(room);
         // All input is there at once: Z_BUF_ERROR means the stream ends before its end marker.
         const int status = inflate(&z, Z_NO_FLUSH);
         const size_t produced = size_t(room) - z.avail_out;
-        out.resize(start + produced);
-        if (status != Z_OK && status != Z_STREAM_END) return false;
-        if (start + produced > limit) return false;
-        if (!WriteAll(fd, out.data() + start, produced)) return false;
+        out.Resize(start + produced);
+        if ((status != Z_OK && status != Z_STREAM_END) || start + produced > limit) return false;
+        if (!WriteAll(fd, out.Data() + start, produced)) return false;
         if (status == Z_STREAM_END) return true;
+        if (keep != nullptr) room = out.Size();
     }
 }
 
@@ -103,26 +109,31 @@ bool InflateKubImage(const uint8_t* image, size_t size, int fd, std::vector<uint
 bool do_decompress(const char* source, const char* target)
 {
     if (source == nullptr || target == nullptr) return false;
-    std::vector<uint8_t> image;
     try {
+        KubImage image;
         if (!ReadKubFile(source, image)) return false;
-        if (image.size() < kKubCompressedHeadSize || std::memcmp(image.data(), kKubTagHEAD, kKubTagSize) != 0)
+        KubCursor head(image.Data(), image.Size());
+        char tag[kKubTagSize];
+        uint8_t flag;
+        if (image.Size() < kKubCompressedHeadSize || !head.Bytes(tag, kKubTagSize) ||
+            std::memcmp(tag, kKubTagHEAD, kKubTagSize) != 0 || !head.Seek(kKubChunkHeaderSize + kKubHeadFlagOffset) ||
+            !head.U8(flag))
             return false;
-        if (image[kKubChunkHeaderSize + kKubHeadFlagOffset] == 0) return true;
+        if (flag == 0) return true;
 
         FILE* out = fsopen(target, "wb");
         if (out == nullptr) return false;
-        const bool inflated = InflateKubImage(image.data(), image.size(), fileno(out), nullptr);
-        return (fclose(out) == 0) && inflated;
+        const bool inflated = InflateKubImage(image.Data(), image.Size(), fileno(out), nullptr);
+        return fclose(out) == 0 && inflated;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-// ---- The reader's temporary copy -----------------------------------------------------------------------------------
+// ---- The reader's inflated image -----------------------------------------------------------------------------------
 
-// Inflates the open compressed file (already in memory) into a fresh temporary copy, written through the
-// descriptor that created it, and makes the copy the open file with delete-on-close.
+// Inflates the open compressed file into memory and into a fresh temporary copy, written through the descriptor that
+// created it; the copy becomes the open file, with delete-on-close.
 int32_t CKub::OpenInflatedCopy()
 {
     // A unique name per load, so that two players loading at once never share a copy.
@@ -132,9 +143,13 @@ int32_t CKub::OpenInflatedCopy()
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return KUB_FAILED;
 
-    std::vector<uint8_t> inflated;
+    KubImage inflated;
     FILE* copy = nullptr;
-    if (InflateKubImage(bytes_.data(), bytes_.size(), fd, &inflated)) copy = fdopen(fd, "rb");
+    try {
+        if (InflateKubImage(data_, size_, fd, &inflated)) copy = fdopen(fd, "rb");
+    } catch (const std::bad_alloc&) {
+        copy = nullptr;
+    }
     if (copy == nullptr) {
         ::close(fd);
         ::unlink(name.data());
@@ -144,7 +159,19 @@ int32_t CKub::OpenInflatedCopy()
     file = copy;
     path = name.data();
     deleteOnClose = 1;
-    bytes_ = std::move(inflated);
-    cursor_ = 0;
+    image_ = std::move(inflated);
+    data_ = image_.Data();
+    size_ = image_.Size();
+    return KUB_OK;
+}
+
+// The same without a copy on disk, for an image fed from memory.
+int32_t CKub::InflateInMemory()
+{
+    KubImage inflated;
+    if (!InflateKubImage(data_, size_, -1, &inflated)) return KUB_FAILED;
+    image_ = std::move(inflated);
+    data_ = image_.Data();
+    size_ = image_.Size();
     return KUB_OK;
 }

@@ -1,7 +1,7 @@
 // Load steps of the name, texture map and material chunks: URLS, MAPS, MATL and the material tracks of MANI.
 // Sections: names, texture maps, materials, material tracks.
 #include "Kub.h"
-#include "KubChunkBody.h"
+#include "KubSteps.h"
 
 #include <cmath>
 #include <cstring>
@@ -40,66 +40,53 @@ constexpr int kTrackOfChannel[6] = {0, 1, 2, 4, 3, 5};
 
 int32_t CKub::LoadURLS()
 {
-    KubBody body;
-    const Lookup found = FindBody(kKubTagURLS, body);
-    if (found == Lookup::Absent) return KUB_OK;
-    uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubNameSize, true, n) || !SizeList(urls, n)) return KUB_FAILED;
-    for (KUB256CHAR& url : urls) {
-        body.Name(url.name);
+    return LoadList(kKubTagURLS, Chunk::Optional, kKubNameSize, Fit::Exact, urls, [](KubCursor& body, KUB256CHAR& url) {
+        if (!body.Name(url.name)) return false;
         FixSeparators(url.name);
-    }
-    return KUB_OK;
+        return true;
+    });
 }
 
 // ---- Texture maps --------------------------------------------------------------------------------------------------
 
 int32_t CKub::LoadMAPS()
 {
-    KubBody body;
-    const Lookup found = FindBody(kKubTagMAPS, body);
-    if (found == Lookup::Absent) return KUB_OK;
-    uint32_t n;
-    if (found == Lookup::PastEnd || !ReadCount(body, kKubMapsRecordSize, false, n) || !SizeList(maps, n))
-        return KUB_FAILED;
-    for (KUBMAP& m : maps) {
-        float amount, width, height;
-        uint16_t mapping;
-        if (!body.Name(m.name) || !body.F32(amount) || !body.F32(width) || !body.F32(height) || !body.F32(m.offsetU) ||
-            !body.F32(m.offsetV) || !body.F32(m.scale1) || !body.F32(m.aspect) || !body.F32(m.scale2) ||
-            !body.F32(m.centre[0]) || !body.F32(m.centre[1]) || !body.F32(m.centre[2]) || !body.F32(m.angles[0]) ||
-            !body.F32(m.angles[1]) || !body.F32(m.angles[2]) || !body.F32(m.shiftU) || !body.F32(m.shiftV) ||
-            !body.F32(m.repeatU) || !body.F32(m.repeatV) || !body.F32(m.spare) || !body.U16(mapping) || !body.Skip(2))
-            return KUB_FAILED;
-        FixSeparators(m.name);
-        m.amount = SaturatedU32(amount);
-        m.width = SaturatedU32(width);
-        m.height = SaturatedU32(height);
-        m.mapping = mapping;
-    }
-    return KUB_OK;
+    return LoadList(
+        kKubTagMAPS, Chunk::Optional, kKubMapsRecordSize, Fit::AtLeast, maps, [](KubCursor& body, KUBMAP& m) {
+            float amount, width, height;
+            uint16_t mapping;
+            if (!body.Name(m.name) || !body.F32(amount) || !body.F32(width) || !body.F32(height) ||
+                !body.F32(m.offsetU) || !body.F32(m.offsetV) || !body.F32(m.scale1) || !body.F32(m.aspect) ||
+                !body.F32(m.scale2) || !body.F32(m.centre[0]) || !body.F32(m.centre[1]) || !body.F32(m.centre[2]) ||
+                !body.F32(m.angles[0]) || !body.F32(m.angles[1]) || !body.F32(m.angles[2]) || !body.F32(m.shiftU) ||
+                !body.F32(m.shiftV) || !body.F32(m.repeatU) || !body.F32(m.repeatV) || !body.F32(m.spare) ||
+                !body.U16(mapping) || !body.Skip(2))
+                return false;
+            FixSeparators(m.name);
+            m.amount = SaturatedU32(amount);
+            m.width = SaturatedU32(width);
+            m.height = SaturatedU32(height);
+            m.mapping = mapping;
+            return true;
+        });
 }
 
 // ---- Materials -----------------------------------------------------------------------------------------------------
 
 int32_t CKub::LoadMATL()
 {
-    KubBody body;
-    uint32_t n;
-    if (FindBody(kKubTagMATL, body) != Lookup::Found || !ReadCount(body, kKubMatlRecordSize, true, n) ||
-        !SizeList(materials, n))
-        return KUB_FAILED;
-    for (KUBMATERIAL& m : materials) {
-        if (!ReadMaterial(body, m)) return KUB_FAILED;
-        if (m.trigger == kTriggerOnLoad) {
-            loadSound = m.soundName;
-            loadAnimGroup = m.animGroup;
-        }
-    }
-    return KUB_OK;
+    return LoadList(kKubTagMATL, Chunk::Required, kKubMatlRecordSize, Fit::Exact, materials,
+                    [&](KubCursor& body, KUBMATERIAL& m) {
+                        if (!ReadMaterial(body, m)) return false;
+                        if (m.trigger == kTriggerOnLoad) {
+                            loadSound = m.soundName;
+                            loadAnimGroup = m.animGroup;
+                        }
+                        return true;
+                    });
 }
 
-bool CKub::ReadMaterial(KubBody& body, KUBMATERIAL& m)
+bool CKub::ReadMaterial(KubCursor& body, KUBMATERIAL& m)
 {
     uint8_t shininess, transparency, smoothing, flags;
     uint16_t soundIndex, linkIndex, useFlags;
@@ -145,24 +132,19 @@ bool CKub::CopyUrl(uint16_t index, char (&out)[256]) const
 // a list without its end fail the load.
 int32_t CKub::LoadMANI()
 {
-    KubBody body;
-    const Lookup found = FindBody(kKubTagMANI, body);
-    if (found == Lookup::Absent) return KUB_OK;
-    if (found == Lookup::PastEnd) return KUB_FAILED;
-    for (;;) {
-        int32_t material;
-        if (!body.I32(material)) return KUB_FAILED;
-        if (material == -1) break;
-        uint32_t channel, keyCount;
-        if (!body.U32(channel) || !body.U32(keyCount)) return KUB_FAILED;
-        if (material < 0 || uint64_t(material) >= materials.size() || channel > 5) return KUB_FAILED;
-        if (keyCount == 0) continue;
-        if (!body.Holds(keyCount, kKubKeyRecordSize)) return KUB_FAILED;
-        CKeyframes& track = materials[size_t(material)].tracks[kTrackOfChannel[channel]];
-        if (!Spend(keyCount, sizeof(KEYFRAME)) || track.Allocate(keyCount) == 0) return KUB_FAILED;
-        for (KEYFRAME& key : track.keys)
-            if (!ReadKey(body, key)) return KUB_FAILED;
-    }
-    hasKeyframes = 1;
-    return KUB_OK;
+    return LoadChunk(kKubTagMANI, Chunk::Optional, [&](KubCursor& body) {
+        for (;;) {
+            int32_t material;
+            if (!body.I32(material)) return false;
+            if (material == -1) break;
+            uint32_t channel, keyCount;
+            if (!body.U32(channel) || !body.U32(keyCount)) return false;
+            if (material < 0 || uint64_t(material) >= materials.size() || channel > 5) return false;
+            if (keyCount != 0 &&
+                !ReadTrack(body, keyCount, materials[size_t(material)].tracks[kTrackOfChannel[channel]]))
+                return false;
+        }
+        hasKeyframes = 1;
+        return true;
+    });
 }

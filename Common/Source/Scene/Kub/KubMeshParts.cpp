@@ -1,10 +1,10 @@
-// The MESH step's checks: every mesh is sound, and the parts of each mesh (its materials and their face counts).
-// A file may give many meshes the same faces, so both run in time linear in faces plus meshes: meshes whose ranges
-// add up to little more than the face list are walked face by face; otherwise one sweep over the faces answers each
-// mesh where its range ends.
-// Sections: the sweep's tools, soundness, parts.
+// The MESH step's checks and parts: every mesh is sound, and each gets its parts (its materials and their face
+// counts). A file may give many meshes the same faces, so this runs in time linear in faces plus meshes: meshes whose
+// ranges add up to little more than the face list are walked face by face, checking and counting at once; otherwise
+// one sweep over the faces checks each mesh where its range ends, and a second counts its parts.
+// Sections: the sweep's tools, walking the meshes, sweeping the faces, the step's entry.
 #include "Kub.h"
-#include "KubChunkBody.h"
+#include "KubSteps.h"
 
 #include <algorithm>
 #include <utility>
@@ -105,26 +105,47 @@ uint32_t HighestCorner(const KUBPOLY& face)
 
 } // namespace
 
-// ---- Soundness -----------------------------------------------------------------------------------------------------
+// ---- Walking the meshes --------------------------------------------------------------------------------------------
 
-// Mesh-relative indexes handed to the builders stay inside the mesh: its faces use its own vertices only.
-bool CKub::MeshesAreSound() const
+namespace
 {
-    for (const KUBMESH& mesh : meshes)
-        if (VertexEnd(mesh) > vertices.size() || uint64_t(mesh.firstFace) + mesh.faceCount > faces.size()) return false;
 
-    if (FewSharedFaces(meshes, faces.size())) {
-        for (const KUBMESH& mesh : meshes)
-            for (uint64_t f = mesh.firstFace; f < uint64_t(mesh.firstFace) + mesh.faceCount; ++f) {
-                const KUBPOLY& face = faces[f];
-                if (face.material >= materials.size() || LowestCorner(face) < mesh.firstVertex ||
-                    HighestCorner(face) >= VertexEnd(mesh))
-                    return false;
-            }
-        return true;
+// Mesh-relative indexes handed to the builders stay inside the mesh: its faces use its own vertices only, and
+// materials that exist.
+bool FaceFits(const KUBPOLY& face, const KUBMESH& mesh, size_t materialCount)
+{
+    return face.material < materialCount && LowestCorner(face) >= mesh.firstVertex &&
+           HighestCorner(face) < VertexEnd(mesh);
+}
+
+// Checks every mesh's faces and calls emit(mesh index, parts) with what they count by material, in one walk.
+template <typename Emit>
+bool WalkMeshes(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount, Emit emit)
+{
+    std::vector<uint32_t> counters(materialCount, 0);
+    Parts parts;
+    for (size_t m = 0; m < meshes.size(); ++m) {
+        const KUBMESH& mesh = meshes[m];
+        parts.clear();
+        for (uint64_t f = mesh.firstFace; f < uint64_t(mesh.firstFace) + mesh.faceCount; ++f) {
+            const KUBPOLY& face = faces[f];
+            if (!FaceFits(face, mesh, materialCount)) return false;
+            if (counters[face.material]++ == 0) parts.emplace_back(face.material, 0);
+        }
+        for (auto& part : parts) {
+            part.second = counters[part.first];
+            counters[part.first] = 0;
+        }
+        if (!emit(m, parts)) return false;
     }
+    return true;
+}
 
-    // Per mesh: the lowest and highest vertex of its faces, and whether the last face without a material is one.
+// ---- Sweeping the faces --------------------------------------------------------------------------------------------
+
+// Per mesh: the lowest and highest vertex of its faces, and whether the last face without a material is one of them.
+bool SweepIsSound(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount)
+{
     const MeshesByEnd byEnd(meshes, faces.size());
     RunningMinimum lowest(faces.size()), highestFlipped(faces.size());
     int64_t lastWithoutMaterial = -1;
@@ -140,40 +161,13 @@ bool CKub::MeshesAreSound() const
         const KUBPOLY& face = faces[end];
         lowest.Add(end, LowestCorner(face));
         highestFlipped.Add(end, ~HighestCorner(face));
-        if (face.material >= materials.size()) lastWithoutMaterial = end;
+        if (face.material >= materialCount) lastWithoutMaterial = end;
     }
 }
 
-// ---- Parts ---------------------------------------------------------------------------------------------------------
-
-namespace
-{
-
-// Calls emit(mesh index, parts) for every mesh, walking its faces; counters is one zero per material.
-template <typename Emit>
-bool WalkParts(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount, Emit emit)
-{
-    std::vector<uint32_t> counters(materialCount, 0);
-    std::vector<uint32_t> used;
-    Parts parts;
-    for (size_t m = 0; m < meshes.size(); ++m) {
-        const KUBMESH& mesh = meshes[m];
-        used.clear();
-        for (uint64_t f = mesh.firstFace; f < uint64_t(mesh.firstFace) + mesh.faceCount; ++f)
-            if (counters[faces[f].material]++ == 0) used.push_back(faces[f].material);
-        parts.clear();
-        for (uint32_t material : used) {
-            parts.emplace_back(material, counters[material]);
-            counters[material] = 0;
-        }
-        if (!emit(m, parts)) return false;
-    }
-    return true;
-}
-
-// The same in one sweep over the faces. Materials are kept in the order of their last face so far, so a mesh
-// ending here finds its materials by walking back from the most recent until one was last seen before its range;
-// a material's faces before the range are counted on its list of faces.
+// Calls emit(mesh index, parts) for every sound mesh, in one sweep over the faces. Materials are kept in the order of
+// their last face so far, so a mesh ending here finds its materials by walking back from the most recent until one was
+// last seen before its range; a material's faces before the range are counted on its list of faces.
 template <typename Emit>
 bool SweepParts(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount, Emit emit)
 {
@@ -223,19 +217,26 @@ bool SweepParts(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& 
 
 } // namespace
 
-bool CKub::CountMeshParts()
+// ---- The step's entry ----------------------------------------------------------------------------------------------
+
+bool CKub::CheckMeshesAndCountParts()
 {
+    for (const KUBMESH& mesh : meshes)
+        if (VertexEnd(mesh) > vertices.size() || uint64_t(mesh.firstFace) + mesh.faceCount > faces.size()) return false;
+
+    // Part lists are sized exactly, from one scratch list for the whole load.
     auto setParts = [this](size_t m, Parts& parts) {
-        std::sort(parts.begin(), parts.end());
+        if (!std::is_sorted(parts.begin(), parts.end())) std::sort(parts.begin(), parts.end());
         KUBMESH& mesh = meshes[m];
-        if (!SizeList(mesh.partMaterials, parts.size()) || !SizeList(mesh.partFaceCounts, parts.size())) return false;
-        for (size_t i = 0; i < parts.size(); ++i) {
-            mesh.partMaterials[i] = parts[i].first;
-            mesh.partFaceCounts[i] = parts[i].second;
+        if (!ReserveList(mesh.partMaterials, parts.size()) || !ReserveList(mesh.partFaceCounts, parts.size()))
+            return false;
+        for (const auto& [material, faceCount] : parts) {
+            mesh.partMaterials.push_back(material);
+            mesh.partFaceCounts.push_back(faceCount);
         }
         mesh.partCount = uint32_t(parts.size());
         return true;
     };
-    if (FewSharedFaces(meshes, faces.size())) return WalkParts(meshes, faces, materials.size(), setParts);
-    return SweepParts(meshes, faces, materials.size(), setParts);
+    if (FewSharedFaces(meshes, faces.size())) return WalkMeshes(meshes, faces, materials.size(), setParts);
+    return SweepIsSound(meshes, faces, materials.size()) && SweepParts(meshes, faces, materials.size(), setParts);
 }

@@ -1,14 +1,13 @@
 // CKub life cycle, file access and the load sequence.
-// Sections: construction, opening and closing, little-endian reads, chunk search, Load, repairs.
+// Sections: construction, opening and closing, chunk search, the load, repairs.
 #include "Kub.h"
-#include "KubChunkBody.h"
 #include "KubFileAccess.h"
+#include "KubSteps.h"
 
 #include "WinShims.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <new>
 #include <type_traits>
 #include <unistd.h>
@@ -32,23 +31,24 @@ int32_t CKub::Open(const char* name, int32_t removeOnClose)
     if (fd < 0) return KUB_FAILED;
 
     // The whole file is decoded from memory: one read, then bounds-checked field access.
-    std::vector<uint8_t> content;
     bool readable = false;
     try {
-        readable = ReadRegularFile(fd, content);
+        readable = ReadRegularFile(fd, image_);
     } catch (const std::bad_alloc&) {
         readable = false;
     }
     FILE* opened = readable ? fdopen(fd, "rb") : nullptr;
     if (opened == nullptr) {
         ::close(fd);
+        image_.Clear();
         return KUB_FAILED;
     }
     file = opened;
     path = name;
     deleteOnClose = removeOnClose != 0 ? 1 : 0;
-    bytes_ = std::move(content);
-    cursor_ = 0;
+    data_ = image_.Data();
+    size_ = image_.Size();
+    at_ = 0;
     return KUB_OK;
 }
 
@@ -60,72 +60,11 @@ int32_t CKub::Close()
         if (deleteOnClose) fsunlink(path.c_str());
     }
     deleteOnClose = 0;
-    bytes_.clear();
-    bytes_.shrink_to_fit();
-    cursor_ = 0;
+    image_.Clear();
+    data_ = nullptr;
+    size_ = 0;
+    at_ = 0;
     return KUB_OK;
-}
-
-// ---- Little-endian reads -------------------------------------------------------------------------------------------
-
-bool CKub::Read(void* out, uint64_t n)
-{
-    if (n > Remaining()) return false;
-    if (n != 0) std::memcpy(out, bytes_.data() + cursor_, n);
-    cursor_ += n;
-    return true;
-}
-
-bool CKub::Skip(uint64_t n)
-{
-    if (n > Remaining()) return false;
-    cursor_ += n;
-    return true;
-}
-
-bool CKub::ReadU8(uint8_t& v)
-{
-    return Read(&v, 1);
-}
-
-bool CKub::ReadU16(uint16_t& v)
-{
-    uint8_t b[2];
-    if (!Read(b, 2)) return false;
-    v = uint16_t(b[0] | b[1] << 8);
-    return true;
-}
-
-bool CKub::ReadU32(uint32_t& v)
-{
-    uint8_t b[4];
-    if (!Read(b, 4)) return false;
-    v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return true;
-}
-
-bool CKub::ReadI32(int32_t& v)
-{
-    uint32_t u;
-    if (!ReadU32(u)) return false;
-    v = static_cast<int32_t>(u);
-    return true;
-}
-
-bool CKub::ReadF32(float& v)
-{
-    uint32_t u;
-    if (!ReadU32(u)) return false;
-    std::memcpy(&v, &u, 4);
-    return true;
-}
-
-bool CKub::ReadMatrix(_D3DMATRIX& m)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (!ReadF32(m.m[r][c])) return false;
-    return true;
 }
 
 // ---- Chunk search --------------------------------------------------------------------------------------------------
@@ -133,46 +72,65 @@ bool CKub::ReadMatrix(_D3DMATRIX& m)
 int32_t CKub::FindChunk(const char* tag, uint32_t* size)
 {
     if (tag == nullptr || std::strlen(tag) != kKubTagSize) return KUB_FAILED;
-    cursor_ = 0;
+    KubCursor image(data_, size_);
     for (;;) {
         char found[kKubTagSize];
         uint32_t bodySize;
-        if (!Read(found, kKubTagSize) || !ReadU32(bodySize)) return KUB_FAILED;
+        if (!image.Bytes(found, kKubTagSize) || !image.U32(bodySize)) return KUB_FAILED;
         if (std::memcmp(found, tag, kKubTagSize) == 0) {
             if (size != nullptr) *size = bodySize;
+            at_ = image.Offset();
             return KUB_OK;
         }
         // A body running past the end of the file ends the chain.
-        if (!Skip(bodySize)) return KUB_FAILED;
+        if (!image.Skip(bodySize)) return KUB_FAILED;
     }
 }
 
-bool CKub::FindCountedChunk(const char* tag, uint32_t recordSize, uint32_t& count)
+CKub::Body CKub::FindBody(const char* tag, KubCursor& body)
 {
     uint32_t size;
-    if (FindChunk(tag, &size) != KUB_OK || !ReadU32(count)) return false;
-    uint64_t records = uint64_t(recordSize) * count;
-    return uint64_t(size) == 4 + records && records <= Remaining();
+    if (FindChunk(tag, &size) != KUB_OK) return Body::Absent;
+    const uint64_t held = std::min<uint64_t>(size, size_ - at_);
+    body = KubCursor(data_ + at_, held);
+    return held == size ? Body::Found : Body::Cut;
 }
 
-// ---- Load ----------------------------------------------------------------------------------------------------------
-
-bool CKub::Spend(uint64_t count, uint64_t size)
-{
-    if (size != 0 && count > budgetLeft_ / size) return false;
-    budgetLeft_ -= count * size;
-    return true;
-}
+// ---- The load ------------------------------------------------------------------------------------------------------
 
 int32_t CKub::Load(const char* name)
 {
     if (name == nullptr) return KUB_FAILED;
     ClearRecords();
+    int32_t opened = KUB_FAILED;
+    try {
+        std::string local(name);
+        ToMacPath(local);
+        opened = Open(local.c_str(), 0);
+    } catch (const std::bad_alloc&) {
+        opened = KUB_FAILED;
+    }
+    return opened == KUB_OK ? Decode(true) : KUB_FAILED;
+}
+
+int32_t CKub::LoadImage(const uint8_t* data, size_t size)
+{
+    ClearRecords();
+    Close();
+    data_ = data;
+    size_ = data != nullptr ? size : 0;
+    const int32_t result = Decode(false);
+    // The caller's bytes may go once this returns: nothing keeps pointing at them.
+    Close();
+    return result;
+}
+
+int32_t CKub::Decode(bool temporaryCopy)
+{
     int32_t result = KUB_FAILED;
     try {
-        result = LoadFile(name);
-    } catch (const std::exception&) {
-        // Lists sized from a file's counts may not fit in memory: a failed allocation fails the load.
+        result = DecodeSteps(temporaryCopy);
+    } catch (const std::bad_alloc&) {
         result = KUB_FAILED;
     }
     if (result != KUB_OK) {
@@ -183,22 +141,26 @@ int32_t CKub::Load(const char* name)
     return result;
 }
 
-int32_t CKub::LoadFile(const char* name)
+int32_t CKub::DecodeSteps(bool temporaryCopy)
 {
-    std::string local(name);
-    ToMacPath(local);
     uint8_t flag = 0;
-    if (Open(local.c_str(), 0) != KUB_OK || ReadHead(flag) != KUB_OK) return KUB_FAILED;
-    if (flag != 0 && (flag != 1 || OpenInflatedCopy() != KUB_OK)) return KUB_FAILED;
+    if (ReadHead(flag) != KUB_OK || flag > 1) return KUB_FAILED;
+    if (flag == 1 && (temporaryCopy ? OpenInflatedCopy() : InflateInMemory()) != KUB_OK) return KUB_FAILED;
     return RunLoadSteps();
+}
+
+bool CKub::Spend(uint64_t count, uint64_t size)
+{
+    if (size != 0 && count > budgetLeft_ / size) return false;
+    budgetLeft_ -= count * size;
+    return true;
 }
 
 int32_t CKub::ReadHead(uint8_t& flag)
 {
-    KubBody body;
-    if (FindBody(kKubTagHEAD, body) != Lookup::Found) return KUB_FAILED;
-    if (!body.U16(version) || !body.U16(subversion) || !body.Skip(4) || !body.U8(flag)) return KUB_FAILED;
-    return KUB_OK;
+    return LoadChunk(kKubTagHEAD, Chunk::Required, [&](KubCursor& body) {
+        return body.U16(version) && body.U16(subversion) && body.Skip(4) && body.U8(flag);
+    });
 }
 
 int32_t CKub::RunLoadSteps()
@@ -283,9 +245,7 @@ void CKub::MapIndexBugFix()
 
 bool CKub::IndexMeshesOfObjects()
 {
-    if (!SizeList(meshOfObject_, uint64_t(objects.size()) + 1)) return false;
-    meshOfObject_[0] = 0;
-    for (size_t i = 0; i < objects.size(); ++i)
-        meshOfObject_[i + 1] = meshOfObject_[i] + (objects[i].kind == KUB_KIND_MODEL ? 1 : 0);
+    if (!ReserveList(meshOfObject_, uint64_t(objects.size()) + 1)) return false;
+    CountModelsBefore(objects, meshOfObject_);
     return true;
 }

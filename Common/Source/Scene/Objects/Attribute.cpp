@@ -1,7 +1,8 @@
 // Material parts: the GL-name and texture-name services, the part record's life cycle, light lists and IsHit.
 #include "Attribute.h"
 
-#include <cstring>
+#include "PathUtil.h"
+
 #include <utility>
 
 // ---- Services borrowed from the renderer --------------------------------------------------------------------------
@@ -97,12 +98,7 @@ bool kubAttribute::IsHit(const char* text, int mode) const
     if (mode == 0) {
         const char* title = GetTextureTitle(textures[TextureBase]);
         if (title == nullptr) return false;
-        // The file-name part: after the last '/' or '\'.
-        const char* fileName = title;
-        for (const char* p = title; *p; ++p) {
-            if (*p == '/' || *p == '\\') fileName = p + 1;
-        }
-        return std::strcmp(fileName, text) == 0;
+        return GetFileNameString(title) == text;
     }
     if (mode == 1) return label == text;
     return false;

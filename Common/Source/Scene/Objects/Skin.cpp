@@ -1,9 +1,13 @@
 // Skinned models: the skin data clean-up after loading and the skinning pass.
+// The pass is one loop over the vertices (positions, and one blended normal matrix per vertex) and one loop over
+// the corners of each part (that matrix applied to the bind normal, then normalised); the math is written out
+// here so that the inner loops make no calls.
 #include "Skin.h"
 
 #include "KubMath.h"
 #include "ObjectManager.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -12,54 +16,82 @@
 namespace
 {
 
-// One skin object's matrices for this pass: every vertex it moves uses the same pair.
-struct SkinMatrices {
-    _D3DMATRIX position; // inverseBindMatrix x worldMatrix
-    _D3DMATRIX normal;   // the transpose of its inverse
+// Four floats in one register: a matrix row, or x, y, z and w of a transformed point. The compilers' vector
+// extension keeps the sums in the same order as the scalar code, so results match it bit for bit.
+using Float4 = float __attribute__((vector_size(16)));
+
+inline Float4 Splat(float s)
+{
+    return Float4{s, s, s, s};
+}
+
+inline Float4 Row(const _D3DMATRIX& m, int i)
+{
+    return Float4{m.m[i][0], m.m[i][1], m.m[i][2], m.m[i][3]};
+}
+
+// The upper-left 3 x 3 of a matrix, the part that acts on normals, by rows (fourth lane unused).
+struct NormalMatrix {
+    Float4 row[3];
 };
 
-// The influences gathered for one vertex: indexes into the pass's SkinMatrices and their weights.
+// One skin object's matrices for this pass: every vertex it moves uses the same pair.
+struct SkinMatrices {
+    Float4 position[4];  // inverseBindMatrix x worldMatrix, by rows
+    NormalMatrix normal; // the transpose of its inverse
+};
+
+// The influences gathered for one vertex: the pass's SkinMatrices and their weights.
 struct VertexInfluences {
     uint32_t count = 0;
-    uint32_t matrix[3] = {0, 0, 0};
+    const SkinMatrices* matrix[3] = {nullptr, nullptr, nullptr};
     float weight[3] = {0, 0, 0};
     float sum = 0;
 };
 
-_D3DMATRIX InverseTranspose(const _D3DMATRIX& m)
+NormalMatrix InverseTranspose(const _D3DMATRIX& m)
 {
     // A singular matrix leaves its adjugate, which still points normals the right way before normalising.
     _D3DMATRIX inverse;
     InvertMatrix(inverse, m);
-    _D3DMATRIX out;
-    TransposeMatrix(out, inverse);
+    return {{Float4{inverse._11, inverse._21, inverse._31, 0}, Float4{inverse._12, inverse._22, inverse._32, 0},
+             Float4{inverse._13, inverse._23, inverse._33, 0}}};
+}
+
+SkinMatrices MakeSkinMatrices(const _D3DMATRIX& m)
+{
+    SkinMatrices out;
+    for (int i = 0; i < 4; ++i)
+        out.position[i] = Row(m, i);
+    out.normal = InverseTranspose(m);
     return out;
 }
 
-// The skin objects of one pass, each looked up and multiplied once.
+// The skin objects of one pass, each looked up and multiplied once. Room for one entry per slot is reserved up
+// front, so entries never move and vertices may point at them.
 class SkinCache
 {
 public:
-    explicit SkinCache(const kubObjectManager& table) : table_(table), slotToEntry_(table.Size(), -1) {}
-
-    // Index of the slot's matrices, or -1 when the slot holds no skin object.
-    int32_t Lookup(int32_t slot)
+    explicit SkinCache(const kubObjectManager& table) : table_(table), slotToEntry_(table.Size(), -1)
     {
-        if (slot < 0 || static_cast<uint32_t>(slot) >= slotToEntry_.size()) return -1;
-        int32_t& entry = slotToEntry_[static_cast<size_t>(slot)];
-        if (entry >= 0) return entry;
-        const kubObject* object = table_.FindByIndex(slot);
-        if (!object || object->kind != KUB_SKIN) return -1;
-        const kubSkin* skin = static_cast<const kubSkin*>(object);
-        SkinMatrices m;
-        MultiplyMatrix(m.position, skin->inverseBindMatrix, skin->worldMatrix);
-        m.normal = InverseTranspose(m.position);
-        entry = static_cast<int32_t>(entries_.size());
-        entries_.push_back(m);
-        return entry;
+        entries_.reserve(table.Size());
     }
 
-    const SkinMatrices& operator[](uint32_t i) const { return entries_[i]; }
+    // The slot's matrices, or null when the slot holds no skin object.
+    const SkinMatrices* Lookup(int32_t slot)
+    {
+        if (slot < 0 || static_cast<uint32_t>(slot) >= slotToEntry_.size()) return nullptr;
+        int32_t& entry = slotToEntry_[static_cast<size_t>(slot)];
+        if (entry >= 0) return &entries_[static_cast<size_t>(entry)];
+        const kubObject* object = table_.FindByIndex(slot);
+        if (!object || object->kind != KUB_SKIN) return nullptr;
+        const kubSkin* skin = static_cast<const kubSkin*>(object);
+        _D3DMATRIX m;
+        MultiplyMatrix(m, skin->inverseBindMatrix, skin->worldMatrix);
+        entry = static_cast<int32_t>(entries_.size());
+        entries_.push_back(MakeSkinMatrices(m));
+        return &entries_.back();
+    }
 
 private:
     const kubObjectManager& table_;
@@ -67,66 +99,75 @@ private:
     std::vector<SkinMatrices> entries_;
 };
 
-void Append(VertexInfluences& v, int32_t entry, float weight)
+inline void Append(VertexInfluences& v, const SkinMatrices* m, float weight)
 {
-    v.matrix[v.count] = static_cast<uint32_t>(entry);
+    v.matrix[v.count] = m;
     v.weight[v.count] = weight;
     ++v.count;
     v.sum += weight;
 }
 
-// Step 2 of the pass: s1 and s2 are consulted only along the chain of non-empty slots.
-VertexInfluences Gather(const KUBSKINDATA& data, SkinCache& cache)
+// s1 and s2 are consulted only along the chain of non-empty slots.
+inline VertexInfluences Gather(const KUBSKINDATA& data, SkinCache& cache)
 {
     VertexInfluences v;
     if (data.skin[0] == -1) return v;
-    const int32_t e0 = cache.Lookup(data.skin[0]);
-    if (e0 >= 0) Append(v, e0, data.weight[0]);
+    if (const SkinMatrices* m = cache.Lookup(data.skin[0])) Append(v, m, data.weight[0]);
     if (data.skin[1] != -1) {
-        const int32_t e1 = cache.Lookup(data.skin[1]);
-        if (e1 >= 0) Append(v, e1, data.weight[1]);
-        if (data.skin[2] != -1) {
-            const int32_t e2 = cache.Lookup(data.skin[2]);
-            if (e2 >= 0) Append(v, e2, data.weight[2]);
-        }
+        if (const SkinMatrices* m = cache.Lookup(data.skin[1])) Append(v, m, data.weight[1]);
+        if (data.skin[2] != -1)
+            if (const SkinMatrices* m = cache.Lookup(data.skin[2])) Append(v, m, data.weight[2]);
     }
     return v;
 }
 
-using VectorTransform = void (*)(_D3DVECTOR&, const _D3DVECTOR&, const _D3DMATRIX&);
-
-// The weighted sum of p through each influence's matrix (SkinMatrices::*which), the weight left over going
-// through the model's own matrix.
-_D3DVECTOR Blend(const _D3DVECTOR& p, const VertexInfluences& v, const SkinCache& cache,
-                 _D3DMATRIX SkinMatrices::*which, const _D3DMATRIX& modelMatrix, VectorTransform transform)
+// result += TransformCoord(p, rows) x weight; the division by w is left out where w is 1, which it is for
+// every affine matrix.
+inline void AddWeightedCoord(Float4& result, const Float4& x, const Float4& y, const Float4& z, const Float4* rows,
+                             float weight)
 {
-    _D3DVECTOR result{0, 0, 0};
-    _D3DVECTOR t;
-    for (uint32_t k = 0; k < v.count; ++k) {
-        transform(t, p, cache[v.matrix[k]].*which);
-        ScaleVector(t, v.weight[k]);
-        AddVector(result, t);
-    }
-    if (v.sum < 1.0f) {
-        transform(t, p, modelMatrix);
-        ScaleVector(t, 1.0f - v.sum);
-        AddVector(result, t);
-    }
-    return result;
+    Float4 t = x * rows[0] + y * rows[1] + z * rows[2] + rows[3];
+    if (t[3] != 1.0f) t /= Splat(t[3]);
+    result += t * Splat(weight);
 }
 
-_D3DVECTOR SkinPosition(const _D3DVECTOR& p, const VertexInfluences& v, const SkinCache& cache,
-                        const _D3DMATRIX& modelWorld)
+// The weighted sum of p through each influence's matrix, the weight left over going through the model's own
+// matrix (a NaN sum leaves the model nothing).
+inline _D3DVECTOR SkinPosition(const _D3DVECTOR& p, const VertexInfluences& v, const Float4* modelWorld)
 {
-    return Blend(p, v, cache, &SkinMatrices::position, modelWorld, TransformCoord);
+    const Float4 x = Splat(p.x), y = Splat(p.y), z = Splat(p.z);
+    Float4 result = Splat(0);
+    for (uint32_t k = 0; k < v.count; ++k)
+        AddWeightedCoord(result, x, y, z, v.matrix[k]->position, v.weight[k]);
+    if (v.sum < 1.0f) AddWeightedCoord(result, x, y, z, modelWorld, 1.0f - v.sum);
+    return {result[0], result[1], result[2]};
 }
 
-_D3DVECTOR SkinNormal(const _D3DVECTOR& n, const VertexInfluences& v, const SkinCache& cache,
-                      const _D3DMATRIX& modelNormal)
+inline void AddWeighted(NormalMatrix& out, const NormalMatrix& m, float weight)
 {
-    _D3DVECTOR result = Blend(n, v, cache, &SkinMatrices::normal, modelNormal, TransformNormal);
-    VectorNormalize(result);
-    return result;
+    const Float4 w = Splat(weight);
+    out.row[0] += m.row[0] * w;
+    out.row[1] += m.row[1] * w;
+    out.row[2] += m.row[2] * w;
+}
+
+// The same blend for normals, made once per vertex on the matrices rather than once per corner on the normals.
+inline NormalMatrix BlendNormalMatrix(const VertexInfluences& v, const NormalMatrix& modelNormal)
+{
+    NormalMatrix out{{Splat(0), Splat(0), Splat(0)}};
+    for (uint32_t k = 0; k < v.count; ++k)
+        AddWeighted(out, v.matrix[k]->normal, v.weight[k]);
+    if (v.sum < 1.0f) AddWeighted(out, modelNormal, 1.0f - v.sum);
+    return out;
+}
+
+// normalise(n x m); a zero result stays zero.
+inline _D3DVECTOR TransformAndNormalize(const _D3DVECTOR& n, const NormalMatrix& m)
+{
+    Float4 r = Splat(n.x) * m.row[0] + Splat(n.y) * m.row[1] + Splat(n.z) * m.row[2];
+    const float length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    if (length != 0.0f) r /= Splat(length);
+    return {r[0], r[1], r[2]};
 }
 
 // Normal of the face whose corner is `corner`, from the skinned positions; false when the face lies outside the
@@ -161,8 +202,7 @@ void SkinEdgeNormals(kubAttribute& part, const kubModel& model)
     }
 }
 
-void SkinPartNormals(kubAttribute& part, const kubModel& model, const std::vector<VertexInfluences>& influences,
-                     const SkinCache& cache, const _D3DMATRIX& modelNormal)
+void SkinPartNormals(kubAttribute& part, const kubModel& model, const NormalMatrix* vertexNormalMatrices)
 {
     DISPLAYLIST& list = *part.displayList;
     if (!part.bindNormals) {
@@ -171,10 +211,13 @@ void SkinPartNormals(kubAttribute& part, const kubModel& model, const std::vecto
         for (uint32_t c = 0; c < list.cornerCount; ++c)
             part.bindNormals[c] = list.corners[c].normal;
     }
-    for (uint32_t c = 0; c < list.cornerCount; ++c) {
-        const uint32_t vertex = list.corners[c].vertex;
-        if (vertex >= model.vertexCount) continue;
-        list.corners[c].normal = SkinNormal(part.bindNormals[c], influences[vertex], cache, modelNormal);
+    const _D3DVECTOR* bind = part.bindNormals.get();
+    INDEX* corners = list.corners.get();
+    const uint32_t vertexCount = model.vertexCount, cornerCount = list.cornerCount;
+    for (uint32_t c = 0; c < cornerCount; ++c) {
+        const uint32_t vertex = corners[c].vertex;
+        if (vertex >= vertexCount) continue;
+        corners[c].normal = TransformAndNormalize(bind[c], vertexNormalMatrices[vertex]);
     }
 }
 
@@ -220,23 +263,23 @@ void kubModel::transformBoneVertices(const kubObjectManager& table, const _D3DMA
         std::memcpy(model.bindVertices.get(), model.vertices.get(), sizeof(_D3DVECTOR) * vertexCount);
     }
 
+    std::unique_ptr<NormalMatrix[]> normalMatrices(new (std::nothrow) NormalMatrix[vertexCount]);
+    if (!normalMatrices) return;
     SkinCache cache(table);
-    std::vector<VertexInfluences> influences;
-    try {
-        influences.resize(vertexCount);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    const SkinMatrices own = MakeSkinMatrices(modelWorld); // for the weight left to the model
+    const _D3DVECTOR* bind = model.bindVertices.get();
+    _D3DVECTOR* vertices = model.vertices.get();
+    const KUBSKINDATA* skinData = model.skinData.get();
     for (uint32_t v = 0; v < vertexCount; ++v) {
-        influences[v] = Gather(model.skinData[v], cache);
-        model.vertices[v] = SkinPosition(model.bindVertices[v], influences[v], cache, modelWorld);
+        const VertexInfluences influences = Gather(skinData[v], cache);
+        vertices[v] = SkinPosition(bind[v], influences, own.position);
+        normalMatrices[v] = BlendNormalMatrix(influences, own.normal);
     }
 
-    const _D3DMATRIX modelNormal = InverseTranspose(modelWorld);
     for (uint32_t a = 0; a < model.attributeCount; ++a) {
         kubAttribute& part = model.attributes[a];
         if (!part.displayList || !part.displayList->corners) continue;
         SkinEdgeNormals(part, model);
-        SkinPartNormals(part, model, influences, cache, modelNormal);
+        SkinPartNormals(part, model, normalMatrices.get());
     }
 }

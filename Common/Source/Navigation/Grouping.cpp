@@ -1,0 +1,5 @@
+// Grouping furniture by clicks. Not yet built: a click in grouping mode adds nothing to a group.
+
+#include "QenPlyr.h"
+
+void CQenPlyr::ProcessGrouping() {}

@@ -1,0 +1,15 @@
+// Mouse input helpers. Not yet built: without the platform's mouse the position is the last one the player was
+// given, and the double-click time is the system's default of 30 ticks of 1/60 s.
+
+#include "QenPlyr.h"
+
+void CQenPlyr::GetMouseCoords(int& x, int& y)
+{
+    x = lastX;
+    y = lastY;
+}
+
+int CQenPlyr::GetDblClickInterval() const
+{
+    return 30 * 1000 / 60;
+}

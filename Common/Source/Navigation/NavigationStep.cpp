@@ -1,0 +1,8 @@
+// The per-frame navigation step. Not yet built: keys, game pad, gravity and easing do not move the camera yet.
+
+#include "QenPlyr.h"
+
+int CQenPlyr::CheckSpeed()
+{
+    return 0;
+}

@@ -1,0 +1,5 @@
+// Selecting objects for the page. Not yet built: the selection is left as it is.
+
+#include "QenPlyr.h"
+
+void CQenPlyr::SelectFirstParent() {}

@@ -1,0 +1,6 @@
+// Playing a sound file. Not yet built: there is no sound output yet, so a scene sound or a part's sound plays
+// nothing.
+
+#include "QenPlyr.h"
+
+void CQenPlyr::PlaySoundFile(const char*) {}

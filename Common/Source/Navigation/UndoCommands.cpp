@@ -1,0 +1,8 @@
+// Commands of the undo manager. Not yet built: recording edits comes with editing; until then an added object
+// or a played animation leaves no undo step, so undo has nothing to take back.
+
+#include "UndoManager.h"
+
+void kubOperationManager::addAddRemoveCommand(kubObject*, bool, bool) {}
+
+void kubOperationManager::addAnimation2Command(int32_t, const std::vector<int32_t>&, const std::vector<int32_t>&) {}

@@ -1,0 +1,389 @@
+// The periodic tick: hover tips, the end of a blink, the walk to a double-clicked point, a queued reload, the load
+// event, one deferred task, and the frame step that advances navigation, downloads and animation. Nothing here
+// waits: whatever is not ready stays queued for a later tick.
+//
+// Sections: helpers | hover tips | blink and walk | reload and load event | deferred tasks | OnTimer and the frame
+// step | idle work and page visibility
+
+#include "QenPlyr.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "Attribute.h"
+#include "BrowserStreams.h"
+#include "KubMath.h"
+#include "SceneObject.h"
+#include "ThreeDLib.h"
+#include "WinShims.h"
+
+namespace
+{
+
+// ---- Helpers ----
+
+// The mouse drives the camera: the arrow cursor belongs to this mode only.
+bool Navigating(const CQenPlyr& p)
+{
+    return p.mousemode == 0 && p.translationmode == 0;
+}
+
+bool PlanView(const CQenPlyr& p)
+{
+    return p.cameraMode != 0 && p.topView != 0;
+}
+
+bool Differs(const _D3DVECTOR& a, const _D3DVECTOR& b)
+{
+    return std::fabs(a.x - b.x) > 0.001f || std::fabs(a.y - b.y) > 0.001f || std::fabs(a.z - b.z) > 0.001f;
+}
+
+// The action a hit part offers on click: 0 sound, 1 link, 2 animation group; -1 none or not clickable.
+int ClickAction(const PICKREC& pick)
+{
+    const kubAttribute* part = pick.attribute;
+    if (!pick.hit || !part || !(part->triggerMask & 3)) return -1;
+    if (!part->sound.empty()) return 0;
+    if (!part->link.empty()) return 1;
+    if (part->animationGroup < 0xfffe) return 2;
+    return -1;
+}
+
+// ---- Hover tips ----
+
+bool TipsOn(const CQenPlyr& p)
+{
+    return Navigating(p) || ((p.extraui & 1) && PlanView(p)) || ((p.extraui & 2) && p.selected) ||
+           ((p.extraui & 4) && p.objects.Size() >= 4);
+}
+
+// The arrow cursor and no tip: the mouse has moved or rested long enough.
+void ClearTip(CQenPlyr& p)
+{
+    if (Navigating(p)) p.SetCursorImage(3);
+    if (p.tipHandle) {
+        p.HideTip(p.tipHandle);
+        p.tipHandle = nullptr;
+    }
+}
+
+// With a game pad the event banner goes with the tip; answers the redraw it needs.
+int ClearBanner(CQenPlyr& p)
+{
+    if (!p.gamepad || p.eventBanner == -1) return 0;
+    p.eventBanner = -1;
+    return 1;
+}
+
+void ShowTipAt(CQenPlyr& p, int x, int y)
+{
+    if (Navigating(p)) {
+        p.SetCursorImage(3);
+        if (p.PickAttribute(x, y)) {
+            const int action = ClickAction(p.pick);
+            if (action >= 0) p.SetCursorImage(action);
+        }
+    }
+    std::string text;
+    bool found = false;
+    int hit;
+    if ((p.extraui & 4) && p.objects.Size() >= 4 && (hit = p.controlPanel.HitTest(x, y)) != 0) {
+        text = p.controlPanel.GetTip(std::abs(hit));
+        found = true;
+    } else if ((p.extraui & 1) && PlanView(p) && (hit = p.CameraHitTest(x, y)) != 0) {
+        text = p.CameraGetTip(hit);
+        found = true;
+    } else if ((p.extraui & 2) && p.selected && (hit = p.ControllerHitTest(x, y)) != 0) {
+        if (hit == 3 && p.showexchangeicon) hit = 5;
+        text = p.ControllerGetTip(hit);
+        found = true;
+    }
+    if (found) p.tipHandle = p.ShowTip(tagRECT{x, y, x, y + 16}, text);
+}
+
+// With a game pad: the banner of what lies at the centre of the view.
+int AimBanner(CQenPlyr& p)
+{
+    tagRECT client{0, 0, 0, 0};
+    GetClientRect(p.window, &client);
+    int x = (client.right - client.left) / 2;
+    const int y = (client.bottom - client.top) / 2;
+    if (p.stereomode == 2) x /= 2;
+    const PICKREC kept = p.pick;
+    if (p.PickAttribute(x, y)) {
+        const int action = ClickAction(p.pick);
+        if (action >= 0) p.eventBanner = action;
+    }
+    p.pick = kept;
+    p.keyNavMoving = 0;
+    p.mouseNavMoving = 0;
+    return 1;
+}
+
+int HoverStep(CQenPlyr& p)
+{
+    if (!p.sceneLoaded || !p.CheckWindowVisible()) return 0;
+    const bool tips = TipsOn(p);
+    int x = p.hoverMouseX, y = p.hoverMouseY;
+    if (tips) {
+        p.GetMouseCoords(x, y);
+        if (x != p.hoverMouseX || y != p.hoverMouseY) p.hoverCount = 0;
+        p.hoverMouseX = x;
+        p.hoverMouseY = y;
+    }
+    if (p.gamepad) {
+        // Walking straight on with the pad keeps the tip; turning and moving at once is a new view.
+        if (Differs(p.cameraPosition, p.hoverCameraPosition) && Differs(p.cameraRotation, p.hoverCameraRotation))
+            p.hoverCount = 0;
+        p.hoverCameraPosition = p.cameraPosition;
+        p.hoverCameraRotation = p.cameraRotation;
+    }
+    if (p.wheelTicks != 0) p.hoverCount = 0;
+
+    int redraw = 0;
+    if (p.hoverCount < 6 || p.hoverCount == 330) {
+        if (tips) ClearTip(p);
+        redraw = ClearBanner(p);
+    } else if (p.hoverCount == 6) {
+        if (tips) ShowTipAt(p, x, y);
+        if (p.gamepad) redraw = AimBanner(p);
+    } else if (p.hoverCount > 330) {
+        p.hoverCount = 330;
+    }
+    ++p.hoverCount;
+    return redraw;
+}
+
+// ---- Blink and walk ----
+
+int BlinkStep(CQenPlyr& p)
+{
+    if (p.blinkCounter == -1) return 0;
+    if (++p.blinkCounter >= 30) {
+        for (const auto& slot : p.objects.objects) {
+            if (!slot || slot->kind != KUB_MODEL) continue;
+            const kubModel& model = static_cast<const kubModel&>(*slot);
+            for (uint32_t i = 0; i < model.attributeCount; ++i)
+                model.attributes[i].blink = 0;
+        }
+        p.blinkCounter = -1;
+    }
+    return 1;
+}
+
+// One of the remaining steps of the walk: the camera covers 1/remaining of the way left.
+void WalkOneStep(CQenPlyr& p, float remaining)
+{
+    const float near = 200.0f * p.unitScale;
+    if (p.viewMode == 1) {
+        // The camera stops short of the point, by the same distance the orbit keeps.
+        _D3DVECTOR ahead{p.cameraMatrix._31, 0.0f, p.cameraMatrix._33};
+        VectorNormalize(ahead);
+        const _D3DVECTOR stop{p.walkTarget.x - ahead.x * near, p.cameraPosition.y, p.walkTarget.z - ahead.z * near};
+        p.cameraPosition.x += (stop.x - p.cameraPosition.x) / remaining;
+        p.cameraPosition.z += (stop.z - p.cameraPosition.z) / remaining;
+        p.cameraMatrix._41 = p.cameraPosition.x;
+        p.cameraMatrix._43 = p.cameraPosition.z;
+    } else {
+        _D3DVECTOR away{p.cameraPosition.x - p.orbitCenter.x, p.cameraPosition.y - p.orbitCenter.y,
+                        p.cameraPosition.z - p.orbitCenter.z};
+        VectorNormalize(away);
+        p.orbitCenter.x += (p.walkTarget.x - p.orbitCenter.x) / remaining;
+        p.orbitCenter.z += (p.walkTarget.z - p.orbitCenter.z) / remaining;
+        p.orbitDistance = near + (p.orbitDistance - near) * (remaining - 1.0f) / remaining;
+        p.cameraPosition = {p.orbitCenter.x + away.x * p.orbitDistance, p.orbitCenter.y + away.y * p.orbitDistance,
+                            p.orbitCenter.z + away.z * p.orbitDistance};
+        p.cameraMatrix._41 = p.cameraPosition.x;
+        p.cameraMatrix._42 = p.cameraPosition.y;
+        p.cameraMatrix._43 = p.cameraPosition.z;
+    }
+    _D3DMATRIX view;
+    InvertMatrix(view, p.cameraMatrix);
+    p.SetViewMatrix(view);
+    p.CheckSegmentVisibility();
+}
+
+int WalkStep(CQenPlyr& p)
+{
+    if (p.walkStep < 0) return 0;
+    if (p.walkStep == 0) {
+        p.walkStep = 1;
+    } else if (p.walkStep >= 11) {
+        p.walkStep = -1;
+    } else {
+        WalkOneStep(p, static_cast<float>(11 - p.walkStep));
+        ++p.walkStep;
+    }
+    return 1;
+}
+
+// ---- Reload and load event ----
+
+// A generated room pending for the reload: one loaded-file entry for it, built at once for a local page and
+// through a pseudo document otherwise.
+void ReloadRoom(CQenPlyr& p, int32_t kind, void (CQenPlyr::*create)())
+{
+    p.files.resize(1);
+    if (p.localLoad) {
+        (p.*create)();
+        return;
+    }
+    p.files[0].kind = kind;
+    p.pendingOrvText = "dummy";
+    p.DownloadFile(std::string(), DownloadDocument);
+}
+
+void ReloadStep(CQenPlyr& p)
+{
+    if (!p.reloadPending || (p.downloader && p.downloader->IsBusy())) return;
+    p.reloadPending = 0;
+    p.Reset();
+    if (!p.roomPoints.empty()) {
+        ReloadRoom(p, 2, &CQenPlyr::CreateMadori);
+    } else if (!p.room2Walls.empty()) {
+        ReloadRoom(p, 4, &CQenPlyr::CreateMadori2);
+    } else {
+        const std::string url = std::move(p.reloadUrl);
+        p.reloadUrl.clear();
+        p.Filename(url.c_str());
+    }
+}
+
+void LoadEventStep(CQenPlyr& p)
+{
+    if (!p.onLoadPending) return;
+    p.onLoadPending = 0;
+    p.Fire_OnLoad();
+    if (p.madoriConverted) p.Fire_OnMadoriConverted(p.madoriConverted);
+}
+
+// ---- Deferred tasks ----
+
+// A task that a second click may still cancel waits until the double-click time has passed since the press.
+bool PastDoubleClick(CQenPlyr& p)
+{
+    const uint32_t since = p.GetTicks() - p.pressTime; // unsigned: right across the wrap of the clock
+    return since > static_cast<uint32_t>(p.GetDblClickInterval());
+}
+
+void LeaveMoveMode(CQenPlyr& p)
+{
+    p.prevTranslationMode = 0;
+    p.translationmode = 0;
+}
+
+bool Deselect(CQenPlyr& p)
+{
+    if (p.leftDown || p.rightDown) return false;
+    p.operations.addSelObjCommand(&p.selected, p.selected, nullptr);
+    p.operations.pushoperation();
+    p.selected = nullptr;
+    p.Fire_OnDeselect();
+    if (p.clickmodechange && !p.topView) LeaveMoveMode(p);
+    return true;
+}
+
+bool Grouping(CQenPlyr& p)
+{
+    if (p.leftDown) return false;
+    const kubObject* object = p.GetPickableObject();
+    if (object && object->kind == KUB_MODEL && static_cast<const kubModel*>(object)->roomKind == RoomKindModel) {
+        p.ProcessGrouping();
+    } else {
+        p.groupingmode = 0;
+        p.Fire_OnGroupingModeEnd();
+    }
+    return true;
+}
+
+// Runs the task named in pendingAction when it is due; true when the tick must end with a full redraw.
+bool DeferredStep(CQenPlyr& p)
+{
+    const char* name = p.pendingAction;
+    auto is = [name](const char* task) { return std::strcmp(name, task) == 0; };
+    const bool afterDoubleClick =
+        is("Fire_OnReqTransModeChange") || is("FireAttribute") || is("DeselSngClick3D") || is("ProcessGrouping");
+    const bool atOnce = is("PrintFormProc") || is("LoadOrvLocalProc") || is("SaveOrvLocalProc") ||
+                        is("OnCaptureButtonClicked") || is("OnPrintButtonClicked") || is("OnInitialized");
+    if (!atOnce && !(afterDoubleClick && PastDoubleClick(p))) return false;
+
+    // The task may queue another one: the slot is cleared before it runs.
+    std::string task = name;
+    p.pendingAction[0] = '\0';
+    if (task == "PrintFormProc") {
+        p.PrintFormProc();
+    } else if (task == "LoadOrvLocalProc" || task == "SaveOrvLocalProc") {
+        char path[kOrvPathResultSize] = {};
+        if (task == "LoadOrvLocalProc")
+            p.LoadOrvLocalProc(path);
+        else
+            p.SaveOrvLocalProc(path);
+    } else if (task == "OnCaptureButtonClicked") {
+        bool handled = false;
+        p.Fire_OnCaptureButtonClicked(handled);
+        if (!handled) p.SaveScreenProc();
+    } else if (task == "OnPrintButtonClicked") {
+        bool handled = false;
+        p.Fire_OnPrintButtonClicked(handled);
+        if (!handled) p.PrintForm(p.printForm.argument);
+    } else if (task == "OnInitialized") {
+        p.Fire_OnInitialized();
+    } else if (task == "Fire_OnReqTransModeChange") {
+        LeaveMoveMode(p);
+        return true;
+    } else if (task == "FireAttribute") {
+        if (p.PickAttribute(p.pressX, p.pressY) && p.pick.attribute)
+            p.FireAttribute(p.pick.attribute, p.pick.attribute->triggerMask);
+    } else if (task == "DeselSngClick3D") {
+        return Deselect(p);
+    } else if (task == "ProcessGrouping") {
+        return Grouping(p);
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- OnTimer and the frame step ----
+
+int CQenPlyr::OnTimer(unsigned, unsigned, long)
+{
+    int redraw = HoverStep(*this);
+    redraw |= BlinkStep(*this);
+    redraw |= WalkStep(*this);
+    ReloadStep(*this);
+    LoadEventStep(*this);
+    const bool fullRedraw = pendingAction[0] != '\0' && DeferredStep(*this);
+    // A tick that changed the view draws it whole and leaves navigation, downloads and animation to the next.
+    if (fullRedraw || redraw)
+        DrawHwnd(1, 1, 1);
+    else
+        DrawScene();
+    return 0;
+}
+
+void CQenPlyr::DrawScene()
+{
+    if (!initialized) return;
+    const int speed = CheckSpeed();
+    const int download = CheckDownload();
+    const int animation = CheckAnimation() ? 1 : 0;
+    DrawHwnd(static_cast<unsigned long>(speed | download | animation | redrawRequest), 1, 1);
+}
+
+// ---- Idle work and page visibility ----
+
+int CQenPlyr::OnIdle(unsigned, unsigned, long)
+{
+    if (initialized && sound) sound->OnTask();
+    return 0;
+}
+
+int CQenPlyr::CheckWindowVisible()
+{
+    std::string visibility;
+    if (!browser || !browser->GetElementVisibility(instance, visibility)) return 1;
+    return strncasecmp(visibility.c_str(), "hidden", 6) == 0 ? 0 : 1;
+}

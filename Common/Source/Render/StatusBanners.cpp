@@ -1,0 +1,5 @@
+// The status, frame-rate and event banners. Not yet built: no banner is drawn.
+
+#include "QenPlyr.h"
+
+void CQenPlyr::ShowStatus(int) {}

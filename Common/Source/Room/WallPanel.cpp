@@ -1,0 +1,6 @@
+// Free-standing wall panels. Not yet built: a panel comes with the room builder; until then a file named for a
+// wall panel adds nothing to the scene.
+
+#include "QenPlyr.h"
+
+void CQenPlyr::ExchangeToWallObject() {}

@@ -1,0 +1,81 @@
+// The load-step skeleton shared by every chunk's step: find the body (absent is fine for an optional chunk, a body cut
+// short is a failure), read the record count against the body, size the list within the load's memory budget and fill
+// it in one pass. Also the field groups several steps read.
+#pragma once
+
+#include "Kub.h"
+#include "KubCursor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// ---- Skeleton ------------------------------------------------------------------------------------------------------
+
+template <typename DecodeBody> int32_t CKub::LoadChunk(const char* tag, Chunk chunk, DecodeBody decode)
+{
+    KubCursor body;
+    const Body found = FindBody(tag, body);
+    if (found == Body::Absent) return chunk == Chunk::Required ? KUB_FAILED : KUB_OK;
+    if (found == Body::Cut && chunk != Chunk::Lenient) return KUB_FAILED;
+    return decode(body) ? KUB_OK : KUB_FAILED;
+}
+
+// Reads a u32 record count and checks it against the body: exactly 4 + count x recordSize bytes when exact,
+// otherwise at least that many (the rest is ignored).
+[[nodiscard]] inline bool ReadCount(KubCursor& body, uint64_t recordSize, bool exact, uint32_t& count)
+{
+    if (!body.U32(count) || !body.Holds(count, recordSize)) return false;
+    return !exact || body.Remaining() == count * recordSize;
+}
+
+template <typename T, typename Read>
+int32_t CKub::LoadList(const char* tag, Chunk chunk, uint32_t recordSize, Fit fit, std::vector<T>& list, Read read)
+{
+    return LoadChunk(tag, chunk, [&](KubCursor& body) {
+        uint32_t count;
+        if (!ReadCount(body, recordSize, fit == Fit::Exact, count) || !ReserveList(list, count)) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            T record{};
+            if (!read(body, record)) return false;
+            list.push_back(std::move(record));
+        }
+        return true;
+    });
+}
+
+// ---- Record lists within the memory budget -------------------------------------------------------------------------
+
+template <typename T> bool CKub::ReserveList(std::vector<T>& list, uint64_t count)
+{
+    if (count <= list.capacity()) return true;
+    if (!Spend(count - list.capacity(), sizeof(T))) return false;
+    list.reserve(count);
+    return true;
+}
+
+// Grows capacity as push_back would (doubling), so that what the list holds is what was spent.
+template <typename T> bool CKub::RoomFor(std::vector<T>& list, uint64_t extra)
+{
+    const uint64_t needed = uint64_t(list.size()) + extra;
+    if (needed <= list.capacity()) return true;
+    return ReserveList(list, std::max<uint64_t>(needed, uint64_t(list.capacity()) * 2));
+}
+
+// ---- Shared field groups -------------------------------------------------------------------------------------------
+
+[[nodiscard]] inline bool ReadColour(KubCursor& body, TDLRGB& c)
+{
+    return body.U8(c.r) && body.U8(c.g) && body.U8(c.b);
+}
+
+// One 36-byte key record (MANI, KEYL) into a key.
+[[nodiscard]] bool ReadKey(KubCursor& body, KEYFRAME& key);
+
+// Appends to out, for every object i and one past the last, the number of model objects below i: the mesh number of a
+// model, by the kinds as they are now.
+void CountModelsBefore(const std::vector<KUBOBJI>& objects, std::vector<uint32_t>& out);
+
+// Replaces each '\' that is a character of its own with '/' in a terminated name.
+void FixSeparators(char* name);
