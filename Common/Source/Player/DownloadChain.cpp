@@ -60,6 +60,14 @@ void ShowBackground(CQenPlyr& p, Texture* texture)
     }
 }
 
+// The shown background takes the downloaded image.
+void LoadBackground(CQenPlyr& p, const std::string& file)
+{
+    if (!p.bkImage) return;
+    CreateFromFile(p, p.bkImage, file);
+    ShowBackground(p, p.bkImage);
+}
+
 Texture* SceneTextureTitled(CQenPlyr& p, const std::string& title)
 {
     for (Texture* texture = p.textures.textures; texture; texture = texture->next)
@@ -264,10 +272,7 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
         slot.Finish();
         return Next::Nothing;
     case DownloadBackground:
-        if (done.ok && p.bkImage) {
-            CreateFromFile(p, p.bkImage, done.file);
-            ShowBackground(p, p.bkImage);
-        }
+        if (done.ok) LoadBackground(p, done.file);
         slot.Finish();
         redraw = true;
         return Next::PackageStep;
@@ -311,12 +316,11 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
         redraw = true;
         return Next::Nothing;
     case DownloadBkImage:
-        if (done.ok && p.fileBkImage && p.fileBkImage != p.bkImage) {
+        // The image set for off-screen pictures only, or else the shown one.
+        if (done.ok && p.fileBkImage && p.fileBkImage != p.bkImage)
             CreateFromFile(p, p.fileBkImage, done.file);
-        } else if (done.ok && p.bkImage) {
-            CreateFromFile(p, p.bkImage, done.file);
-            ShowBackground(p, p.bkImage);
-        }
+        else if (done.ok)
+            LoadBackground(p, done.file);
         slot.Finish();
         redraw = true;
         return Next::Nothing;

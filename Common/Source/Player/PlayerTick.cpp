@@ -301,8 +301,8 @@ bool Grouping(CQenPlyr& p)
 // Runs the task named in pendingAction when it is due; true when the tick must end with a full redraw.
 bool DeferredStep(CQenPlyr& p)
 {
-    const char* name = p.pendingAction;
-    auto is = [name](const char* task) { return std::strcmp(name, task) == 0; };
+    const std::string name(p.pendingAction, strnlen(p.pendingAction, sizeof p.pendingAction));
+    auto is = [&name](const char* task) { return name == task; };
     const bool afterDoubleClick =
         is("Fire_OnReqTransModeChange") || is("FireAttribute") || is("DeselSngClick3D") || is("ProcessGrouping");
     const bool atOnce = is("PrintFormProc") || is("LoadOrvLocalProc") || is("SaveOrvLocalProc") ||
@@ -310,7 +310,7 @@ bool DeferredStep(CQenPlyr& p)
     if (!atOnce && !(afterDoubleClick && PastDoubleClick(p))) return false;
 
     // The task may queue another one: the slot is cleared before it runs.
-    std::string task = name;
+    const std::string task = name;
     p.pendingAction[0] = '\0';
     if (task == "PrintFormProc") {
         p.PrintFormProc();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <utility>
 #include <vector>
@@ -67,36 +68,38 @@ SkinMatrices MakeSkinMatrices(const _D3DMATRIX& m)
     return out;
 }
 
-// The skin objects of one pass, each looked up and multiplied once. Room for one entry per slot is reserved up
-// front, so entries never move and vertices may point at them.
+// The skin objects of one pass, each looked up and multiplied once. Entries never move once made (a deque), so
+// the slots and the vertices may point at them.
 class SkinCache
 {
 public:
-    explicit SkinCache(const kubObjectManager& table) : table_(table), slotToEntry_(table.Size(), -1)
-    {
-        entries_.reserve(table.Size());
-    }
+    explicit SkinCache(const kubObjectManager& table) : table_(table), slots_(table.Size(), nullptr) {}
 
     // The slot's matrices, or null when the slot holds no skin object.
     const SkinMatrices* Lookup(int32_t slot)
     {
-        if (slot < 0 || static_cast<uint32_t>(slot) >= slotToEntry_.size()) return nullptr;
-        int32_t& entry = slotToEntry_[static_cast<size_t>(slot)];
-        if (entry >= 0) return &entries_[static_cast<size_t>(entry)];
+        if (slot < 0 || static_cast<uint32_t>(slot) >= slots_.size()) return nullptr;
+        const SkinMatrices*& cached = slots_[static_cast<size_t>(slot)];
+        if (!cached) cached = Make(slot);
+        return cached == &notASkin_ ? nullptr : cached;
+    }
+
+private:
+    const SkinMatrices* Make(int32_t slot)
+    {
         const kubObject* object = table_.FindByIndex(slot);
-        if (!object || object->kind != KUB_SKIN) return nullptr;
+        if (!object || object->kind != KUB_SKIN) return &notASkin_;
         const kubSkin* skin = static_cast<const kubSkin*>(object);
         _D3DMATRIX m;
         MultiplyMatrix(m, skin->inverseBindMatrix, skin->worldMatrix);
-        entry = static_cast<int32_t>(entries_.size());
         entries_.push_back(MakeSkinMatrices(m));
         return &entries_.back();
     }
 
-private:
     const kubObjectManager& table_;
-    std::vector<int32_t> slotToEntry_;
-    std::vector<SkinMatrices> entries_;
+    std::vector<const SkinMatrices*> slots_; // null until looked up
+    std::deque<SkinMatrices> entries_;
+    SkinMatrices notASkin_{}; // marks a slot looked up and found without a skin
 };
 
 inline void Append(VertexInfluences& v, const SkinMatrices* m, float weight)
@@ -265,15 +268,19 @@ void kubModel::transformBoneVertices(const kubObjectManager& table, const _D3DMA
 
     std::unique_ptr<NormalMatrix[]> normalMatrices(new (std::nothrow) NormalMatrix[vertexCount]);
     if (!normalMatrices) return;
-    SkinCache cache(table);
     const SkinMatrices own = MakeSkinMatrices(modelWorld); // for the weight left to the model
     const _D3DVECTOR* bind = model.bindVertices.get();
     _D3DVECTOR* vertices = model.vertices.get();
     const KUBSKINDATA* skinData = model.skinData.get();
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-        const VertexInfluences influences = Gather(skinData[v], cache);
-        vertices[v] = SkinPosition(bind[v], influences, own.position);
-        normalMatrices[v] = BlendNormalMatrix(influences, own.normal);
+    try {
+        SkinCache cache(table);
+        for (uint32_t v = 0; v < vertexCount; ++v) {
+            const VertexInfluences influences = Gather(skinData[v], cache);
+            vertices[v] = SkinPosition(bind[v], influences, own.position);
+            normalMatrices[v] = BlendNormalMatrix(influences, own.normal);
+        }
+    } catch (const std::bad_alloc&) {
+        return; // no memory for the skin lookup: this pass leaves the normals as they were
     }
 
     for (uint32_t a = 0; a < model.attributeCount; ++a) {
