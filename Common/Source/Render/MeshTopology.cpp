@@ -101,20 +101,25 @@ void Setnor(float creaseCos, INDEX* corners, const Connect* lists, int corner)
 {
     const uint32_t face = uint32_t(corner) / 3;
     const _D3DVECTOR own = FaceNormal(corners, face);
-    _D3DVECTOR sum = own;
+    // In double: faces that nearly cancel leave a sum whose square would vanish in float.
+    double x = own.x, y = own.y, z = own.z;
     for (const Plist* node = lists[corners[corner].vertex].head; node; node = node->next) {
         const uint32_t other = node->corner / 3;
         if (other == face || !HasThreeVertices(corners, other)) continue;
         const _D3DVECTOR n = FaceNormal(corners, other);
         if (Dot(own, n) > creaseCos) {
-            sum.x += n.x;
-            sum.y += n.y;
-            sum.z += n.z;
+            x += n.x;
+            y += n.y;
+            z += n.z;
         }
     }
-    const float length = std::sqrt(Dot(sum, sum));
-    if (length > 0.0f && std::isfinite(length)) sum = {sum.x / length, sum.y / length, sum.z / length};
-    corners[corner].normal = sum;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length > 0.0 && std::isfinite(length)) {
+        x /= length;
+        y /= length;
+        z /= length;
+    }
+    corners[corner].normal = {float(x), float(y), float(z)};
 }
 
 void SetNormal(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount, float creaseCos,
