@@ -184,7 +184,8 @@ public:
     void preprocessBoneData();
 
     // The skinning pass (Skin.cpp): rewrites vertices and corner normals from the bind pose through the skin objects
-    // of table; modelWorld is the model's current world matrix. Nothing happens unless the model is skinned.
+    // of table; modelWorld is the model's current world matrix. Nothing happens unless the model is skinned; a pass
+    // that runs out of memory stops where it is.
     void transformBoneVertices(const kubObjectManager& table, const _D3DMATRIX& modelWorld);
 
     // Gives the model and each of its parts n zero-filled light entries.

@@ -1,5 +1,5 @@
 // Growable lists of triangulated flat regions. Storage is replaced, never resized in place, so a failed
-// allocation leaves the container exactly as it was.
+// allocation (std::bad_alloc, caught where Add and Shrink answer for it) leaves the container exactly as it was.
 #include "FloorRegion.h"
 
 #include <algorithm>
@@ -9,11 +9,11 @@
 namespace
 {
 
-// A triangle array of exactly `capacity` triples holding the first `count` of `from`; null on failure.
+// A triangle array of exactly `capacity` triples holding the first `count` of `from`.
 std::unique_ptr<int32_t[]> CopyTriangles(const int32_t* from, int32_t count, int32_t capacity)
 {
-    std::unique_ptr<int32_t[]> to(new (std::nothrow) int32_t[3 * static_cast<size_t>(capacity)]);
-    if (to && count > 0) std::copy(from, from + 3 * static_cast<size_t>(count), to.get());
+    std::unique_ptr<int32_t[]> to(new int32_t[3 * static_cast<size_t>(capacity)]);
+    if (count > 0) std::copy(from, from + 3 * static_cast<size_t>(count), to.get());
     return to;
 }
 
@@ -25,9 +25,11 @@ int32_t* kubRegion::Add(int32_t a, int32_t b, int32_t c)
 {
     if (count == capacity) {
         if (capacity > INT32_MAX / 3 - Growth) return nullptr;
-        std::unique_ptr<int32_t[]> grown = CopyTriangles(triangles.get(), count, capacity + Growth);
-        if (!grown) return nullptr;
-        triangles = std::move(grown);
+        try {
+            triangles = CopyTriangles(triangles.get(), count, capacity + Growth);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
         capacity += Growth;
     }
     int32_t* triple = Triangle(count);
@@ -41,12 +43,11 @@ int32_t* kubRegion::Add(int32_t a, int32_t b, int32_t c)
 void kubRegion::Shrink()
 {
     if (count == capacity) return;
-    std::unique_ptr<int32_t[]> exact;
-    if (count > 0) {
-        exact = CopyTriangles(triangles.get(), count, count);
-        if (!exact) return;
+    try {
+        triangles = count > 0 ? CopyTriangles(triangles.get(), count, count) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return;
     }
-    triangles = std::move(exact);
     capacity = count;
 }
 
@@ -55,12 +56,11 @@ void kubRegion::Shrink()
 namespace
 {
 
-// A region array of exactly `capacity` default regions into which the first `count` of `from` are moved;
-// null (and `from` untouched) on failure.
+// A region array of exactly `capacity` default regions into which the first `count` of `from` are moved; `from` is
+// untouched when the allocation throws.
 std::unique_ptr<kubRegion[]> MoveRegions(std::unique_ptr<kubRegion[]>& from, int32_t count, int32_t capacity)
 {
-    std::unique_ptr<kubRegion[]> to(new (std::nothrow) kubRegion[static_cast<size_t>(capacity)]);
-    if (!to) return to;
+    std::unique_ptr<kubRegion[]> to(new kubRegion[static_cast<size_t>(capacity)]);
     for (int32_t i = 0; i < count; ++i)
         to[i] = std::move(from[i]);
     return to;
@@ -79,9 +79,11 @@ kubRegion* kubFlats::Add()
 {
     if (count == capacity) {
         if (capacity > INT32_MAX - Growth) return nullptr;
-        std::unique_ptr<kubRegion[]> grown = MoveRegions(regions, count, capacity + Growth);
-        if (!grown) return nullptr;
-        regions = std::move(grown);
+        try {
+            regions = MoveRegions(regions, count, capacity + Growth);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
         capacity += Growth;
     }
     ++count;
@@ -92,12 +94,13 @@ void kubFlats::Shrink()
 {
     if (count == capacity) return;
     std::unique_ptr<kubRegion[]> exact;
-    if (count > 0) {
-        exact = MoveRegions(regions, count, count);
-        if (!exact) return;
-        for (int32_t i = 0; i < count; ++i)
-            exact[i].Shrink();
+    try {
+        if (count > 0) exact = MoveRegions(regions, count, count);
+    } catch (const std::bad_alloc&) {
+        return;
     }
+    for (int32_t i = 0; i < count; ++i)
+        exact[i].Shrink();
     regions = std::move(exact);
     capacity = count;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <stdexcept>
 
 namespace
 {
@@ -60,12 +59,16 @@ void kubSegment::CreateCellInfo(float bottom, float top, float band1, float band
     SortBreaks(rowBreaks);
     columnCount = static_cast<int32_t>(columnBreaks.size()) - 1;
     rowCount = static_cast<int32_t>(rowBreaks.size()) - 1;
-    try {
-        cells.assign(static_cast<size_t>(rowCount) * static_cast<size_t>(columnCount), kubCell());
-    } catch (const std::bad_alloc&) {
+    // Both counts are at least 1 (the breaks hold both ends); a grid larger than a vector can hold fails as one
+    // that memory cannot hold does.
+    const size_t cellCount = static_cast<size_t>(rowCount) * static_cast<size_t>(columnCount);
+    if (cellCount > cells.max_size()) {
         DeleteCellInfo();
         return;
-    } catch (const std::length_error&) {
+    }
+    try {
+        cells.assign(cellCount, kubCell());
+    } catch (const std::bad_alloc&) {
         DeleteCellInfo();
         return;
     }

@@ -132,14 +132,8 @@ public:
         v = FloatFromBits(bits);
         return true;
     }
-    [[nodiscard]] bool Vector(_D3DVECTOR& v) { return F32(v.x) && F32(v.y) && F32(v.z); }
-    [[nodiscard]] bool Matrix(_D3DMATRIX& m)
-    {
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                if (!F32(m.m[r][c])) return false;
-        return true;
-    }
+    [[nodiscard]] bool Vector(_D3DVECTOR& v) { return Floats(&v.x, 3); }
+    [[nodiscard]] bool Matrix(_D3DMATRIX& m) { return Floats(&m.m[0][0], 16); }
     // A fixed-size name field; its last byte is forced to 0 so the name always ends inside it.
     template <size_t N> [[nodiscard]] bool Name(char (&out)[N])
     {
@@ -149,6 +143,15 @@ public:
     }
 
 private:
+    // n floats one after the other, checked as one run.
+    bool Floats(float* out, int n)
+    {
+        if (!Holds(uint64_t(n), 4)) return false;
+        for (int i = 0; i < n; ++i)
+            out[i] = FloatFromBits(LittleEndian<4>(data_ + at_ + 4 * uint64_t(i)));
+        at_ += 4 * uint64_t(n);
+        return true;
+    }
     template <int Size, typename T> bool Field(T& v)
     {
         if (uint64_t(Size) > Remaining()) return false;

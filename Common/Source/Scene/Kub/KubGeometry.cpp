@@ -5,6 +5,7 @@
 #include "KubSteps.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // ---- Helpers -------------------------------------------------------------------------------------------------------
 
@@ -122,9 +123,11 @@ struct FaceColumns {
 // Puts each face together from all the columns at once, a block of faces at a time; false at the first index
 // outside the vertex list.
 template <bool WithUV>
-bool AppendFaces(const FaceColumns& in, uint32_t n, uint64_t vertexTotal, std::vector<KUBPOLY>& faces)
+bool AppendFaces(const FaceColumns in, uint32_t n, uint64_t vertexTotal, std::vector<KUBPOLY>& faces)
 {
     constexpr uint32_t kFaces = kGatherBlock / 3;
+    // Indexes are signed in memory: one at or past 2^31 is negative there, and as bad as one past the list.
+    const uint64_t limit = std::min<uint64_t>(vertexTotal, uint64_t(INT32_MAX) + 1);
     uint32_t running[3] = {0, 0, 0};
     uint32_t u[3 * kFaces], v[3 * kFaces];
     for (uint32_t first = 0; first < n; first += kFaces) {
@@ -138,9 +141,8 @@ bool AppendFaces(const FaceColumns& in, uint32_t n, uint64_t vertexTotal, std::v
             KUBPOLY& face = faces.emplace_back();
             for (int c = 0; c < 3; ++c) {
                 running[c] += in.corners[c][j];
-                const int32_t index = static_cast<int32_t>(running[c]);
-                if (index < 0 || uint64_t(index) >= vertexTotal) return false;
-                face.v[kMemoryCorner[c]] = index;
+                if (running[c] >= limit) return false;
+                face.v[kMemoryCorner[c]] = static_cast<int32_t>(running[c]);
                 TDLUV& uv = face.uv[kMemoryCorner[c]];
                 uv.u = WithUV ? FloatFromBits(u[3 * i + c]) : 0.0f;
                 uv.v = WithUV ? FloatFromBits(v[3 * i + c]) : 0.0f;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <unistd.h>
 #include <vector>
@@ -121,10 +122,10 @@ bool do_decompress(const char* source, const char* target)
             return false;
         if (flag == 0) return true;
 
-        FILE* out = fsopen(target, "wb");
-        if (out == nullptr) return false;
-        const bool inflated = InflateKubImage(image.Data(), image.Size(), fileno(out), nullptr);
-        return fclose(out) == 0 && inflated;
+        std::unique_ptr<FILE, int (*)(FILE*)> out(fsopen(target, "wb"), &fclose);
+        if (!out) return false;
+        const bool inflated = InflateKubImage(image.Data(), image.Size(), fileno(out.get()), nullptr);
+        return fclose(out.release()) == 0 && inflated;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -140,21 +141,24 @@ int32_t CKub::OpenInflatedCopy()
     std::string pattern = GetTempPath() + "KUB1XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return KUB_FAILED;
+    // Until the copy is the open file, leaving here in any way (running out of memory too) removes it.
+    struct PendingCopy {
+        int fd;
+        const char* name;
+        ~PendingCopy()
+        {
+            if (fd < 0) return;
+            ::close(fd);
+            ::unlink(name);
+        }
+    } pending{mkostemp(name.data(), O_CLOEXEC), name.data()};
+    if (pending.fd < 0) return KUB_FAILED;
 
     KubImage inflated;
-    FILE* copy = nullptr;
-    try {
-        if (InflateKubImage(data_, size_, fd, &inflated)) copy = fdopen(fd, "rb");
-    } catch (const std::bad_alloc&) {
-        copy = nullptr;
-    }
-    if (copy == nullptr) {
-        ::close(fd);
-        ::unlink(name.data());
-        return KUB_FAILED;
-    }
+    if (!InflateKubImage(data_, size_, pending.fd, &inflated)) return KUB_FAILED;
+    FILE* copy = fdopen(pending.fd, "rb");
+    if (copy == nullptr) return KUB_FAILED;
+    pending.fd = -1;
     Close();
     file = copy;
     path = name.data();

@@ -111,30 +111,32 @@ namespace
 {
 
 // Mesh-relative indexes handed to the builders stay inside the mesh: its faces use its own vertices only, and
-// materials that exist.
-bool FaceFits(const KUBPOLY& face, const KUBMESH& mesh, size_t materialCount)
-{
-    return face.material < materialCount && LowestCorner(face) >= mesh.firstVertex &&
-           HighestCorner(face) < VertexEnd(mesh);
-}
-
-// Checks every mesh's faces and calls emit(mesh index, parts) with what they count by material, in one walk.
+// materials that exist. Checks every mesh's faces and calls emit(mesh index, parts) with what they count by material,
+// in one walk.
 template <typename Emit>
 bool WalkMeshes(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount, Emit emit)
 {
-    std::vector<uint32_t> counters(materialCount, 0);
+    // Per material its faces in the mesh so far; the materials met, in the order met.
+    std::vector<uint32_t> counters(materialCount, 0), met(materialCount);
     Parts parts;
     for (size_t m = 0; m < meshes.size(); ++m) {
         const KUBMESH& mesh = meshes[m];
-        parts.clear();
+        // Corner v lies inside the mesh when v - firstVertex, taken unsigned, is below vertexCount.
+        const uint32_t firstVertex = mesh.firstVertex, vertexCount = mesh.vertexCount;
+        bool outside = false;
+        size_t metCount = 0;
         for (uint64_t f = mesh.firstFace; f < uint64_t(mesh.firstFace) + mesh.faceCount; ++f) {
             const KUBPOLY& face = faces[f];
-            if (!FaceFits(face, mesh, materialCount)) return false;
-            if (counters[face.material]++ == 0) parts.emplace_back(face.material, 0);
+            if (face.material >= materialCount) return false;
+            for (int32_t v : face.v)
+                outside |= uint32_t(v) - firstVertex >= vertexCount;
+            if (counters[face.material]++ == 0) met[metCount++] = face.material;
         }
-        for (auto& part : parts) {
-            part.second = counters[part.first];
-            counters[part.first] = 0;
+        if (outside) return false;
+        parts.clear();
+        for (size_t i = 0; i < metCount; ++i) {
+            parts.emplace_back(met[i], counters[met[i]]);
+            counters[met[i]] = 0;
         }
         if (!emit(m, parts)) return false;
     }

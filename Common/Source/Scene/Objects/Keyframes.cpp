@@ -2,15 +2,12 @@
 #include "Keyframes.h"
 
 #include <new>
-#include <stdexcept>
 
 uint32_t CKeyframes::Allocate(uint32_t count)
 {
     try {
         keys.resize(count);
     } catch (const std::bad_alloc&) {
-        return 0;
-    } catch (const std::length_error&) {
         return 0;
     }
     return 1;

@@ -8,7 +8,6 @@
 
 #include <cfloat>
 #include <new>
-#include <stdexcept>
 
 kubObjectManager::kubObjectManager() = default;
 
@@ -28,8 +27,6 @@ uint32_t kubObjectManager::ReAllocate(uint32_t slotCount)
         objects.resize(slotCount);
     } catch (const std::bad_alloc&) {
         return 0;
-    } catch (const std::length_error&) {
-        return 0;
     }
     return 1;
 }
@@ -42,8 +39,6 @@ uint32_t kubObjectManager::Allocate(uint32_t slotCount)
         fresh.resize(slotCount);
     } catch (const std::bad_alloc&) {
         return 0;
-    } catch (const std::length_error&) {
-        return 0;
     }
     Clear();
     objects.swap(fresh);
@@ -55,8 +50,7 @@ uint32_t kubObjectManager::Allocate(uint32_t slotCount)
 template <class T> T* kubObjectManager::Add(int32_t fileIndex, int32_t indexInFile, uint32_t kind, uint32_t& counter)
 {
     if (nextSlot >= objects.size()) return nullptr;
-    T* object = new (std::nothrow) T();
-    if (!object) return nullptr;
+    T* object = new T();
     object->kind = kind;
     object->objectIndex = nextSlot;
     object->fileIndex = fileIndex;

@@ -209,8 +209,7 @@ void SkinPartNormals(kubAttribute& part, const kubModel& model, const NormalMatr
 {
     DISPLAYLIST& list = *part.displayList;
     if (!part.bindNormals) {
-        part.bindNormals.reset(new (std::nothrow) _D3DVECTOR[list.cornerCount]);
-        if (!part.bindNormals) return;
+        part.bindNormals.reset(new _D3DVECTOR[list.cornerCount]);
         for (uint32_t c = 0; c < list.cornerCount; ++c)
             part.bindNormals[c] = list.corners[c].normal;
     }
@@ -255,32 +254,29 @@ void kubModel::preprocessBoneData()
     }
 }
 
-void kubModel::transformBoneVertices(const kubObjectManager& table, const _D3DMATRIX& modelWorld)
+namespace
 {
-    kubModel& model = *this;
+
+void SkinPass(kubModel& model, const kubObjectManager& table, const _D3DMATRIX& modelWorld)
+{
     if (!model.skinned || !model.skinData || !model.vertices) return;
     const uint32_t vertexCount = model.vertexCount;
     if (!model.bindVertices) {
-        model.bindVertices.reset(new (std::nothrow) _D3DVECTOR[vertexCount]);
-        if (!model.bindVertices) return;
-        std::memcpy(model.bindVertices.get(), model.vertices.get(), sizeof(_D3DVECTOR) * vertexCount);
+        std::unique_ptr<_D3DVECTOR[]> bindVertices(new _D3DVECTOR[vertexCount]);
+        std::memcpy(bindVertices.get(), model.vertices.get(), sizeof(_D3DVECTOR) * vertexCount);
+        model.bindVertices = std::move(bindVertices);
     }
 
-    std::unique_ptr<NormalMatrix[]> normalMatrices(new (std::nothrow) NormalMatrix[vertexCount]);
-    if (!normalMatrices) return;
+    const std::unique_ptr<NormalMatrix[]> normalMatrices(new NormalMatrix[vertexCount]);
     const SkinMatrices own = MakeSkinMatrices(modelWorld); // for the weight left to the model
     const _D3DVECTOR* bind = model.bindVertices.get();
     _D3DVECTOR* vertices = model.vertices.get();
     const KUBSKINDATA* skinData = model.skinData.get();
-    try {
-        SkinCache cache(table);
-        for (uint32_t v = 0; v < vertexCount; ++v) {
-            const VertexInfluences influences = Gather(skinData[v], cache);
-            vertices[v] = SkinPosition(bind[v], influences, own.position);
-            normalMatrices[v] = BlendNormalMatrix(influences, own.normal);
-        }
-    } catch (const std::bad_alloc&) {
-        return; // no memory for the skin lookup: this pass leaves the normals as they were
+    SkinCache cache(table);
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        const VertexInfluences influences = Gather(skinData[v], cache);
+        vertices[v] = SkinPosition(bind[v], influences, own.position);
+        normalMatrices[v] = BlendNormalMatrix(influences, own.normal);
     }
 
     for (uint32_t a = 0; a < model.attributeCount; ++a) {
@@ -288,5 +284,17 @@ void kubModel::transformBoneVertices(const kubObjectManager& table, const _D3DMA
         if (!part.displayList || !part.displayList->corners) continue;
         SkinEdgeNormals(part, model);
         SkinPartNormals(part, model, normalMatrices.get());
+    }
+}
+
+} // namespace
+
+void kubModel::transformBoneVertices(const kubObjectManager& table, const _D3DMATRIX& modelWorld)
+{
+    // A pass that runs out of memory stops where it is: the model keeps what was already skinned, and the next
+    // pass starts again from the bind pose.
+    try {
+        SkinPass(*this, table, modelWorld);
+    } catch (const std::bad_alloc&) {
     }
 }
