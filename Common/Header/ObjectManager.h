@@ -39,8 +39,8 @@ public:
     uint32_t Allocate(uint32_t slotCount);
 
     // ---- Factories: a new object in slot nextSlot with the given file index and index in that file. ----
-    // Each answers null, and makes nothing, when the table has no slot left (grow it with ReAllocate first); throws
-    // std::bad_alloc, making nothing, when memory runs out.
+    // Each answers null, and makes nothing, when the table has no slot left (grow it with ReAllocate first) or
+    // memory runs out.
     kubObject* AddDummy(int32_t fileIndex, int32_t indexInFile);
     kubModel* AddModel(int32_t fileIndex, int32_t indexInFile);
     kubLight* AddLight(int32_t fileIndex, int32_t indexInFile);

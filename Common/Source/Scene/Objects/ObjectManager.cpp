@@ -50,7 +50,12 @@ uint32_t kubObjectManager::Allocate(uint32_t slotCount)
 template <class T> T* kubObjectManager::Add(int32_t fileIndex, int32_t indexInFile, uint32_t kind, uint32_t& counter)
 {
     if (nextSlot >= objects.size()) return nullptr;
-    T* object = new T();
+    T* object = nullptr;
+    try {
+        object = new T();
+    } catch (const std::bad_alloc&) {
+        return nullptr; // the factories answer null when memory runs out, as when the table is full
+    }
     object->kind = kind;
     object->objectIndex = nextSlot;
     object->fileIndex = fileIndex;
