@@ -82,6 +82,8 @@ const char* BundleShortVersion();
 
 // Copies text into a fixed slot of size bytes: at most size - 1 characters, always terminated; null gives "".
 void CopyToSlot(char* slot, std::size_t size, const char* text);
+// A new[] copy of text (null gives "") for a caller that frees it with delete[]; throws std::bad_alloc.
+char* NewTextCopy(const char* text);
 
 // The material values of a scene file's material record in a part: colours, transparency, gloss, smoothing,
 // outline and translucency flags, the six material tracks, name, reflection and mirror (Player/SceneMaterials.cpp).
@@ -432,6 +434,108 @@ public:
     void PrintFormProc();
     void SaveScreenProc(); // asks for a file and saves the view
 
+    // ---- The frame (Render/Frame*.cpp) ----
+    // One frame of the scene, mono or the two stereo eyes; overlays non-zero draws DrawMisc into each image.
+    void DrawAll(int overlays);
+    // One image of the scene with the current camera and projection: backdrop, opaque parts, environment maps,
+    // particles, grid, box, billboards, translucent parts, guides and measures.
+    void Draw();
+    void DrawMisc();           // the 2-D overlays over the finished image
+    void ShowLayout(int swap); // the mini-map overlay (renderinghint bit 0x80); swap non-zero presents
+    void Redraw();             // a full frame when initialised
+    int OnPaint(unsigned int, unsigned int, long); // the paint event: a full frame when initialised; answers 0
+    // Parses the text as a control-panel layout and keeps nothing; null or malformed text does nothing.
+    void ParseCPXML(const char* xml);
+    // Display setters; each draws a full frame at once where the setting shows.
+    void StereoMode(int mode); // 3 only while quad buffers are allowed and the pixel format has stereo, else 1
+    void StereoParameter(float separation, float convergence);
+    void ShadowMode(int mode);
+    void MirrorMode(int mode);
+    void MirrorParameter(float range);
+    void FogMode(int mode);
+    void FogParameter(float range, int colour);
+    void SetEdgeDraw(int on);
+    void SetEdgeColor(int colour);
+    void ScriptShowLayout(int on);
+    float GetGamma(); // 1.0 without a renderer
+    void SetGamma(float gamma);
+    void IncGamma(); // + 0.05, at most 1.0
+    void DecGamma(); // - 0.05, at least 0.0
+
+    // ---- Drawing objects and material parts (Render/DrawObject*.cpp) ----
+    // Hands each material part of a model or clone to DrawAttribute with the object's world matrix.
+    void DrawObject(kubObject* object);
+    // Draws one part if it belongs to the pass being drawn (the drawing fields above choose the pass).
+    void DrawAttribute(kubAttribute& part, _D3DMATRIX world);
+    void SetLights();                            // the scene's lights into the GL lights, in table order
+    void SetAttributeLights(kubAttribute& part); // the same, limited to the part's own light list
+
+    // ---- Sorted translucency and environment maps (Render/SortTranslucency.cpp) ----
+    // Translucent parts of rooms and whole translucent furniture, back to front, through sortBuffer.
+    void SortAndDrawSemitrans();
+    // The environment-map pass over the records of the last SortAndDrawSemitrans.
+    void SortAndDrawEnvmap();
+    // Every reflective part again, additively, with generated texture coordinates.
+    void DrawEnvMap();
+
+    // ---- Overlays the frame calls (backdrop, grid and guides; markers and handles; measures; banners) ----
+    void DrawBackDrop();
+    void DrawGrid();
+    void DrawGuides();
+    void DrawBoundingBox(kubObject* object);
+    void DrawController();
+    void DrawCamIcon();
+    void DrawSelection();
+    void ShowCross();
+    void DrawClickedPos();
+    void DrawOverviewAxis();
+    void DrawControlPanel();
+    void DrawWallLength();
+    void DrawFixturePos();
+    void DrawMeasure();
+    void ShowFPS(int swap);
+    void ShowEvent(int swap);
+
+    // ---- Mirrors, shadows, billboards and particles: passes the frame calls (Render/Mirror.cpp, Shadow.cpp,
+    // Billboard.cpp) ----
+    // Draws a mirror part (world: its world matrix) over the scene reflected in its plane.
+    void DrawMirror(kubAttribute& part, _D3DMATRIX world);
+    // Darkens what the shadow-casting lights cannot see; between the two halves of every frame or eye.
+    void DrawShadows();
+    // Refreshes the shadow volumes of every model for every shadow-casting light.
+    void GenerateShadow();
+    // Rebuilds the model's volumes for shadow index k when dir (the light in the model's space) or its vertices
+    // changed.
+    void BuildFromModel(kubModel* model, _D3DVECTOR* dir, unsigned long k);
+    // Counts one light's volumes in the stencil buffer and darkens the shadowed pixels.
+    void DrawShadow(kubLight* light, unsigned long k);
+    // The light's local -z axis in world space, normalised.
+    void CalcLightDir(kubLight* light, _D3DVECTOR& out);
+    void DrawBillboards(); // camera-facing pictures, far to near
+    void DrawParticle();   // trails of the playing route particles
+    // Makes shadowBuffer, shadowBuffer2 and mirrorBuffer hold at least width x height pixels (the rectangle about
+    // to be read back). False for a size that is not positive (the buffers stay), or, with all three freed, when
+    // that much memory cannot be had. The one place that sizes the three buffers.
+    bool ReserveWorkBuffers(int32_t width, int32_t height);
+    void ReleaseWorkBuffers();
+
+    // ---- Input handlers of navigation that the platform's event dispatch calls ----
+    // Every call is (message 0, first value, second value). Mouse flags: 0x01 left, 0x02 right, 0x10 middle,
+    // 0x04 shift, 0x08 control, 0x20 option; a position is (y << 16) | (x & 0xFFFF); releases get position 0 and
+    // read the mouse themselves. Key flags: 1 shift, 2 control, 4 option; keys are Windows virtual-key codes or -1.
+    int OnLButtonDown(unsigned, unsigned flags, long position);
+    int OnLButtonDblClick(unsigned, unsigned flags, long position);
+    int OnLButtonUp(unsigned, unsigned flags, long);
+    int OnRButtonDown(unsigned, unsigned flags, long position);
+    int OnRButtonUp(unsigned, unsigned flags, long);
+    int OnMButtonDown(unsigned, unsigned flags, long position);
+    int OnMButtonUp(unsigned, unsigned flags, long);
+    int OnMouseMove(unsigned, unsigned, long); // while a press is tracked, every tick
+    int OnMouseWheel(unsigned, unsigned wheel, long); // whole steps in the upper 16 bits of wheel
+    int OnKeyDown(unsigned, unsigned key, long flags);
+    int OnKeyUp(unsigned, unsigned key, long flags);
+    int OnHotKey(unsigned, unsigned identifier, long); // identifiers 1 to 7 as the hot-key fields hold them
+
     // ---- Operations of navigation and editing that the tick and the load chain call ----
     int CheckSpeed();                    // the per-frame navigation step; non-zero when the camera moved
     void GetMouseCoords(int& x, int& y); // the mouse in view pixels
@@ -468,6 +572,184 @@ public:
     // Open or save a local document through a file dialog; result (kOrvPathResultSize bytes) gets the path.
     void LoadOrvLocalProc(char* result);
     void SaveOrvLocalProc(char* result);
+
+    // ================ Operations the scripting methods reach (one per exported function) ================
+    // Arguments come as the page gave them after conversion; a text may be null where the method takes an optional
+    // one. Out values: char* is a kPropertyTextSize buffer, always written terminated when the getter clears it;
+    // char** receives a new[] text the caller frees with delete[], or null where the getter has nothing to answer.
+    // Getters that find nothing (no selection, no such name) leave or store the value their method documents.
+
+    // ---- Navigation and editing (Navigation/NavigationApi.cpp) ----
+    void SetAttributeColor(const char*, int32_t, int32_t, int32_t);
+    void SetAttributeTexture(const char*, const char*);
+    void Home();
+    void Straighten();
+    void SetCameraPosition(float, float, float);
+    void GetCameraPosition(float*, float*, float*);
+    void SetCameraRotation(float, float, float);
+    void GetCameraRotation(float*, float*, float*);
+    void MoveCamera(float, float, float);
+    void GoForward(float);
+    void TurnLeftRight(float);
+    void ProjectionAngle(float);
+    void ProjectionDistance(float);
+    void AddObject(const char*);
+    void DeleteObject();
+    // The bitmap release keeps its plain name inside the player's own code, beside the object deletion above.
+    static int DeleteObject(CBitmap* bitmap) { return ::DeleteObject(bitmap); }
+    void DeselectObject();
+    void SetBoundingBox(unsigned char);
+    void SetObjectLock(unsigned char);
+    void GetObjectLock(unsigned char*);
+    void SetObjectCollision(unsigned char);
+    void GetObjectCollision(unsigned char*);
+    void TranslationMode(int32_t);
+    void SetMoveAxis(int32_t, int32_t, int32_t);
+    void SetRotationAxis(int32_t, int32_t, int32_t);
+    void SetRotationIncrement(float);
+    void TurnObject(float, float, float);
+    void SetObjectScale(float, float, float);
+    void GetObjectScale(float*, float*, float*);
+    void SetObjectSize(float, float, float);
+    void GetObjectSize(float*, float*, float*);
+    void SetObjectTexture(const char*, const char*);
+    void SetObjectColor(const char*, int32_t, int32_t, int32_t);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomDefault();
+    void SetCameraHeight(float);
+    void SetTopView(int32_t);
+    void RotateCameraView(float);
+    void SetLightColor(const char*, int32_t, int32_t, int32_t);
+    void SetLightIntensity(const char*, int32_t);
+    void SetAction(const char*);
+    void SetObjectVisibility(const char*, unsigned char);
+    void SetAttributeVisibility(const char*, unsigned char);
+    void SetObjectAppearance(const char*, int32_t);
+    void SetAttributeAppearance(const char*, int32_t);
+    void AddObjectAt(const char*, float, float, float, float, float, float);
+    void AddObjectAhead(const char*, float);
+    void SetObjectPosition(float, float, float);
+    void GetObjectPosition(float*, float*, float*);
+    void SetObjectRotation(float, float, float);
+    void GetObjectRotation(float*, float*, float*);
+    void SetCameraPosRevised(float, float, float);
+    void GetCameraPosRevised(float*, float*, float*);
+    void ShowGuide(int32_t);
+    void SetObjectAlpha(const char*, int32_t);
+    void SetAttributeAlpha(const char*, int32_t);
+    void BeginUpdate();
+    void EndUpdate();
+    void ApplyFilter(int32_t, int32_t, int32_t, int32_t, int32_t);
+    void ResetFilter();
+    void GetAttributeTexture(const char*, char*);
+    void GetAttributeColor(const char*, int32_t*);
+    void GetObjectTexture(const char*, char*);
+    void GetObjectColor(const char*, int32_t*);
+    void MoveCameraRevised(float, float, float);
+    int OnJoyClicked(unsigned, unsigned, long);
+    float GetProjectionAngle();
+    void RemapAttributeTexture(const char*);
+    void RemapObjectTexture(const char*);
+    void SetAttributeMaterial(const char*, int32_t, int32_t);
+    void SetObjectMaterial(const char*, int32_t, int32_t);
+    void GetAttributeMaterial(const char*, int32_t, int32_t*);
+    void GetObjectMaterial(const char*, int32_t, int32_t*);
+    void SetAttributeMap(const char*, int32_t, const char*);
+    void SetObjectMap(const char*, int32_t, const char*);
+    void GetAttributeMap(const char*, int32_t, char*);
+    void GetObjectMap(const char*, int32_t, char*);
+    void SetSelectedObject(int32_t);
+    int32_t GetSelectedObject();
+    void GetObjectCenter(float*, float*, float*);
+    void BlinkAttribute(const char*);
+    void ModulateSceneBrightness(float, float, float, float, float, float, float);
+    void ResetSceneBrightness();
+    void AddKUBAt(const char*, const char*, float, float, float, float, float, float, float, float, float);
+    void SetBkColor(int32_t, int32_t);
+    void GetBkColor(int32_t, int32_t*);
+    void SetBkImage(int32_t, const char*);
+    void GetBkImage(int32_t, char*);
+    void DeleteObjectByName(const char*, int32_t);
+    void SetAttributeMap2(const char*, int32_t, const char*, const char*);
+    void SetObjectMap2(const char*, int32_t, const char*, const char*);
+    void SetKubMaterial(int32_t, const char*, int32_t, int32_t);
+    void GetKubMaterial(int32_t, const char*, int32_t, int32_t*);
+    void SetKubMap(int32_t, const char*, int32_t, const char*, const char*);
+    void GetKubMap(int32_t, const char*, int32_t, char*);
+    void SetChildObjectScale(int32_t, float, float, float);
+    void GetChildObjectScale(int32_t, float*, float*, float*);
+    void CopySelectedObject(float, float, float);
+    int32_t NotifyMouseWheel(int32_t, int32_t, int32_t);
+    void SelectAttribute(const char*);
+    void GetSelAttr(char*);
+    void SetSelAttr(const char*);
+    void PreSetMetaData(const char*);
+    void ScriptSetMetaData(const char*);
+    void GetMetaData(char**);
+    void ScriptSetBackDrop(const char*, float, float, float, float, float);
+    void GetObjectNoFromMetaData(const char*, int32_t*);
+    void DeleteObjectByNo(int32_t);
+    void ExchangeMetaData(const char*, const char*);
+    void SetAttributeMetaData(int32_t, const char*, const char*);
+    void GetAttributeMetaData(int32_t, const char*, char**);
+    void AttachKUBToWall(const char*, const char*, float, float, float);
+    void AddObjectWithParameter(const char*, const char*);
+    void SetMetaDataByNo(int32_t, const char*);
+    void GetMetaDataByNo(int32_t, char**);
+    void MoveObject(float, float, float);
+    int32_t Undo();
+    int32_t Redo();
+    void ApplyVariation(const char*);
+    void ScriptSetInitCamParam(float, float, float);
+    void SetChildObjectRotation(int32_t, float, float, float);
+    void GetChildObjectRotation(int32_t, float*, float*, float*);
+
+    // ---- Drawing: captures, prints, grid and guide (Render/ScriptRenderApi.cpp) ----
+    void Print(int32_t);
+    void Capture();
+    void SetGuideMode(int32_t);
+    void GuideImage(const char*);
+    void HDCapture(int32_t, int32_t);
+    void SetGridProperty(float, float, int32_t);
+    void SetGridGeometry(float, float, float, float, float);
+    void ShowGrid(unsigned char);
+    void UpdateMadori();
+    void GetMadori(char**);
+    void PrintWithForm(const char*, int32_t, int32_t, int32_t, int32_t, int32_t);
+    void MakeThumbnail(int32_t, int32_t, int32_t, const char*);
+    void ShowOverviewAxis(int32_t);
+
+    // ---- The room builder (Room/RoomApi.cpp) ----
+    void ScriptCreateMadori(const char*, const char*, const char*, const char*, float, float*, float, const char*);
+    void GetWallExtent(char*);
+    float GetArea(const char*, int32_t);
+    void ScriptSetWallParameter(const char*);
+    void GetWallParameter(char**);
+
+    // ---- Scene documents (Document/DocumentApi.cpp) ----
+    void GetSceneInfo(char**);
+    void SetSceneInfo(const char*);
+    void SaveOrvLocal(const char*, char*);
+    void LoadOrvLocal(char*);
+    void SetMyChunk(const char*, const char*);
+    void GetMyChunk(const char*, char**);
+    void ResetMyChunk();
+    void GetKubNames(char**);
+    void MergeToRoom(const char*, const char*);
+    void SetFurnInfo(const char*, const char*);
+    void GetOrvInfo(char**);
+    void GetOrvInfo2(char**);
+    void MapJSON(char**);
+    void ScriptUnmapJSON(const char*);
+    void GetObjectParameter(char**);
+    void GetAttributeList(int32_t, const char*, char**);
+    void GetGroupList(char**);
+    void SetGrpData(const char*);
+    void GetGrpData(char**);
+    void ScriptSetSequence(const char*);
+    void GetSequence(int32_t, const char*, char**);
+    void UpdateFilePath(const char*);
 
     // ================================ Fields, in declaration order ================================
 
@@ -521,7 +803,7 @@ public:
     kubOperationManager operations;
     uint8_t addingObject = 0;        // also: furniture-adding flag
     uint8_t urmode = 0;              // also: urMode
-    std::vector<uint8_t> sortBuffer; // also: partSortBuffer; 16 bytes per material part
+    std::vector<uint8_t> sortBuffer; // also: partSortBuffer; one DepthRecord (SortRecords.h) per material part
     int32_t sortBufferSize = 0;
     std::vector<uint8_t> segmentVisibility;      // also: wall sort buffer; 16 bytes per room wall
     CNetscapeHelperObject* downloader = nullptr; // owned
@@ -594,6 +876,7 @@ public:
     int32_t layoutPass = 0;
     int32_t lightCount = 0; // also: shadowLightCount
     int32_t redrawRequest = 0;
+    uint32_t frameStartTime = 0; // GetTicks at the start of the frame being drawn
 
     // Pick, mouse and drag state
     PICKREC pick;
@@ -787,6 +1070,7 @@ public:
     uint8_t* shadowBuffer = nullptr;  // new[] width x height x 4, owned
     uint8_t* shadowBuffer2 = nullptr; // new[] width x height, owned
     float* mirrorBuffer = nullptr;    // new[] width x height, owned
+    uint64_t workBufferPixels = 0;    // pixels each of the three work buffers holds
     uint16_t hotKeyStereo = 0;
     int32_t quadBuffer = 0;
     int32_t animLength = 0;

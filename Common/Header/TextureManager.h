@@ -11,6 +11,7 @@
 // cache keeps its records and sizes only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -104,6 +105,26 @@ public:
     // Fills the texture with the normalisation cube map used for bump mapping.
     void CreateNormalizeMap();
 
+    // ---- Filters and generated maps (TextureFilters.cpp) ----
+    // Each reads its pages back through the cache's upload, computes on the CPU and uploads the result into the
+    // same page; pages without a texture name, or whose pixels cannot be read back, are skipped.
+    // Colour filter of a light map (others are left alone); the first call keeps the page's pixels for ResetFilter.
+    // The fourth value is not used.
+    void ApplyFilter(int red, int green, int blue, int fourth, int mode);
+    // A light map's pages get back the pixels kept by the first filter.
+    void ResetFilter();
+    // Every page becomes the normal map of its brightness.
+    void ConvertToNormalMap();
+    // 5 x 5 binomial blur of all four channels, uploaded as level 0 only.
+    void ApplyGaussianFilter();
+    // Box blur of the alpha channel (side size with its lowest bit cleared, plus 1), uploaded as level 0 only.
+    void ApplySATFilter(int size);
+    // One page holding an empty square texture (side: the smaller of maxTextureSize and 256) for a projected shadow.
+    void CreatePrjShadowMap();
+    // Level 0 of any OpenGL 2-D texture as a new[] block of width x height RGBA bytes the caller frees; null when
+    // it cannot be read. Needs a current context.
+    static uint8_t* GetRawBits(uint32_t textureName, int32_t width, int32_t height);
+
     // The texture name of the current page, 0 when there is none.
     uint32_t CurrentName() const;
     // The upload of the owning cache; null without one.
@@ -165,6 +186,9 @@ public:
     // Loads the texture's pixels (its path, its built-in image or its control-panel picture; half size when
     // halfSize) and sets loaded when they could be read.
     void Create(Texture* texture, bool halfSize);
+    // Loads the texture from an image file held in memory (the bytes stay the caller's); the file-name part of the
+    // title tells the format where the bytes alone do not. A damaged or unknown image leaves it unloaded.
+    void CreateFromBuffer(Texture* texture, const uint8_t* bytes, size_t length, bool halfSize);
     // Reads the Zup package at a local path into the textures not yet loaded whose names it holds; the first
     // package read becomes the main one. False when the file cannot be read as a package.
     bool LoadZUP(const std::string& path, bool halfSize);
@@ -180,6 +204,7 @@ public:
     int32_t textureCount = 0;        // textures added since the last Reset
     int32_t maxTextureSize = 0;      // set by the platform layer
     std::string mainPackagePath;     // the first Zup package read since the last Reset
+    std::string resourceFolder;      // bundle resources (built-in images, "Control" pictures); the platform sets it
     int32_t ticks = 0;               // the animation clock the textures play by; advanced by the animation step
     TextureUpload* upload = nullptr; // not owned
 

@@ -13,6 +13,7 @@
 #include "KubMath.h"
 #include "KubWriter.h"
 #include "SceneObject.h"
+#include "SortRecords.h"
 #include "TestPlayer.h"
 
 using namespace kubwriter;
@@ -335,7 +336,7 @@ TEST(AppendKub, FirstFileTracksRoutesAndSkins)
         EXPECT_EQ(door->skinData[v].weight[0], 0.5f) << "vertex " << v;
     }
     EXPECT_FALSE(l.As<kubModel>(0)->skinned);
-    EXPECT_EQ(l.p.sortBuffer.size(), 16u * (1 + 1 + 1)) << "room, door and the clone's source";
+    EXPECT_EQ(l.p.sortBuffer.size(), sizeof(DepthRecord) * (1 + 1 + 1)) << "room, door and the clone's source";
 }
 
 // ---- Later files --------------------------------------------------------------------------------------------------
@@ -566,5 +567,5 @@ TEST(AppendKub, InspectionModeAddsAReflectiveFloor)
     EXPECT_FLOAT_EQ(l.p.inspectionCenter.x, 20.0f);
     EXPECT_FLOAT_EQ(l.p.inspectionBoxMax.z, 40.0f);
     EXPECT_GT(l.p.inspectionRadius, 0.0f);
-    EXPECT_EQ(l.p.sortBuffer.size(), 32u) << "the seat's part and the floor's";
+    EXPECT_EQ(l.p.sortBuffer.size(), sizeof(DepthRecord) * 2) << "the seat's part and the floor's";
 }

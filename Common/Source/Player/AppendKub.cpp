@@ -13,6 +13,7 @@
 #include "MeshTopology.h"
 #include "PathUtil.h"
 #include "SceneRecords.h"
+#include "SortRecords.h"
 #include "ThreeDLib.h"
 
 #include <algorithm>
@@ -521,7 +522,7 @@ void KubAppender::ReallocateSortBuffer()
             if (const kubModel* model = ShownModel(*o)) parts += model->attributeCount;
     if (parts == 0) return;
     try {
-        p.sortBuffer.assign(parts * 16, 0);
+        p.sortBuffer.assign(parts * sizeof(DepthRecord), 0);
     } catch (const std::exception&) {
         std::vector<uint8_t>().swap(p.sortBuffer); // no sorted drawing rather than no scene
     }

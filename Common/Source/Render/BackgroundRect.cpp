@@ -1,5 +1,6 @@
-// The texture rectangle of a background image shown one image pixel per screen pixel. Not yet built: it comes
-// with the backdrop drawing; until then such an image shows whole, stretched over the view.
+// The texture rectangle of a background image shown one image pixel per screen pixel, and the backdrop, grid and
+// guide image the frame draws. Not yet built: they come with the backdrop drawing; until then such an image shows
+// whole, stretched over the view, and the frame draws no backdrop, grid or guide image.
 
 #include "QenPlyr.h"
 
@@ -8,3 +9,9 @@ void CQenPlyr::CalcBgUV(const Texture*, float& uLow, float& vLow, float& uHigh, 
     uLow = vLow = 0.0f;
     uHigh = vHigh = 1.0f;
 }
+
+void CQenPlyr::DrawBackDrop() {}
+
+void CQenPlyr::DrawGrid() {}
+
+void CQenPlyr::DrawGuides() {}

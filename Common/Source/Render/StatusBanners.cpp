@@ -3,3 +3,7 @@
 #include "QenPlyr.h"
 
 void CQenPlyr::ShowStatus(int) {}
+
+void CQenPlyr::ShowFPS(int) {}
+
+void CQenPlyr::ShowEvent(int) {}

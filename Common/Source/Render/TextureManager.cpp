@@ -1,5 +1,7 @@
 // The texture cache: its list and key spaces, and the texture operations that put pixels into pages.
 // Sections: decoded images, the cache list, lookups, uploads and page records, loaders.
+// Image import, Zup packages and the filters have files of their own (ImageImport*.cpp, ZupPackage.cpp,
+// TextureFilters.cpp).
 #include "TextureManager.h"
 
 #include "Attribute.h"
@@ -192,14 +194,6 @@ void Page::SetMaskRect()
 }
 
 // ---- Loaders ------------------------------------------------------------------------------------------------------
-
-// Not yet built: reading image files, bundle images and panel pictures comes with image import, so the texture keeps
-// its empty page and stays unloaded; its owners draw it untextured, as they do an image that cannot be read.
-void TextureManager::Create(Texture*, bool) {}
-
-// Not yet built: generated maps come with the texture filters; the texture keeps its one empty page, and bump
-// mapping binds texture name 0 until then.
-void Texture::CreateNormalizeMap() {}
 
 // Not yet built: base64 decoding of images comes with image export and import; nothing is decoded.
 void TextureManager::GetRawBitsFromBase64(const char*, uint8_t** bytes, int32_t* length)

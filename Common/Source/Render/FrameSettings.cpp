@@ -1,0 +1,156 @@
+// The small entry points of the frame: redraw and paint, the control-panel layout check, and the scripting setters
+// of the display modes (stereo, shadows, mirrors, fog, edges, mini-map, gamma).
+//
+// Sections: redraw and paint | control-panel layout | display setters | gamma
+#include "QenPlyr.h"
+
+#include "ThreeDLib.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+// ---- Redraw and paint ---------------------------------------------------------------------------------------------
+
+void CQenPlyr::Redraw()
+{
+    if (initialized) DrawHwnd(1, 1, 1);
+}
+
+int CQenPlyr::OnPaint(unsigned int, unsigned int, long)
+{
+    if (initialized) DrawHwnd(1, 1, 1);
+    return 0;
+}
+
+// ---- Control-panel layout -----------------------------------------------------------------------------------------
+
+void CQenPlyr::ParseCPXML(const char* xml)
+{
+    if (!xml) return;
+    pugi::xml_document document;
+    if (!document.load_buffer(xml, std::strlen(xml), pugi::parse_default, pugi::encoding_auto)) return;
+    // The layout is only looked through: the panel keeps the one it read from the bundle.
+    size_t seen = 0;
+    const auto walk = [&seen](pugi::xml_node element) {
+        for (pugi::xml_node child : element.children())
+            for (pugi::xml_attribute attribute : child.attributes())
+                seen += attribute.empty() ? 0 : 1;
+    };
+    for (pugi::xml_node panel : document.children("controlpanel")) {
+        walk(panel);
+        for (pugi::xml_node pages : panel.children("pages"))
+            walk(pages);
+    }
+    (void)seen;
+}
+
+// ---- Display setters ----------------------------------------------------------------------------------------------
+
+void CQenPlyr::StereoMode(int mode)
+{
+    if (mode == stereomode) return;
+    // Quad buffers need a pixel format with stereo buffers, not only the preference.
+    const bool quad = quadBuffer && renderer && renderer->hasStereoPixelFormat(renderer->getDC());
+    if (mode > (quad ? 3 : 2)) mode = quad ? 3 : 1;
+    stereomode = mode;
+    DrawHwnd(1, 1, 1);
+}
+
+void CQenPlyr::StereoParameter(float separation, float convergence)
+{
+    stereoseparation = separation;
+    stereoconvergence = convergence;
+    if (stereomode) DrawHwnd(1, 1, 1);
+}
+
+namespace
+{
+
+// Stores value and redraws, only when it differs.
+void SetAndRedraw(CQenPlyr& p, int32_t& field, int value)
+{
+    if (field == value) return;
+    field = value;
+    p.DrawHwnd(1, 1, 1);
+}
+
+} // namespace
+
+void CQenPlyr::ShadowMode(int mode)
+{
+    SetAndRedraw(*this, shadowmode, mode);
+}
+
+void CQenPlyr::MirrorMode(int mode)
+{
+    SetAndRedraw(*this, mirrormode, mode);
+}
+
+void CQenPlyr::FogMode(int mode)
+{
+    SetAndRedraw(*this, fogmode, mode);
+}
+
+void CQenPlyr::MirrorParameter(float range)
+{
+    mirrorrange = range;
+    if (mirrormode) DrawHwnd(1, 1, 1);
+}
+
+void CQenPlyr::FogParameter(float range, int colour)
+{
+    fogrange = range;
+    fogcolor = static_cast<uint32_t>(colour);
+    if (fogmode) DrawHwnd(1, 1, 1);
+}
+
+void CQenPlyr::SetEdgeDraw(int on)
+{
+    edgedraw = on;
+    DrawHwnd(1, 1, 1);
+}
+
+void CQenPlyr::SetEdgeColor(int colour)
+{
+    edgecolor = static_cast<uint32_t>(colour);
+    DrawHwnd(1, 1, 1);
+}
+
+void CQenPlyr::ScriptShowLayout(int on)
+{
+    if (on)
+        renderinghint |= 0x80u;
+    else
+        renderinghint &= ~0x80u;
+    DrawHwnd(1, 1, 1);
+}
+
+// ---- Gamma --------------------------------------------------------------------------------------------------------
+
+float CQenPlyr::GetGamma()
+{
+    return renderer ? renderer->getGamma() : 1.0f;
+}
+
+void CQenPlyr::SetGamma(float gamma)
+{
+    if (!renderer) return;
+    renderer->setGamma(gamma);
+    DrawHwnd(1, 1, 1);
+}
+
+void CQenPlyr::IncGamma()
+{
+    if (!renderer) return;
+    renderer->setGamma(std::min(renderer->getGamma() + 0.05f, 1.0f));
+    DrawHwnd(1, 1, 1);
+}
+
+void CQenPlyr::DecGamma()
+{
+    if (!renderer) return;
+    renderer->setGamma(std::max(renderer->getGamma() - 0.05f, 0.0f));
+    DrawHwnd(1, 1, 1);
+}
