@@ -155,11 +155,7 @@ CQenPlyr::~CQenPlyr()
     delete[] eventPixels;
     delete[] sizePixels;
     delete[] imageText;
-    delete[] shadowBuffer;
-    delete[] shadowBuffer2;
-    delete[] mirrorBuffer;
     statusPixels = eventPixels = sizePixels = nullptr;
     imageText = nullptr;
-    shadowBuffer = shadowBuffer2 = nullptr;
-    mirrorBuffer = nullptr;
+    ReleaseWorkBuffers();
 }

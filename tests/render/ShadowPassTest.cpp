@@ -1,0 +1,254 @@
+// Stencil shadows drawn for real: a box floating over a floor, lit straight from above, darkens the floor under it
+// and nowhere else; the soft form fades across the shadow's edge; volumes are rebuilt only when the light turns
+// relative to the model.
+#include "ShadowPassScene.h"
+
+#include <string>
+
+namespace
+{
+
+constexpr int32_t kWidth = 200, kHeight = 150;
+constexpr PartRgb kFloorColour{200, 200, 200};
+constexpr PartRgb kBoxColour{60, 60, 200};
+
+class ShadowPassTest : public OffscreenGLTest
+{
+protected:
+    // The floor receives shadows (drawn before them); the box casts one.
+    void BuildScene(float density = 0.4f)
+    {
+        player = std::make_unique<PassPlayer>(gl());
+        floor = AddFloor(*player, 0, -150, 150, -150, 150, kFloorColour);
+        floor->attributes[0].semitransparent = 1;
+        box = AddBox(*player, {-15, 50, -15}, {15, 70, 15}, kBoxColour);
+        box->attributes[0].outlineEdges = 1;
+        light = AddLight(*player, {0, -1, 0}, true, density);
+        LookFrom(*player, {0, 60, -150}, 21.8f);
+    }
+
+    // One frame as the frame draws it: receivers, shadows, the rest.
+    PixelImage Frame()
+    {
+        gl().setCurrent(0);
+        gl().clear(1);
+        player->drawPass = 1;
+        player->Draw();
+        player->DrawShadows();
+        player->drawPass = 2;
+        player->Draw();
+        return fx->Present();
+    }
+
+    Rgba At(const PixelImage& image, _D3DVECTOR point) { return image.At(Px(point).x, Px(point).y); }
+    Pixel Px(_D3DVECTOR point) { return PixelOf(gl(), point); }
+
+    std::unique_ptr<PassPlayer> player;
+    kubModel* floor = nullptr;
+    kubModel* box = nullptr;
+    kubLight* light = nullptr;
+};
+
+// Floor points under the box (seen beneath it from the camera) and well away from it.
+const _D3DVECTOR kUnder[] = {{0, 0, 0}, {-5, 0, -3}, {5, 0, 3}};
+const _D3DVECTOR kAway[] = {{60, 0, 10}, {-60, 0, 10}, {0, 0, -60}};
+
+TEST_P(ShadowPassTest, DarkensTheFloorOnlyWhereTheLightIsBlocked)
+{
+    struct Case {
+        const char* name;
+        int32_t shadowmode;
+        int32_t viewport[4]; // width 0: the whole drawable
+        bool darkened;
+    };
+    const Case cases[] = {
+        {"hard", 0, {0, 0, 0, 0}, true},
+        {"soft", 1, {0, 0, 0, 0}, true},
+        {"soft, negative mode", -1, {0, 0, 0, 0}, true},
+        {"none", 2, {0, 0, 0, 0}, false},
+        {"hard in an offset viewport", 0, {40, 25, 130, 110}, true},
+        {"soft in an offset viewport", 1, {40, 25, 130, 110}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Make(kWidth, kHeight));
+        if (c.viewport[2]) gl().setViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+        BuildScene(0.5f);
+        player->shadowmode = c.shadowmode;
+        const PixelImage image = Frame();
+        const Rgba lit = At(image, kAway[0]);
+        ASSERT_GT(Brightness(lit), 300) << "the floor is drawn: " << Describe(lit);
+        for (const _D3DVECTOR& p : kAway)
+            EXPECT_TRUE(NearColour(At(image, p), lit.r, lit.g, lit.b, 3)) << "lit floor " << Describe(At(image, p));
+        for (const _D3DVECTOR& p : kUnder) {
+            const Rgba under = At(image, p);
+            if (c.darkened) // density 0.5 halves the floor
+                EXPECT_TRUE(NearColour(under, lit.r / 2, lit.g / 2, lit.b / 2, 6)) << "shadowed " << Describe(under);
+            else
+                EXPECT_TRUE(NearColour(under, lit.r, lit.g, lit.b, 3)) << "no shadow " << Describe(under);
+        }
+        // The caster itself is drawn after the shadows and stays as it is.
+        const Rgba front = At(image, {0, 60, -15});
+        EXPECT_GT(int(front.b), int(front.r) + 40) << "box front " << Describe(front);
+        if (c.viewport[2]) {
+            EXPECT_EQ(image.At(c.viewport[0] - 2, c.viewport[1] + 10).r, 0) << "nothing drawn left of the viewport";
+        }
+        if (c.shadowmode == 1) { // the soft form reads back exactly the viewport
+            const int32_t w = c.viewport[2] ? c.viewport[2] : kWidth, h = c.viewport[2] ? c.viewport[3] : kHeight;
+            EXPECT_EQ(player->workBufferPixels, uint64_t(w) * uint64_t(h));
+        }
+    }
+}
+
+TEST_P(ShadowPassTest, SoftShadowFadesAcrossItsEdgeAndHardOneDoesNot)
+{
+    for (int32_t mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "soft" : "hard");
+        ASSERT_TRUE(Make(kWidth, kHeight));
+        BuildScene(1.0f);
+        player->shadowmode = mode;
+        const PixelImage image = Frame();
+        // Walk along the row through a point under the box, from inside the shadow out past its edge at x = 15.
+        const Pixel inside = Px({0, 0, 0}), outside = Px({40, 0, 0});
+        const int32_t dark = Brightness(image.At(inside.x, inside.y));
+        const int32_t bright = Brightness(image.At(outside.x, inside.y));
+        ASSERT_LT(dark, bright / 4) << "full density blackens the floor";
+        int32_t between = 0, previous = dark;
+        bool rising = true;
+        for (int32_t x = inside.x; x <= outside.x; ++x) {
+            const int32_t b = Brightness(image.At(x, inside.y));
+            if (b > dark + 20 && b < bright - 20) ++between;
+            if (b + 6 < previous) rising = false;
+            previous = b;
+        }
+        EXPECT_TRUE(rising) << "brightness only grows outwards";
+        if (mode == 1)
+            EXPECT_GE(between, 3) << "a soft edge spans several pixels";
+        else
+            EXPECT_LE(between, 1) << "a hard edge is a step";
+    }
+}
+
+TEST_P(ShadowPassTest, VolumesFollowTheLightAndNotAMove)
+{
+    ASSERT_TRUE(Make(kWidth, kHeight));
+    BuildScene();
+    player->GenerateShadow();
+    const LightListEntry& volume = box->attributes[0].lightLists[0];
+    // Lit straight from above, only the bottom's four edges are the silhouette: four quads.
+    EXPECT_EQ(volume.vertexCount, 16u);
+    const uint32_t built = volume.id;
+    EXPECT_NE(built, 0u);
+    EXPECT_EQ(floor->attributes[0].lightLists[0].id, 0u) << "a part that is not a caster gets no volume";
+
+    // Moving the model without turning it keeps its volume (a display list would be remade under a new name).
+    box->localMatrix._41 += 30;
+    box->verticesChanged = 0;
+    const _D3DVECTOR before = box->lightEntries[0];
+    player->GenerateShadow();
+    EXPECT_TRUE(IsEqual(box->lightEntries[0], before));
+    EXPECT_EQ(box->verticesChanged, 0u);
+
+    // Turning the light by 90 degrees rebuilds: now a side's edges are the silhouette.
+    light->localMatrix = IDENTITYMATRIX; // shines along +z
+    player->GenerateShadow();
+    EXPECT_FALSE(IsEqual(box->lightEntries[0], before));
+    EXPECT_EQ(box->attributes[0].lightLists[0].vertexCount, 16u);
+
+    // Changed vertices rebuild even for the same light.
+    box->verticesChanged = 1;
+    player->GenerateShadow();
+    EXPECT_EQ(box->verticesChanged, 0u);
+}
+
+TEST_P(ShadowPassTest, NothingIsBuiltOrDrawnWhenShadowsAreOff)
+{
+    struct Case {
+        const char* name;
+        void (*set)(CQenPlyr&);
+    };
+    const Case cases[] = {
+        {"shadowmode 2", [](CQenPlyr& p) { p.shadowmode = 2; }},
+        {"top view", [](CQenPlyr& p) { p.topView = 1; }},
+        {"hint 0x04", [](CQenPlyr& p) { p.renderinghint = 0x04; }},
+        {"mini-map", [](CQenPlyr& p) { p.layoutPass = 1; }},
+        {"hint 0x01 while a button is held", [](CQenPlyr& p) { p.renderinghint = 0x01, p.leftDown = 1; }},
+        {"light without shadow",
+         [](CQenPlyr& p) {
+             for (auto& o : p.objects.objects)
+                 if (o && o->kind == KUB_LIGHT) static_cast<kubLight*>(o.get())->castShadow = 0;
+         }},
+        {"model without per-light entries",
+         [](CQenPlyr& p) {
+             for (auto& o : p.objects.objects)
+                 if (o && o->kind == KUB_MODEL) static_cast<kubModel*>(o.get())->SetLightCount(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Make(kWidth, kHeight));
+        BuildScene();
+        c.set(*player);
+        const int32_t layout = player->layoutPass;
+        player->layoutPass = 0;
+        gl().setCurrent(0);
+        gl().clear(1);
+        player->drawPass = 1;
+        player->Draw();
+        player->layoutPass = layout;
+        player->DrawShadows();
+        player->layoutPass = 0;
+        player->drawPass = 2;
+        player->Draw();
+        const PixelImage image = fx->Present();
+        const Rgba lit = At(image, kAway[0]);
+        EXPECT_TRUE(NearColour(At(image, kUnder[0]), lit.r, lit.g, lit.b, 3)) << Describe(At(image, kUnder[0]));
+        if (box->attributes[0].lightLists) {
+            EXPECT_EQ(box->attributes[0].lightLists[0].id, 0u) << "no volume built";
+        }
+    }
+}
+
+TEST_P(ShadowPassTest, EachShadowLightDarkensWithItsOwnDensity)
+{
+    ASSERT_TRUE(Make(kWidth, kHeight));
+    BuildScene(0.5f);
+    // A second caster light from the side, its shadow on the floor to the left of the box.
+    AddLight(*player, {-1, -1, 0}, true, 0.25f);
+    for (auto& o : player->objects.objects)
+        if (o && o->kind == KUB_MODEL) static_cast<kubModel*>(o.get())->SetLightCount(2);
+    player->shadowmode = 0;
+    const PixelImage image = Frame();
+    const Rgba lit = At(image, kAway[0]);
+    const Rgba below = At(image, {0, 0, 0});
+    const Rgba aside = At(image, {-60, 0, 0}); // in the second light's shadow: x from -35 to -85
+    EXPECT_TRUE(NearColour(below, lit.r / 2, lit.g / 2, lit.b / 2, 6)) << Describe(below);
+    EXPECT_TRUE(NearColour(aside, lit.r * 3 / 4, lit.g * 3 / 4, lit.b * 3 / 4, 6)) << Describe(aside);
+}
+
+TEST(ShadowWorkBuffers, GrowForTheRectangleAndRefuseWhatCannotBeRead)
+{
+    TestPlayer p;
+    EXPECT_TRUE(p.ReserveWorkBuffers(10, 10));
+    uint8_t* first = p.shadowBuffer;
+    EXPECT_TRUE(p.ReserveWorkBuffers(5, 20)) << "as many pixels fit without a new allocation";
+    EXPECT_EQ(p.shadowBuffer, first);
+    EXPECT_TRUE(p.ReserveWorkBuffers(30, 4));
+    EXPECT_EQ(p.workBufferPixels, 120u);
+    p.shadowBuffer2[119] = 1, p.shadowBuffer[479] = 1, p.mirrorBuffer[119] = 1; // all three hold the rectangle
+
+    // Buffers freed elsewhere (the life cycle) are made again, whatever size was recorded.
+    delete[] p.mirrorBuffer;
+    p.mirrorBuffer = nullptr;
+    EXPECT_TRUE(p.ReserveWorkBuffers(2, 2));
+    EXPECT_NE(p.mirrorBuffer, nullptr);
+
+    for (auto size : {std::pair<int32_t, int32_t>{0, 10}, {10, -1}, {-5, -5}}) {
+        EXPECT_FALSE(p.ReserveWorkBuffers(size.first, size.second)) << size.first << " x " << size.second;
+    }
+    EXPECT_TRUE(p.shadowBuffer && p.shadowBuffer2 && p.mirrorBuffer) << "a refused size keeps what was there";
+}
+
+} // namespace
+
+INSTANTIATE_FRAMEBUFFER_SUITE(ShadowPassTest);
