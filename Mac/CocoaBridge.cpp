@@ -1,5 +1,9 @@
-// The Cocoa bridge. Not yet built: nothing makes bridge objects so far, so there is nothing to release.
+// The Cocoa bridge's handles: every object a CocCreate function hands out is released here.
 
 #include "CocoaBridge.h"
+#include "CocoaObjects.h"
 
-void CocRelease(void*) {}
+void CocRelease(void* object)
+{
+    delete static_cast<CocObject*>(object);
+}

@@ -49,7 +49,65 @@ void CocReleaseLayerContext(void* layer);
 // Marks the layer for display.
 void CocInvalidateLayer(void* layer);
 
+// The instance's layer tree: a root layer showing the player's frame above a control-strip sublayer (frames of
+// zero size until CocSetLayerFrame). A new handle, released with CocReleaseLayer; null when none can be made.
+void* CocCreateLayer();
+void CocReleaseLayer(void* layer);
+// The strip sublayer shows the bitmap (copied); nothing while the strip's height is 0.
+void CocSetPanelImage(void* layer, void* bitmap);
+
+// ---- Full screen --------------------------------------------------------------------------------------------------
+// Events of the full-screen window reach the callback as Cocoa event records (a struct NPCocoaEvent*).
+using CocFullScreenCallback = int (*)(void* userData, void* cocoaEvent);
+// The main display's identifier.
+uint32_t CocGetMainDisplayID();
+// Moves the context's drawable into a full-screen window whose events reach callback; false when the window or
+// its view cannot be made (the context keeps its drawable then).
+bool CocBindToFullScreen(void* context, CocFullScreenCallback callback, void* userData);
+// Clears the context's drawable and closes the full-screen window (its view goes with it).
+void CocUnbindFromFullScreen(void* context);
+// The full-screen window's level: above the menu bar when high is non-zero, else normal.
+void CocSetHighWindowLevel(void* context, int32_t high);
+
+// ---- Timer, input state, cursors and tips -------------------------------------------------------------------------
+// A repeating 33 ms timer calling callback(userData) on the run loop; *timer is the new handle, or null. Given
+// back with CocDeleteTimer (null does nothing).
+void CocCreateTimer(void** timer, void (*callback)(void*), void* userData);
+void CocDeleteTimer(void* timer);
+// The buttons held (bit 0 left, bit 1 right, bit n other button n) and the modifier flags (shift 0x20000, control
+// 0x40000, option 0x80000, command 0x100000).
+uint32_t CocGetCurrentMouseButtons();
+uint32_t CocGetCurrentKeyModifiers();
+// The mouse in whole pixels, y down: with a view, in its window; without, on the screen less the offsets.
+void CocGetMouse(void* view, int32_t* x, int32_t* y, int32_t offsetX, int32_t offsetY);
+// A cursor from a bitmap image with its hot spot; a new handle (CocRelease).
+void* CocCreateCursorWithImage(void* image, float hotX, float hotY);
+// Shows the cursor; null shows the arrow.
+void CocSetCursor(void* cursor);
+// Shows a tip beside the rectangle (plug-in pixels, y down) with UTF-8 text: in the root layer target, or with
+// throughContext non-zero in the full-screen view of the GL context target. A new handle, given back with
+// CocHideTip (null does nothing).
+void* CocShowTip(void* target, float x, float y, float width, float height, const char* text, int32_t throughContext);
+void CocHideTip(void* tip);
+// Localized string number into destination (260 bytes, at most 259 of UTF-8 and the terminator); answers
+// destination, or null leaving it untouched when the bundle has no such string.
+char* CocGetStringResource(int32_t number, char* destination);
+
 // ---- Bitmaps and text ---------------------------------------------------------------------------------------------
+// The bitmap image in a resource file (a path, or a "file://" URL); a new handle (CocRelease), null when unreadable.
+void* CocCreateImageWithURL(const char* url);
+// Width and height of a bitmap; 0, 0 for null.
+void CocGetBitmapSize(void* bitmap, int32_t* width, int32_t* height);
+// The bitmap's pixels: width x height RGBA, premultiplied, rows top-down; null for null.
+const uint8_t* CocGetBitmapPixels(void* bitmap);
+// Drawing state of the current bitmap (between Begin and End; nothing otherwise). Rectangles are x, y, width,
+// height with y upwards; every write is clipped to the bitmap.
+void CocSetAntialias(uint8_t on);
+void CocSetColor(float red, float green, float blue, float alpha);
+void CocFillRect(float x, float y, float width, float height);  // replaces the pixels with the colour
+void CocFrameRect(float x, float y, float width, float height); // one-pixel frame inside the rectangle
+void CocDrawImage(void* image, float x, float y, float width, float height); // scaled into the rectangle
+
 // A 32-bit RGBA bitmap of width x height over *planes (4 x width bytes per row), or its own memory when planes is
 // null; released with CocRelease.
 void* CocCreateBitmapWithBitmapDataPlanes(uint8_t** planes, int32_t width, int32_t height);

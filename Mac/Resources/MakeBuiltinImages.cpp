@@ -1,6 +1,9 @@
-// Build tool: draws the player's five built-in pictures and writes them into the folder given on the command line.
+// Build tool: draws the player's built-in pictures and the platform player's own pictures, and writes them into the
+// resources folder given on the command line.
 //
-// Sections: pixel buffer - drawings - JPEG writer - TGA writer - GIF writer (LZW) - main.
+// Sections: colour helpers - drawings - JPEG writer - TGA writer - GIF writer (LZW) - main.
+
+#include "Picture.h"
 
 #include <turbojpeg.h>
 
@@ -15,18 +18,7 @@
 namespace
 {
 
-// ---- pixel buffer ----
-
-struct Rgba {
-    uint8_t r, g, b, a;
-};
-
-struct Image {
-    int w, h;
-    std::vector<Rgba> px;
-    Image(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), Rgba{0, 0, 0, 0}) {}
-    Rgba& at(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
-};
+// ---- colour helpers ----
 
 const double kPi = 3.14159265358979323846;
 
@@ -148,14 +140,6 @@ std::vector<uint8_t> drawArrowFrame(int drop)
 
 // ---- JPEG writer ----
 
-bool writeFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
 bool writeJpeg(const std::string& path, const Image& img)
 {
     tjhandle tj = tjInitCompress();
@@ -164,7 +148,7 @@ bool writeJpeg(const std::string& path, const Image& img)
     unsigned long size = 0;
     int rc = tjCompress2(tj, reinterpret_cast<const unsigned char*>(img.px.data()), img.w, 0, img.h, TJPF_RGBA, &out,
                          &size, TJSAMP_420, 90, 0);
-    bool ok = rc == 0 && writeFile(path, out, size);
+    bool ok = rc == 0 && WriteFile(path, out, size);
     tjFree(out);
     tjDestroy(tj);
     return ok;
@@ -188,7 +172,7 @@ bool writeTga(const std::string& path, const Image& img)
     out.push_back(0x20 | 8); // top-left origin, 8 alpha bits
     for (const Rgba& p : img.px)
         out.insert(out.end(), {p.b, p.g, p.r, p.a});
-    return writeFile(path, out.data(), out.size());
+    return WriteFile(path, out.data(), out.size());
 }
 
 // ---- GIF writer (LZW) ----
@@ -287,7 +271,7 @@ bool writeArrowGif(const std::string& path)
         putSubBlocks(out, lzwEncode(drawArrowFrame(drop), 2));
     }
     out.push_back(0x3B);
-    return writeFile(path, out.data(), out.size());
+    return WriteFile(path, out.data(), out.size());
 }
 
 } // namespace
@@ -303,7 +287,7 @@ int main(int argc, char** argv)
     const std::string dir = std::string(argv[1]) + "/";
     bool ok = writeJpeg(dir + "BumpRef.jpg", drawEnvironment()) && writeTga(dir + "part_clear.tga", drawParticle()) &&
               writeJpeg(dir + "Splash.jpg", drawSplash()) && writeTga(dir + "guide.tga", drawGuide()) &&
-              writeArrowGif(dir + "arrow.gif");
+              writeArrowGif(dir + "arrow.gif") && WriteBundlePictures(argv[1]);
     if (!ok) {
         std::fprintf(stderr, "%s: could not write the images into %s\n", argv[0], argv[1]);
         return 1;

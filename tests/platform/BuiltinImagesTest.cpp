@@ -1,10 +1,18 @@
+#include "Bundle.h"
+#include "CocoaBridge.h"
+
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -231,6 +239,165 @@ TEST(BuiltinImages, ArrowFramesShowTheArrowOnClear)
     for (size_t top : arrowTops)
         moves = moves || top != arrowTops[0];
     EXPECT_TRUE(moves) << "the arrow should bob";
+}
+
+// ---- PNG pictures of the platform player ----
+
+// A picture found the way the player finds it (name, type "png", subfolder), decoded to 8-bit RGBA.
+struct Png {
+    bool found = false, rgbaFile = false;
+    int width = 0, height = 0;
+    Bytes rgba;
+    int alpha(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
+};
+
+Png loadPng(const char* name, const char* subfolder)
+{
+    Png out;
+    const std::string path = BundleResourcePath(KUB_RESOURCES_DIR, name, "png", subfolder);
+    out.found = !path.empty();
+    if (!out.found) return out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    out.rgbaFile = image.format == PNG_FORMAT_RGBA;
+    image.format = PNG_FORMAT_RGBA;
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) out.rgba.clear();
+    png_image_free(&image);
+    return out;
+}
+
+struct Coverage {
+    int solid = 0; // alpha at least half
+    int dark = 0;  // solid and dark: the ink of an icon or a cursor
+    int clear = 0; // alpha 0
+};
+
+Coverage coverageOf(const Png& p)
+{
+    Coverage c;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+        const bool solid = p.rgba[i + 3] >= 128;
+        c.solid += solid;
+        c.dark += solid && p.rgba[i] < 100 && p.rgba[i + 1] < 100 && p.rgba[i + 2] < 100;
+        c.clear += p.rgba[i + 3] == 0;
+    }
+    return c;
+}
+
+void expectRgbaOfSize(const Png& p, const std::string& name, int width, int height)
+{
+    ASSERT_TRUE(p.found) << name << ": missing";
+    EXPECT_TRUE(p.rgbaFile) << name << ": not stored as RGBA";
+    EXPECT_EQ(p.width, width) << name;
+    EXPECT_EQ(p.height, height) << name;
+    ASSERT_EQ(p.rgba.size(), size_t(width) * size_t(height) * 4) << name << ": could not be decoded";
+}
+
+TEST(BuiltinImages, StripButtonsFitTheirPlaceAndShowAnIcon)
+{
+    // The strip draws pictures 0 to 10 into 30 x 16 pixels, the home picture 11 into 45 x 16.
+    std::vector<Png> buttons;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "btn" + std::to_string(i);
+        buttons.push_back(loadPng(name.c_str(), "PICT"));
+        expectRgbaOfSize(buttons.back(), name, i == 11 ? 45 : 30, 16);
+        if (HasFatalFailure()) return;
+        const Coverage c = coverageOf(buttons.back());
+        EXPECT_GT(c.dark, 20) << name << ": no icon";
+        EXPECT_GT(c.clear, 0) << name << ": hides the strip behind it";
+    }
+    // Each drag mode has a distinct picture for its selected state, and the three speeds differ from one another.
+    const std::pair<int, int> mustDiffer[] = {{0, 1}, {2, 3}, {4, 5}, {6, 7},  {0, 2},
+                                              {2, 4}, {4, 6}, {8, 9}, {9, 10}, {8, 10}};
+    for (const auto& [a, b] : mustDiffer)
+        EXPECT_NE(buttons[size_t(a)].rgba, buttons[size_t(b)].rgba) << "btn" << a << " and btn" << b;
+}
+
+struct CursorCase {
+    const char* name;
+    int hotX, hotY; // where the player puts the hot spot
+};
+
+TEST(BuiltinImages, CursorsAreClearAroundAFigureAtTheHotSpot)
+{
+    const CursorCase cases[] = {{"sound", 0, 0}, {"link", 7, 0}, {"movie", 0, 0}};
+    std::set<Bytes> seen;
+    for (const CursorCase& c : cases) {
+        const Png p = loadPng(c.name, "curs");
+        expectRgbaOfSize(p, c.name, 32, 32);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(p.alpha(c.hotX, c.hotY), 0) << c.name << ": nothing under the hot spot";
+        EXPECT_EQ(p.alpha(31, 0), 0) << c.name << ": the corner should be see-through";
+        const Coverage cover = coverageOf(p);
+        EXPECT_GT(cover.dark, 30) << c.name;
+        EXPECT_GT(cover.clear, 32 * 32 / 4) << c.name;
+        EXPECT_TRUE(seen.insert(p.rgba).second) << c.name << ": same picture as another cursor";
+    }
+}
+
+TEST(BuiltinImages, SettingsDialogHasTheGamePadPicture)
+{
+    const Png p = loadPng("img1", "PICT");
+    ASSERT_TRUE(p.found);
+    EXPECT_TRUE(p.rgbaFile);
+    ASSERT_EQ(p.rgba.size(), size_t(p.width) * size_t(p.height) * 4);
+    const Coverage cover = coverageOf(p);
+    EXPECT_GT(cover.solid, p.width * p.height / 4);
+    EXPECT_GT(cover.clear, 0);
+}
+
+// ---- localized strings ----
+
+// Every number the platform player asks the string table for: the busy message, the settings dialog's game-pad
+// commands, and the camera and handle tips.
+const int kStringNumbers[] = {128, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148};
+
+TEST(BuiltinStrings, EveryNumberThePlayerUsesHasAText)
+{
+    setenv("KUB_RESOURCES_DIR", KUB_RESOURCES_DIR, 1);
+    setenv("LANGUAGE", "en", 1);
+    for (int number : kStringNumbers) {
+        char text[260] = {};
+        ASSERT_NE(CocGetStringResource(number, text), nullptr) << "string " << number << " missing";
+        const size_t length = std::strlen(text);
+        EXPECT_LT(length, 259u) << "string " << number << " would be cut";
+        EXPECT_NE(std::string(text), std::to_string(number)) << "string " << number;
+    }
+}
+
+TEST(BuiltinStrings, TableIsWellFormedUtf8WithUniqueKeys)
+{
+    Bytes table = readResource("en.lproj/Localizable.strings");
+    ASSERT_FALSE(table.empty());
+    // Well-formed UTF-8: every lead byte is followed by the right number of continuation bytes.
+    for (size_t at = 0; at < table.size();) {
+        const uint8_t lead = table[at];
+        const size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : 9;
+        ASSERT_LE(extra, 3u) << "bad UTF-8 lead byte at " << at;
+        ASSERT_LE(at + extra, table.size() - 1) << "UTF-8 cut at " << at;
+        for (size_t k = 1; k <= extra; ++k)
+            ASSERT_EQ(table[at + k] & 0xC0, 0x80) << "bad UTF-8 continuation at " << at + k;
+        at += 1 + extra;
+    }
+    // A key listed twice would make the second text unreachable.
+    std::set<std::string> keys;
+    std::string line;
+    for (size_t at = 0; at <= table.size(); ++at) {
+        if (at < table.size() && table[at] != '\n') {
+            line += char(table[at]);
+            continue;
+        }
+        if (line.size() > 2 && line[0] == '"') {
+            const std::string key = line.substr(1, line.find('"', 1) - 1);
+            EXPECT_TRUE(keys.insert(key).second) << "key " << key << " listed twice";
+        }
+        line.clear();
+    }
+    EXPECT_EQ(keys.size(), std::size(kStringNumbers)) << "numbers no caller asks for";
 }
 
 } // namespace

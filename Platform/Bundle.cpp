@@ -1,0 +1,77 @@
+// The bundle stand-in: the module's own folder through dladdr.
+#include "Bundle.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <cstdlib>
+
+#ifndef KUB_BUILD_RESOURCES_DIR
+#define KUB_BUILD_RESOURCES_DIR ""
+#endif
+
+namespace
+{
+
+std::string Parent(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string LastPart(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The entry of folder whose name equals name without regard to case; "" when none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return "";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return "";
+    std::string found;
+    while (dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = folder + "/" + entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+} // namespace
+
+const char* BundleIdentifier()
+{
+    return "com.kub.player";
+}
+
+std::string BundleResourcesFolder(const void* address)
+{
+    Dl_info info{};
+    if (address && dladdr(address, &info) && info.dli_fname) {
+        const std::string macos = Parent(info.dli_fname);
+        const std::string contents = Parent(macos);
+        if (LastPart(macos) == "MacOS" && LastPart(contents) == "Contents") return contents + "/Resources";
+    }
+    const char* fromEnvironment = std::getenv("KUB_RESOURCES_DIR");
+    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    return KUB_BUILD_RESOURCES_DIR;
+}
+
+std::string BundleResourcePath(const std::string& resources, const char* name, const char* type, const char* subfolder)
+{
+    if (resources.empty() || !name || !*name) return "";
+    std::string folder = resources;
+    if (subfolder && *subfolder) {
+        folder = FindIgnoringCase(resources, subfolder);
+        if (folder.empty()) return "";
+    }
+    std::string file = name;
+    if (type && *type) file += std::string(".") + type;
+    return FindIgnoringCase(folder, file);
+}

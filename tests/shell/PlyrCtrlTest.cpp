@@ -1,0 +1,309 @@
+// The platform player's life: construction, start-up on the first window, preferences, the tick, the strip,
+// full screen, the layer image and tear-down.
+#include "PlyrCtrlFixture.h"
+
+#include <cmath>
+
+#include "ThreeDLib.h"
+
+namespace
+{
+
+// ---- Construction and start-up ----
+
+TEST_F(PlyrCtrlFixture, ConstructionGivesTheDefaultsAndNoTimer)
+{
+    RecordingPlyrCtrl p;
+    struct Case {
+        const char* name;
+        int64_t value, expected;
+    } cases[] = {
+        {"cursorIndex", p.cursorIndex, 3},         {"navButton", p.navButton, 3},
+        {"speedState", p.speedState, 1},           {"pressedStripButton", p.pressedStripButton, -1},
+        {"inputEnabled", p.inputEnabled, 1},       {"redrawPending", p.redrawPending, 0},
+        {"hotKeyIncGamma", p.hotKeyIncGamma, 1},   {"hotKeyStereo", p.hotKeyStereo, 7},
+        {"hotKeyConfigure", p.hotKeyConfigure, 3}, {"initialized", p.initialized, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.name;
+    EXPECT_EQ(clock.TimerCount(), 0u);
+    // Before a window every entry does nothing and answers its failure value.
+    NPCocoaEvent tick{};
+    tick.type = kTickEvent;
+    EXPECT_EQ(p.HandleCocoaEvent(&tick), 1);
+    EXPECT_FALSE(p.startDraw());
+    EXPECT_EQ(p.ShowTip(tagRECT{0, 0, 10, 10}, "tip"), nullptr);
+    p.FullScreenMode(1, 0, 0);
+    EXPECT_EQ(p.fullScreen, 0);
+    p.doDraw();
+}
+
+TEST_F(PlyrCtrlFixture, InitializeStartsTheRendererBelowTheStripAndAsksForTheFirstDraw)
+{
+    StartPlayer(400, 300);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    player->renderer->getViewport(&x, &y, &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 264) << "the strip takes the bottom 36 pixels";
+    EXPECT_EQ(player->redrawPending, 1);
+    EXPECT_STREQ(player->pendingAction, "OnInitialized");
+    EXPECT_NE(player->shadowBuffer, nullptr);
+    EXPECT_NE(player->mirrorBuffer, nullptr);
+    EXPECT_GE(player->textures.maxTextureSize, 64);
+    EXPECT_EQ(clock.TimerCount(), 1u);
+    EXPECT_EQ(Layer().StripHeight(), 36);
+}
+
+// ---- Preferences ----
+
+TEST_F(PlyrCtrlFixture, PreferencesAreReadAtStartAndWrittenAtTearDown)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        float gamma;        // renderer's factor after start
+        const char* kept;   // a line the written file holds
+        const char* absent; // a text the written file lacks
+    } cases[] = {
+        {"missing file", nullptr, 1.0f, "KUBGamma=100\n", "KUBRay"},
+        {"stored values", "KUBGamma=80\nKUBSeparation=9.5\nKUBButtons3=7\nKUBRay=1\n", 0.8f, "KUBButtons3=7\n",
+         "KUBRay"},
+        {"damaged values", "KUBGamma=abc\nno equals sign\n=5\nKUBMipmap=1x\n", 1.0f, "KUBMipmap=0\n", "abc"},
+    };
+    for (const Case& c : cases) {
+        std::remove(PrefsPath().c_str());
+        if (c.file) WritePrefs(c.file);
+        StartPlayer();
+        EXPECT_FLOAT_EQ(player->renderer->getGamma(), c.gamma) << c.name;
+        player.reset();
+        const std::string written = ReadPrefs();
+        EXPECT_NE(written.find(c.kept), std::string::npos) << c.name << ": " << written;
+        EXPECT_EQ(written.find(c.absent), std::string::npos) << c.name << ": " << written;
+        EXPECT_NE(written.find("KUBOSStart="), std::string::npos) << c.name;
+        CocReleaseLayer(record.window);
+        record.window = nullptr;
+    }
+}
+
+TEST_F(PlyrCtrlFixture, GammaJustBelowAPercentIsWrittenTruncated)
+{
+    StartPlayer();
+    player->renderer->setGamma(0.79999995f);
+    player.reset();
+    EXPECT_NE(ReadPrefs().find("KUBGamma=79\n"), std::string::npos) << ReadPrefs();
+}
+
+TEST_F(PlyrCtrlFixture, APlayerThatNeverHadAWindowWritesNoPreferences)
+{
+    {
+        RecordingPlyrCtrl p;
+    }
+    EXPECT_EQ(ReadPrefs(), "");
+}
+
+// ---- The tick ----
+
+TEST_F(PlyrCtrlFixture, TheFirstTickDrawsAndTheNextOnesRunThePlayersTick)
+{
+    StartPlayer();
+    Tick();
+    EXPECT_EQ(player->redrawPending, 0);
+    EXPECT_TRUE(player->events.empty()) << "the drawing tick does nothing else";
+    Tick();
+    ASSERT_EQ(player->events, std::vector<std::string>{"initialized"});
+    // 33 ms apart: 100 ms hold three ticks.
+    EXPECT_EQ(clock.Advance(100000), 3);
+}
+
+TEST_F(PlyrCtrlFixture, TearDownStopsTheTimer)
+{
+    StartPlayer();
+    Tick(2);
+    player.reset();
+    EXPECT_EQ(clock.TimerCount(), 0u);
+    EXPECT_EQ(clock.Advance(1000000), 0) << "no tick reaches a destroyed player";
+    EXPECT_EQ(HotKeyCount(), 0);
+}
+
+TEST_F(PlyrCtrlFixture, ProcessPicturesAreCountedAcrossInstances)
+{
+    const int32_t before = g_RefCount;
+    {
+        RecordingPlyrCtrl a;
+        {
+            RecordingPlyrCtrl b;
+            EXPECT_EQ(g_RefCount, before + 2);
+        }
+        EXPECT_EQ(g_RefCount, before + 1);
+    }
+    EXPECT_EQ(g_RefCount, before);
+}
+
+// ---- Control strip ----
+
+TEST_F(PlyrCtrlFixture, StripPressesSelectButtonsOrFallThrough)
+{
+    StartPlayer(400, 300);
+    struct Case {
+        const char* name;
+        int x, y;
+        bool taken;
+        int navButton, pressed;
+    } cases[] = {
+        {"bank button", 20, 290, true, 0, 201},
+        {"move button", 100, 290, true, 2, 205},
+        {"band, no button", 300, 290, true, 2, -1},
+        {"above the strip", 20, 250, false, 2, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(player->doUIMouseDown(c.x, c.y), c.taken) << c.name;
+        EXPECT_EQ(player->navButton, c.navButton) << c.name;
+        EXPECT_EQ(player->pressedStripButton, c.pressed) << c.name;
+    }
+    EXPECT_EQ(player->moveButton, 1);
+    EXPECT_EQ(player->bankButton, 0);
+}
+
+TEST_F(PlyrCtrlFixture, ThreeSpeedPressesCycleTheSpeed)
+{
+    StartPlayer(400, 300);
+    const float expected[] = {1.8f, 0.2f, 1.0f};
+    for (float speed : expected) {
+        EXPECT_TRUE(player->doUIMouseDown(180, 290));
+        EXPECT_FLOAT_EQ(player->speed, speed);
+    }
+}
+
+// ---- The layer image ----
+
+TEST_F(PlyrCtrlFixture, TheLayerImageShowsTheFrameAboveTheStrip)
+{
+    StartPlayer(400, 300);
+    Tick(); // draws the strip
+    player->renderer->setCurrent(0);
+    player->renderer->background(1.0f, 0.0f, 0.0f);
+    player->renderer->splash(0u);
+    player->renderer->clear(1);
+    player->renderer->resolve();
+    player->renderer->swap();
+    const std::vector<uint8_t>& image = Layer().Composite();
+    ASSERT_EQ(image.size(), size_t(400) * 300 * 4);
+    auto pixel = [&](int x, int y) { return &image[(size_t(y) * 400 + x) * 4]; };
+    struct Probe {
+        const char* name;
+        int x, y;
+        uint8_t r, g, b;
+    } probes[] = {
+        {"frame top", 200, 0, 255, 0, 0},         {"frame bottom", 200, 263, 255, 0, 0},
+        {"strip top", 390, 264, 128, 128, 128},   {"strip bottom right", 399, 299, 128, 128, 128},
+        {"bank frame edge", 6, 299 - 6, 0, 0, 0},
+    };
+    for (const Probe& p : probes) {
+        const uint8_t* px = pixel(p.x, p.y);
+        EXPECT_EQ(px[0], p.r) << p.name;
+        EXPECT_EQ(px[1], p.g) << p.name;
+        EXPECT_EQ(px[2], p.b) << p.name;
+        EXPECT_EQ(px[3], 255) << p.name;
+    }
+}
+
+// ---- Full screen ----
+
+TEST_F(PlyrCtrlFixture, FullScreenInAndOutReportsTheDisplayAndRestoresTheView)
+{
+    Screen::Main().SetModes({{1024, 768, 32}, {640, 480, 32}}, 0);
+    StartPlayer(400, 300);
+    void* view = player->renderer->getDC();
+    player->ScriptFullScreenMode(1, 640, 480);
+    ASSERT_EQ(player->fullScreen, 1);
+    EXPECT_EQ(Screen::Main().Width(), 640);
+    EXPECT_EQ(player->renderer->getDC(), Screen::Main().FullScreenView());
+    // The timer drives the tick directly in full screen, pending redraw or not.
+    player->redrawPending = 1;
+    Tick(2);
+    EXPECT_EQ(player->redrawPending, 1);
+    player->ScriptFullScreenMode(0, 0, 0);
+    EXPECT_EQ(player->fullScreen, 0);
+    EXPECT_EQ(player->renderer->getDC(), view);
+    EXPECT_EQ(Screen::Main().Width(), 1024);
+    EXPECT_FALSE(Screen::Main().FullScreenWindowOpen());
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    player->renderer->getViewport(&x, &y, &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 264);
+    const std::vector<std::string> expected{"display 1 640 480", "display 0 1024 768"};
+    std::vector<std::string> display;
+    for (const std::string& e : player->events)
+        if (e.rfind("display", 0) == 0) display.push_back(e);
+    EXPECT_EQ(display, expected);
+}
+
+TEST_F(PlyrCtrlFixture, RefusedFullScreenLeavesThePlayerAsItWas)
+{
+    StartPlayer(400, 300);
+    Screen::Main().SetFullScreenAllowed(false);
+    void* view = player->renderer->getDC();
+    player->FullScreenMode(1, 0, 0);
+    EXPECT_EQ(player->fullScreen, 0);
+    EXPECT_EQ(player->renderer->getDC(), view);
+    EXPECT_EQ(Screen::Main().Width(), 1024);
+    EXPECT_TRUE(player->events.empty());
+}
+
+TEST_F(PlyrCtrlFixture, DestroyedInFullScreenGivesTheScreenBack)
+{
+    Screen::Main().SetModes({{1024, 768, 32}, {800, 600, 32}}, 0);
+    StartPlayer();
+    player->FullScreenMode(1, 800, 600);
+    ASSERT_EQ(player->fullScreen, 1);
+    player.reset();
+    EXPECT_FALSE(Screen::Main().FullScreenWindowOpen());
+    EXPECT_EQ(Screen::Main().Width(), 1024);
+}
+
+// ---- Cursor, tips and hot keys ----
+
+TEST_F(PlyrCtrlFixture, CursorChangesOnlyWhenTheIndexChanges)
+{
+    StartPlayer();
+    const int before = CursorChangeCount();
+    player->SetCursorImage(3);
+    EXPECT_EQ(CursorChangeCount(), before) << "already the arrow";
+    player->SetCursorImage(0);
+    EXPECT_EQ(CursorChangeCount(), before + 1);
+    EXPECT_EQ(CurrentCursor(), g_Cursors[0]) << "a missing cursor shows the arrow (null)";
+}
+
+TEST_F(PlyrCtrlFixture, TipsGoBesideTheRectangleInsideTheLayer)
+{
+    StartPlayer(400, 300);
+    void* tip = player->ShowTip(tagRECT{10, 20, 30, 40}, "Camera");
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(ShownTips().size(), 1u);
+    const TipRecord& t = ShownTips().front();
+    EXPECT_EQ(t.text, "Camera");
+    EXPECT_FLOAT_EQ(t.x, 30.0f) << "right of the rectangle";
+    EXPECT_FLOAT_EQ(t.y, 300.0f - 40.0f - 20.0f) << "lower edge at y + height from the top";
+    player->HideTip(tip);
+    EXPECT_TRUE(ShownTips().empty());
+    // Near the right edge the tip moves left to stay inside.
+    tip = player->ShowTip(tagRECT{390, 20, 399, 40}, "A long tip text");
+    ASSERT_EQ(ShownTips().size(), 1u);
+    EXPECT_FLOAT_EQ(ShownTips().front().x + ShownTips().front().width, 400.0f);
+    player->HideTip(tip);
+}
+
+TEST_F(PlyrCtrlFixture, HotKeysReachOnlyTheirPlayer)
+{
+    StartPlayer();
+    EXPECT_EQ(HotKeyCount(), 4);
+    EXPECT_TRUE(PressHotKey(5, 0x1000)) << "Control-G";
+    EXPECT_FALSE(PressHotKey(5, 0)) << "G alone is no hot key";
+    HotKeyEvent foreign{kHotKeyEventClass, kHotKeyPressedKind, 0x41424344, 1};
+    EXPECT_EQ(HotKeyEventHandler(nullptr, &foreign, player.get()), kEventNotHandled);
+    HotKeyEvent ours{kHotKeyEventClass, kHotKeyPressedKind, 0x4B554250, 1};
+    EXPECT_EQ(HotKeyEventHandler(nullptr, &ours, nullptr), kEventNotHandled) << "no player";
+    EXPECT_EQ(HotKeyEventHandler(nullptr, &ours, player.get()), 0);
+}
+
+} // namespace
