@@ -3,7 +3,7 @@
 //
 //   Path normalisation      ToMacPath, ToPOSIXPath
 //   Files                   fsopen, fsunlink, GetTempPath
-//   Miscellany              OutputDebugString, itoa, IsJapanese
+//   Miscellany              OutputDebugString, itoa, CToPStr, IsJapanese
 #include "WinShims.h"
 
 #include "SystemLog.h"
@@ -159,6 +159,15 @@ char* itoa(int value, char* buffer, int /*radix*/)
 {
     if (buffer) std::snprintf(buffer, 12, "%d", value);
     return buffer;
+}
+
+void CToPStr(unsigned char* destination, const char* source)
+{
+    if (!destination) return;
+    // The length byte cannot say more than 255: a longer text is cut there.
+    const std::size_t length = source ? strnlen(source, 255) : 0;
+    destination[0] = static_cast<unsigned char>(length);
+    if (length) std::memcpy(destination + 1, source, length);
 }
 
 int IsJapanese()

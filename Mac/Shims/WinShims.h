@@ -41,5 +41,9 @@ void OutputDebugString(const char* text);
 // Writes value in decimal into buffer (which must hold 12 bytes); the radix is ignored. Answers buffer.
 char* itoa(int value, char* buffer, int radix);
 
+// Copies source as a Pascal string into destination (256 bytes): a length byte, then at most 255 characters
+// without a terminator; a null source gives length 0, a null destination nothing.
+void CToPStr(unsigned char* destination, const char* source);
+
 // 1 when the user interface language is Japanese ($LC_ALL, $LC_MESSAGES or $LANG starting "ja"), else 0.
 int IsJapanese();

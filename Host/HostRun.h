@@ -1,0 +1,51 @@
+// The host program's run: the command line read into options, the page set up from them, and the steps run
+// with their output. Kept in the library so that tests drive it as the program does.
+//
+//   kubhost [--size WxH] [--site DIR] [--base URL] [--attr NAME=VALUE]... [--until EVENT] [--max-ticks N]
+//           [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] SCENE-OR-URL
+#pragma once
+
+#include "HostPage.h"
+#include "HostScript.h"
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kubhost
+{
+
+struct HostOptions {
+    int32_t width = 640;
+    int32_t height = 480;
+    std::string site;
+    std::string base;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string until = "onload";
+    int32_t maxTicks = 300;
+    std::vector<Step> steps; // the calls, the script's steps, then the snapshot, in that order
+    std::string scene;
+};
+
+// Exit statuses.
+enum : int { kRunOk = 0, kRunFailed = 1, kRunBadArguments = 2 };
+
+// False with a message for a bad command line (a script file is read and parsed here too).
+bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options, std::string& error);
+
+// The page for the options: where it lives, the tag's attributes in order (its "src", the --attr pairs, then a
+// handler named after each event key the tag does not name, so that every event reaches the page and is seen).
+// A scene inside the site folder is served over the http base from a page there; any other local scene is read
+// from a local page in its own folder; a URL is embedded as it is, from a page at the base when one is given.
+// False with a message when the scene cannot be placed (a relative URL, a missing file).
+bool MakePageSetup(const HostOptions& options, PageSetup& setup, std::string& error);
+
+// Runs the steps on an embedded page: waits for the until-event, then each step. Results go to out, failures to
+// err; answers kRunOk when the event came and every step and expectation held, else kRunFailed.
+int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std::ostream& err);
+
+// The whole program after the module is found: load, embed, run, print the "javascript:" URLs, tear down.
+int RunHost(const std::string& modulePath, const HostOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace kubhost

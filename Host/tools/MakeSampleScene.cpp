@@ -1,0 +1,195 @@
+// Writes the sample interior that the demo shows into a site folder: room.kub (a floor, three walls as models,
+// a rug, a table, a sofa, a bookcase and a floor lamp, each with its own material; the floor textured with
+// textures/planks.png), one point light and a camera looking into the room from its open side.
+//
+//   kub_sample_scene FOLDER
+#include "KubWriter.h"
+#include "PngFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using kubwriter::KubScene;
+
+struct Box {
+    float x0, y0, z0, x1, y1, z1;
+};
+
+class SceneBuilder
+{
+public:
+    // A material of one colour (ARGB), optionally with the map of that index.
+    uint16_t Material(const char* name, uint32_t diffuse, uint16_t map = 0xFFFF)
+    {
+        kubwriter::RawMaterial m;
+        m.name = name;
+        m.diffuse = diffuse;
+        m.ambient = diffuse; // shadowed sides keep their hue
+        m.specular = 0xFF202020;
+        m.baseMap = map;
+        scene.materials.push_back(m);
+        return uint16_t(scene.materials.size() - 1);
+    }
+
+    // A model made of boxes, all of one material; texture coordinates repeat every tile units.
+    void Model(const char* name, const std::vector<Box>& boxes, uint16_t material, float tile = 100)
+    {
+        const uint32_t firstVertex = uint32_t(scene.vertices.size());
+        const uint32_t firstFace = uint32_t(scene.faces.size());
+        for (const Box& b : boxes)
+            AddBox(b, material, tile);
+        // Vertices are in the room's own coordinates: the object matrix stays the identity and the pivot at the
+        // origin, so nothing moves the model again.
+        KubScene::Object o;
+        o.name = name;
+        scene.objects.push_back(o);
+        scene.meshes.push_back({0, uint32_t(scene.vertices.size()) - firstVertex, firstVertex,
+                                uint32_t(scene.faces.size()) - firstFace, firstFace});
+    }
+
+    KubScene scene;
+
+private:
+    // One face of a box: four corners counter-clockwise seen from outside, as two triangles.
+    void Quad(const _D3DVECTOR (&c)[4], uint16_t material, float uSize, float vSize, float tile)
+    {
+        const int32_t first = int32_t(scene.vertices.size());
+        for (const auto& v : c)
+            scene.vertices.push_back(v);
+        const TDLUV uv[4] = {{0, vSize / tile}, {uSize / tile, vSize / tile}, {uSize / tile, 0}, {0, 0}};
+        const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (int t = 0; t < 2; ++t) {
+            KubScene::Face f;
+            for (int k = 0; k < 3; ++k) {
+                f.v[k] = first + corners[t][k];
+                f.uv[k] = uv[corners[t][k]];
+            }
+            f.material = material;
+            f.flags = t == 0 ? 0xC0 : 0x60; // the diagonal is not an edge of the box
+            scene.faces.push_back(f);
+        }
+    }
+
+    void AddBox(const Box& b, uint16_t m, float tile)
+    {
+        const float w = b.x1 - b.x0, h = b.y1 - b.y0, d = b.z1 - b.z0;
+        Quad({{b.x0, b.y1, b.z0}, {b.x1, b.y1, b.z0}, {b.x1, b.y1, b.z1}, {b.x0, b.y1, b.z1}}, m, w, d, tile); // top
+        Quad({{b.x0, b.y0, b.z1}, {b.x1, b.y0, b.z1}, {b.x1, b.y0, b.z0}, {b.x0, b.y0, b.z0}}, m, w, d, tile); // bottom
+        Quad({{b.x0, b.y0, b.z0}, {b.x1, b.y0, b.z0}, {b.x1, b.y1, b.z0}, {b.x0, b.y1, b.z0}}, m, w, h, tile); // front
+        Quad({{b.x1, b.y0, b.z1}, {b.x0, b.y0, b.z1}, {b.x0, b.y1, b.z1}, {b.x1, b.y1, b.z1}}, m, w, h, tile); // back
+        Quad({{b.x0, b.y0, b.z1}, {b.x0, b.y0, b.z0}, {b.x0, b.y1, b.z0}, {b.x0, b.y1, b.z1}}, m, d, h, tile); // left
+        Quad({{b.x1, b.y0, b.z0}, {b.x1, b.y0, b.z1}, {b.x1, b.y1, b.z1}, {b.x1, b.y1, b.z0}}, m, d, h, tile); // right
+    }
+};
+
+// Warm wooden planks running along z, 64 x 64 pixels with a dark joint every 16 columns.
+kubhost::RgbaImage Planks()
+{
+    kubhost::RgbaImage image;
+    image.width = image.height = 64;
+    image.pixels.resize(64 * 64 * 4);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            uint8_t* p = &image.pixels[(y * 64 + x) * 4];
+            const bool joint = x % 16 == 0 || (y + (x / 16) * 23) % 64 == 0;
+            const int grain = int((x * 7 + y * 3) % 11) - 5;
+            p[0] = uint8_t(joint ? 90 : 176 + grain * 2);
+            p[1] = uint8_t(joint ? 60 : 122 + grain);
+            p[2] = uint8_t(joint ? 35 : 70 + grain);
+            p[3] = 255;
+        }
+    return image;
+}
+
+KubScene SampleInterior()
+{
+    SceneBuilder s;
+    kubwriter::RawMap planks;
+    planks.name = "textures\\planks.png";
+    planks.width = 64;
+    planks.height = 64;
+    s.scene.maps.push_back(planks);
+
+    const uint16_t floor = s.Material("Floor", 0xFFFFFFFF, 0);
+    const uint16_t wall = s.Material("Wall", 0xFFE8E0D0);
+    const uint16_t accent = s.Material("AccentWall", 0xFF7FA6B8);
+    const uint16_t rug = s.Material("Rug", 0xFFB03A2E);
+    const uint16_t walnut = s.Material("Walnut", 0xFF6B4226);
+    const uint16_t fabric = s.Material("Fabric", 0xFF3A5F8F);
+    const uint16_t shelf = s.Material("Shelf", 0xFFD9D2C5);
+    const uint16_t brass = s.Material("Brass", 0xFFD4A83A);
+
+    // The room: 400 x 400 floor, walls 250 high on the left, right and far sides; the near side is open.
+    s.Model("Floor", {{0, -2, 0, 400, 0, 400}}, floor, 100);
+    s.Model("BackWall", {{0, 0, 400, 400, 250, 410}}, accent);
+    s.Model("LeftWall", {{-10, 0, 0, 0, 250, 410}}, wall);
+    s.Model("RightWall", {{400, 0, 0, 410, 250, 410}}, wall);
+    s.Model("Rug", {{110, 0, 150, 290, 1, 300}}, rug);
+    s.Model("Table",
+            {{140, 42, 190, 260, 46, 260},
+             {145, 0, 195, 151, 42, 201},
+             {249, 0, 195, 255, 42, 201},
+             {145, 0, 249, 151, 42, 255},
+             {249, 0, 249, 255, 42, 255}},
+            walnut);
+    s.Model("Sofa",
+            {{110, 0, 320, 290, 42, 385},
+             {110, 42, 365, 290, 90, 385},
+             {100, 0, 320, 115, 60, 385},
+             {285, 0, 320, 300, 60, 385}},
+            fabric);
+    s.Model("Bookcase", {{20, 0, 340, 90, 200, 398}}, shelf);
+    s.Model("FloorLamp", {{340, 0, 330, 370, 4, 360}, {353, 4, 343, 357, 160, 347}, {335, 160, 325, 375, 190, 365}},
+            brass);
+
+    // A soft ambient light and a pale sky behind the open side.
+    kubwriter::RawRender render;
+    render.colour = 0xFF909090;
+    render.backgroundColour = 0xFFA8C0D8;
+    s.scene.render = render;
+
+    // Objects after the models: the light, then the camera (their kinds follow the record counts in that order).
+    KubScene::Object light;
+    light.name = "CeilingLight";
+    s.scene.objects.push_back(light);
+    kubwriter::RawLight lamp;
+    lamp.colour = 0xFFFFF4E0;
+    lamp.position[0] = 200, lamp.position[1] = 240, lamp.position[2] = 150;
+    lamp.intensity = 1.3f;
+    lamp.type = 1; // a point light
+    s.scene.lights.push_back(lamp);
+
+    KubScene::Object eye;
+    eye.name = "Camera";
+    s.scene.objects.push_back(eye);
+    kubwriter::RawCamera camera;
+    camera.position[0] = 200, camera.position[1] = 170, camera.position[2] = -230;
+    camera.rotation[0] = -14; // looking a little down into the room
+    s.scene.cameras.push_back(camera);
+    return s.scene;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kub_sample_scene FOLDER\n");
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/";
+    mkdir(folder.c_str(), 0755);
+    mkdir((folder + "textures").c_str(), 0755);
+    if (!kubwriter::WriteFile(folder + "room.kub", SampleInterior().File()) ||
+        !kubhost::WritePng(folder + "textures/planks.png", Planks())) {
+        std::fprintf(stderr, "kub_sample_scene: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The instance record: the browser's instance data and, with a scripting browser, the element's scripting object.
+// It begins with the scripting runtime's object header, so a PluginObject* is an NPObject*. The Mac player keeps
+// the address of windowRecord for the instance's life, so a record never moves.
+#pragma once
+
+#include "KubNPAPI.h"
+
+#include <cstdint>
+#include <string>
+
+class CPlyrCtrl;
+
+struct PluginObject : NPObject {
+    PluginObject() : NPObject{nullptr, 0} {}
+    PluginObject(const PluginObject&) = delete;
+    PluginObject& operator=(const PluginObject&) = delete;
+
+    // The instance's copy of the browser's window description. Its last word (`type`) stands for the event model:
+    // 1 from creation (the Carbon model, which has no drawing or event path here), 0 once the Core Animation layer
+    // has been handed to the browser; `window` is then the layer. The player keeps this address.
+    int32_t& legacyModel() { return windowRecord.type; }
+
+    NPP npp = nullptr;
+    NPWindow windowRecord = {nullptr, 0, 0, 0, 0, {0, 0, 0, 0}, 1};
+    CPlyrCtrl* player = nullptr; // owned; null before creation and after NPP_Destroy
+    std::string streamURL;       // the scene's URL before the first load
+    std::string srcURL;          // the "src" attribute
+    std::string filenameURL;     // the "filename" attribute
+    int32_t initState = 0;       // 0 no window yet, 1 initialising, 2 initialised
+    uint8_t loaded = 0;          // first load started (or no "src"): every stream from now on is the downloader's
+    uint8_t madeByNPRuntime = 0; // 1 when the browser's object factory made the record
+    uint8_t cocoaEvents = 0;     // the browser granted the Cocoa event model: events arrive as NPCocoaEvent
+    void* peer = nullptr;        // the XPCOM peer's instance reference, unused here (no peer module is built)
+};
