@@ -17,6 +17,7 @@
 #include "Cursor.h"
 #include "Preferences.h"
 #include "ThreeDLibGL.h"
+#include "TextureUploadGL.h"
 
 // ---- Process-wide state -------------------------------------------------------------------------------------------
 
@@ -109,6 +110,14 @@ uint32_t BootTime()
     timespec up{};
     clock_gettime(CLOCK_BOOTTIME, &up);
     return static_cast<uint32_t>(std::time(nullptr)) - static_cast<uint32_t>(up.tv_sec);
+}
+
+// Where the texture cache puts its pixels once a renderer's context exists. It keeps no state of its own, so one
+// serves every player and outlives each player's textures, which go when the player's destructor empties the scene.
+TextureUpload* GLTextureUpload()
+{
+    static TextureUploadGL upload;
+    return &upload;
 }
 
 } // namespace
@@ -264,6 +273,7 @@ void CPlyrCtrl::Initialize(void* windowRecord, bool)
     initialized = 1;
     window = windowRecord;
     textures.maxTextureSize = std::max(renderer->getMaxTexSize(), 64);
+    textures.SetUpload(GLTextureUpload());
     textures.resourceFolder = Resources();
     SetSplash();
     gamepad = joystickInit(100, ffbEnable);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "TextureManager.h"
+#include "TextureUpload.h"
 #include "ThreeDLib.h"
 
 namespace
@@ -52,6 +54,35 @@ TEST_F(PlyrCtrlFixture, InitializeStartsTheRendererBelowTheStripAndAsksForTheFir
     EXPECT_GE(player->textures.maxTextureSize, 64);
     EXPECT_EQ(clock.TimerCount(), 1u);
     EXPECT_EQ(Layer().StripHeight(), 36);
+}
+
+TEST_F(PlyrCtrlFixture, SceneTexturesGetTheirPixelsInTheRenderersContext)
+{
+    StartPlayer(400, 300);
+    // A 2 x 2 uncompressed 32-bit TGA of one colour beside the scene.
+    const uint8_t colour[4] = {200, 120, 40, 255};
+    std::vector<uint8_t> tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+    for (int i = 0; i < 4; ++i)
+        tga.insert(tga.end(), {colour[2], colour[1], colour[0], colour[3]});
+    const std::string file = configFolder + "/tile.tga";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+    player->sceneDirectory = configFolder + "/";
+    player->localLoad = 1;
+
+    kubAttribute part;
+    player->CreateTexture(&part, 0, "tile.tga");
+    std::remove(file.c_str());
+    const Texture* texture = part.textures[0];
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->loaded);
+    const uint32_t name = texture->CurrentName();
+    ASSERT_NE(name, 0u) << "a decoded image without an OpenGL texture draws plain white";
+    ASSERT_NE(texture->Upload(), nullptr);
+    uint8_t pixels[2 * 2 * 4] = {};
+    ASSERT_TRUE(texture->Upload()->ReadBack(name, 2, 2, pixels));
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(pixels[i * 4 + c], colour[c]) << "pixel " << i << " channel " << c;
 }
 
 // ---- Preferences ----
