@@ -96,6 +96,8 @@ function(kub_tests)
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
         target_link_libraries(${name} PRIVATE ${ARG_DEPS} kub_testsupport GTest::gmock GTest::gtest_main)
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+        # A player saves the user's settings when it goes: tests keep theirs in the build tree, never in $HOME.
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+                             PROPERTIES TIMEOUT 300 ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config")
     endforeach()
 endfunction()

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using kubhost::HostPage;
 using kubhost::PageSetup;
@@ -21,6 +25,11 @@ class HostPageTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The instances save their settings when destroyed: a gamma set here must not darken the user's player.
+        char folder[] = "/tmp/kubhostprefsXXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        configFolder = folder;
+        setenv("XDG_CONFIG_HOME", folder, 1);
         library = new kubhost::PluginLibrary;
         std::string error;
         ASSERT_TRUE(library->Load(kubhost::PluginLibrary::ModuleInBundle(KUB_PLUGIN_BUNDLE), error)) << error;
@@ -29,6 +38,16 @@ protected:
     {
         delete library;
         library = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(configFolder, ignored);
+    }
+
+    static std::string StoredPrefs()
+    {
+        std::ifstream in(configFolder + "/com.kub.player.prefs");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     // The sample interior embedded from a page at the http base, with every event handled by the page.
@@ -52,9 +71,11 @@ protected:
     }
 
     static kubhost::PluginLibrary* library;
+    static std::string configFolder;
 };
 
 kubhost::PluginLibrary* HostPageTest::library = nullptr;
+std::string HostPageTest::configFolder;
 
 TEST_F(HostPageTest, LoadsTheSceneOverHttpAndTellsThePageInOrder)
 {
@@ -139,6 +160,8 @@ TEST_F(HostPageTest, CallsReachTheElementByNameOnly)
     ASSERT_TRUE(page.Call("GetGamma()", result, error)) << error;
     EXPECT_EQ(result, "0.5") << "a call with one argument too many does nothing";
     page.Destroy();
+    EXPECT_NE(StoredPrefs().find("KUBGamma=50\n"), std::string::npos)
+        << "the gamma is saved in the test's own settings: " << StoredPrefs();
 }
 
 TEST_F(HostPageTest, InputReachesTheInitialisedInstance)

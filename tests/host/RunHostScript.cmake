@@ -19,6 +19,8 @@ endforeach()
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+# kubhost saves the player's settings on exit: a script's SetGamma must not reach the user's own player.
+set(ENV{XDG_CONFIG_HOME} ${OUT}/config)
 execute_process(COMMAND ${KUBHOST} ${args} --script ${SCRIPT}
                 WORKING_DIRECTORY ${OUT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
