@@ -2,6 +2,7 @@
 // uses so far is declared here; the platform layer completes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Releases an opaque Cocoa object or 2-D drawing context; nothing for null.
@@ -119,3 +120,37 @@ void CocEndDrawToBitmap();
 void CocDrawText(float x, float y, float width, float height, const char* text, float red, float green, float blue,
                  float alpha, float fontSize, uint8_t centred, uint8_t verticallyCentred, uint8_t antialiased,
                  uint8_t outlined);
+
+// Fills the rectangle with white in the difference mode: every colour channel c becomes 1 - c.
+void CocInvertRect(float x, float y, float width, float height);
+
+// ---- Process and system -------------------------------------------------------------------------------------------
+// Once at module load: *pool is what CocTerminate drains at unload (null when the host runs its own).
+void CocInitialize(void** pool);
+void CocTerminate(void* pool);
+// The system's version as three numbers; all 0 unless its version text has exactly three parts.
+void CocGetSystemVersion(int32_t* major, int32_t* minor, int32_t* third);
+// 1 when the process's name contains name, ignoring case; else 0.
+int32_t CocCheckProcessName(const char* name);
+// 1 when the first preferred localization is Japanese; else 0.
+int32_t CocCheckIsJapanese();
+
+// ---- Printing -----------------------------------------------------------------------------------------------------
+// The main screen's resolution in dots per inch.
+void CocGetScreenResolution(float* horizontal, float* vertical);
+// The imageable rectangle of the shared print settings' page, in points (y down from the page's top).
+void CocGetImageablePageBounds(float* x, float* y, float* width, float* height);
+// Prints the bitmap scaled into the rectangle (points from the page's top-left); false when nothing was printed.
+bool CocPrintImage(void* bitmap, float x, float y, float width, float height);
+
+// ---- File panels --------------------------------------------------------------------------------------------------
+// path is a 260-byte buffer: the suggested path in, the chosen path out (this platform's own path form, at most
+// 259 bytes and the terminator); a cancelled panel leaves it as it came. fileType is an extension without its dot,
+// or null for any file.
+void CocSaveFileDialog(char* path, const char* fileType);
+void CocOpenFileDialog(char* path, const char* fileType);
+
+// ---- The general clipboard ----------------------------------------------------------------------------------------
+// Empties the clipboard, then puts size bytes of data on it as the MIME type ("image/png", "image/tiff"); false
+// when nothing was put.
+bool CocPutClipboardData(const char* type, const uint8_t* data, size_t size);

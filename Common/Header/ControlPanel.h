@@ -22,6 +22,7 @@ public:
     // The id of the button under the point: negative for a disabled or hidden one, 0 when none.
     int32_t HitTest(int32_t x, int32_t y) const;
     std::string GetTip(int32_t id) const; // the tooltip text of a button
+    void Draw();                          // the showing pages and their buttons over the view
     void SetVersion(int32_t value) { version = value; }
     void SetUseUndoRedo(bool on) { useUndoRedo = on; }
     void SetUseOverview(bool on) { useOverview = on; }

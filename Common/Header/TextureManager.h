@@ -199,6 +199,12 @@ public:
 
     // Decodes base64 text into a new[] buffer the caller frees; *bytes null (and *length 0) when nothing decoded.
     static void GetRawBitsFromBase64(const char* text, uint8_t** bytes, int32_t* length);
+    // Writes width x height RGBA pixels (rows bottom-up, as read back from GL) as an image file whose extension
+    // names the format; every alpha byte of pixels becomes 255. False when the format is unknown or writing fails.
+    static bool SaveRawBitsToFile(const char* path, uint8_t* pixels, int32_t width, int32_t height, int32_t quality);
+    // The image file of the named format as base64 text in a new[] buffer the caller frees, or null.
+    static char* SaveRawBitsToBase64(const char* format, uint8_t* pixels, int32_t width, int32_t height,
+                                     int32_t quality, int32_t lineLength);
 
     Texture* textures = nullptr;     // first texture of the list, in creation order
     int32_t textureCount = 0;        // textures added since the last Reset

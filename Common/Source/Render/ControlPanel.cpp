@@ -1,6 +1,6 @@
 // The control panel. Not yet built: the panel has no pages until the layout reader and drawing arrive, so
 // creating it reads nothing, clearing only forgets the page count, and a button's state or enabled flag has nowhere
-// to go.
+// to go, and drawing draws nothing.
 
 #include "ControlPanel.h"
 
@@ -24,3 +24,5 @@ std::string ControlPanel::GetTip(int32_t) const
 {
     return std::string();
 }
+
+void ControlPanel::Draw() {}

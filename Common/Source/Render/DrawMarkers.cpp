@@ -17,3 +17,5 @@ void CQenPlyr::DrawClickedPos() {}
 void CQenPlyr::DrawOverviewAxis() {}
 
 void CQenPlyr::DrawControlPanel() {}
+
+void CQenPlyr::ShowOverviewAxis(int32_t) {}

@@ -3,9 +3,13 @@
 
 #include "QenPlyr.h"
 
+void CQenPlyr::Print(int32_t) {}
+
 void CQenPlyr::PrintForm(int argument)
 {
     printForm.argument = argument;
 }
 
 void CQenPlyr::PrintFormProc() {}
+
+void CQenPlyr::PrintWithForm(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
