@@ -1,7 +1,10 @@
 // Sections: command line | the page for a scene | running the steps | the whole program
 #include "HostRun.h"
 
+#include "Clipboard.h"
+#include "Panels.h"
 #include "PluginLibrary.h"
+#include "Print.h"
 #include "ScriptCall.h"
 #include "ScriptEvents.h"
 
@@ -98,6 +101,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
             if (!ParseStepLine("call " + value, calls, error)) return false;
         } else if (arg == "--snapshot") {
             if (!ParseStepLine("snapshot " + value, snapshot, error)) return false;
+        } else if (arg == "--print-dir") {
+            options.printDir = value;
         } else if (arg == "--script") {
             std::string text;
             if (!ReadText(value, text)) {
@@ -306,6 +311,20 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
                 ok = false;
             }
             break;
+        case Step::Panel:
+            if (step.action == Step::Choose)
+                QueuePanelPath(step.text);
+            else
+                QueuePanelCancel();
+            break;
+        case Step::Clipboard:
+            if (WriteClipboardToFile(step.text)) {
+                out << "clipboard: " << step.text << " (" << ClipboardType() << ")\n";
+            } else {
+                err << "kubhost: no clipboard data written to " << step.text << "\n";
+                ok = false;
+            }
+            break;
         case Step::ExpectResult:
             if (lastResult != step.text) {
                 err << "kubhost: expected result '" << step.text << "', got '" << lastResult << "'\n";
@@ -327,6 +346,7 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
         err << "kubhost: " << error << "\n";
         return kRunBadArguments;
     }
+    SetPrintFolder(options.printDir);
     PluginLibrary library;
     if (!library.Load(modulePath, error)) {
         err << "kubhost: " << error << "\n";

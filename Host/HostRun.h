@@ -2,7 +2,9 @@
 // with their output. Kept in the library so that tests drive it as the program does.
 //
 //   kubhost [--size WxH] [--site DIR] [--base URL] [--attr NAME=VALUE]... [--until EVENT] [--max-ticks N]
-//           [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] SCENE-OR-URL
+//           [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] [--print-dir DIR] SCENE-OR-URL
+// Pages the player prints are written into the --print-dir folder as page-1.png, page-2.png, ... (one pixel per
+// point); without it they are not written.
 #pragma once
 
 #include "HostPage.h"
@@ -25,6 +27,7 @@ struct HostOptions {
     std::string until = "onload";
     int32_t maxTicks = 300;
     std::vector<Step> steps; // the calls, the script's steps, then the snapshot, in that order
+    std::string printDir;    // where printed pages are written; "" for nowhere
     std::string scene;
 };
 

@@ -173,6 +173,26 @@ bool ParseStepLine(const std::string& rawLine, std::vector<Step>& steps, std::st
             error = "snapshot FILE.png";
             return false;
         }
+    } else if (keyword == "panel") {
+        step.kind = Step::Panel;
+        const std::string choose = "choose";
+        if (rest == "cancel") {
+            step.action = Step::Cancel;
+        } else if (rest.compare(0, choose.size(), choose) == 0 && rest.size() > choose.size() &&
+                   (rest[choose.size()] == ' ' || rest[choose.size()] == '\t')) {
+            step.action = Step::Choose;
+            step.text = Trim(rest.substr(choose.size()));
+        } else {
+            error = "panel choose PATH | panel cancel";
+            return false;
+        }
+    } else if (keyword == "clipboard") {
+        step.kind = Step::Clipboard;
+        step.text = rest;
+        if (rest.empty()) {
+            error = "clipboard FILE";
+            return false;
+        }
     } else if (keyword == "expect-js" || keyword == "expect-result") {
         step.kind = keyword == "expect-js" ? Step::ExpectJs : Step::ExpectResult;
         step.text = rest;

@@ -11,6 +11,9 @@
 //   snapshot FILE.png              the page's view of the plug-in area
 //   expect-js TEXT                 some "javascript:" URL received so far contains TEXT
 //   expect-result TEXT             the last call's result reads exactly TEXT
+//   panel choose PATH              the next open or save panel is answered with PATH (the rest of the line)
+//   panel cancel                   the next open or save panel is cancelled (as every panel with no answer is)
+//   clipboard FILE                 writes the data on the clipboard to FILE; fails when the clipboard is empty
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -22,12 +25,12 @@ namespace kubhost
 {
 
 struct Step {
-    enum Kind { Call, Tick, Wait, Mouse, Key, Wheel, Resize, Snapshot, ExpectJs, ExpectResult };
-    enum Action { Down, Up, Click, Move, Press };
+    enum Kind { Call, Tick, Wait, Mouse, Key, Wheel, Resize, Snapshot, ExpectJs, ExpectResult, Panel, Clipboard };
+    enum Action { Down, Up, Click, Move, Press, Choose, Cancel };
     Kind kind = Tick;
-    std::string text;  // call text, event key, file name or expected text
-    int32_t count = 1; // ticks; the wait's limit; clicks
-    Action action = Down;
+    std::string text;       // call text, event key, file name, expected text or the panel's path
+    int32_t count = 1;      // ticks; the wait's limit; clicks
+    Action action = Down;   // mouse and key actions; Choose or Cancel for a panel
     int32_t x = 0, y = 0;   // mouse position; the new size for resize
     int32_t button = 0;     // 0 left, 1 right, 2 middle
     uint32_t modifiers = 0; // Cocoa modifier flags (shift 0x20000, control 0x40000, option 0x80000)

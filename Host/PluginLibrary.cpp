@@ -18,7 +18,10 @@ std::string PluginLibrary::ModuleInBundle(const std::string& bundle)
 bool PluginLibrary::Load(const std::string& path, std::string& error)
 {
     Unload();
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module stays mapped after dlclose, as some browsers keep plug-ins: the system libraries it pulls in
+    // (codecs and their graphics libraries) keep what their constructors allocate, and would otherwise be unmapped
+    // with those allocations still live.
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* why = dlerror();
         error = "cannot load " + path + ": " + (why ? why : "unknown error");

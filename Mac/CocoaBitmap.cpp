@@ -1,6 +1,6 @@
 // Bitmaps of the Cocoa bridge and two-dimensional drawing into them: the current bitmap, colour and antialiasing,
-// filled and framed rectangles, images scaled into rectangles, and images read from PNG files. Every write is
-// clipped to the bitmap.
+// filled, framed and inverted rectangles, images scaled into rectangles (also onto a port), and images read from
+// PNG files. Every write is clipped to the bitmap.
 //
 // Sections: bitmaps | drawing state | rectangles and images | images from files
 #include "CocoaBridge.h"
@@ -201,31 +201,80 @@ void CocFrameRect(float x, float y, float width, float height)
     if (right < x1 && right != left) FillSpan(*b, right, right + 1, inner0, inner1, c, false);
 }
 
+// Opaque white in the difference mode, composited over premultiplied pixels: a channel c of a pixel with alpha a
+// becomes (1 - a) + a * (1 - c / a) = 1 - c, and the result is opaque. An opaque pixel's colour c becomes 1 - c.
+void CocInvertRect(float x, float y, float width, float height)
+{
+    CocBitmap* b = Current().bitmap;
+    int32_t x0, x1, y0, y1;
+    if (!b || !Clipped(*b, x, y, width, height, x0, x1, y0, y1)) return;
+    for (int32_t row = y0; row < y1; ++row)
+        for (int32_t col = x0; col < x1; ++col) {
+            uint8_t* p = b->At(col, row);
+            for (int i = 0; i < 3; ++i)
+                p[i] = uint8_t(255 - p[i]);
+            p[3] = 255;
+        }
+}
+
+namespace
+{
+
+// The source scaled into (x, y, width, height) of the destination, over the pixels [x0, x1) x [y0, y1) only.
+void DrawScaled(CocBitmap& b, const CocBitmap& src, float x, float y, float width, float height, int32_t x0, int32_t x1,
+                int32_t y0, int32_t y1)
+{
+    // Nearest source pixel for each destination pixel centre; the image's top row goes to the rectangle's top.
+    for (int32_t dy = y0; dy < y1; ++dy) {
+        const double v = (double(y) + double(height) - (dy + 0.5)) / double(height);
+        const int32_t sy = int32_t(std::clamp(v * src.height, 0.0, double(src.height - 1)));
+        for (int32_t dx = x0; dx < x1; ++dx) {
+            const double u = (dx + 0.5 - double(x)) / double(width);
+            const int32_t sx = int32_t(std::clamp(u * src.width, 0.0, double(src.width - 1)));
+            Blend(b.At(dx, dy), src.pixels + (size_t(sy) * src.width + sx) * 4, 255);
+        }
+    }
+}
+
+} // namespace
+
 void CocDrawImage(void* image, float x, float y, float width, float height)
 {
     CocBitmap* b = Current().bitmap;
     const CocBitmap* src = AsBitmap(image);
     int32_t x0, x1, y0, y1;
     if (!b || !src || !(width > 0) || !(height > 0) || !Clipped(*b, x, y, width, height, x0, x1, y0, y1)) return;
-    // Nearest source pixel for each destination pixel centre; the image's top row goes to the rectangle's top.
-    for (int32_t dy = y0; dy < y1; ++dy) {
-        const double v = (double(y) + double(height) - (dy + 0.5)) / double(height);
-        const int32_t sy = int32_t(std::clamp(v * src->height, 0.0, double(src->height - 1)));
-        for (int32_t dx = x0; dx < x1; ++dx) {
-            const double u = (dx + 0.5 - double(x)) / double(width);
-            const int32_t sx = int32_t(std::clamp(u * src->width, 0.0, double(src->width - 1)));
-            Blend(b->At(dx, dy), src->pixels + (size_t(sy) * src->width + sx) * 4, 255);
-        }
-    }
+    DrawScaled(*b, *src, x, y, width, height, x0, x1, y0, y1);
+}
+
+// This platform has no window ports: the port is a bitmap standing in for the browser's window, drawn into with y
+// upwards as the unflipped port context is.
+void CocDrawBitmapToPort(void* bitmap, void* port, float x, float y, float width, float height, float clipX,
+                         float clipY, float clipWidth, float clipHeight)
+{
+    CocBitmap* target = AsBitmap(port);
+    const CocBitmap* src = AsBitmap(bitmap);
+    int32_t x0, x1, y0, y1, cx0, cx1, cy0, cy1;
+    if (!target || !src || !(width > 0) || !(height > 0) || !Clipped(*target, x, y, width, height, x0, x1, y0, y1) ||
+        !Clipped(*target, clipX, clipY, clipWidth, clipHeight, cx0, cx1, cy0, cy1))
+        return;
+    DrawScaled(*target, *src, x, y, width, height, std::max(x0, cx0), std::min(x1, cx1), std::max(y0, cy0),
+               std::min(y1, cy1));
 }
 
 // ---- Images from files --------------------------------------------------------------------------------------------
 
+std::string CocFilePath(const char* url)
+{
+    std::string path = url;
+    if (path.compare(0, 7, "file://") == 0) path.erase(0, 7);
+    return path;
+}
+
 void* CocCreateImageWithURL(const char* url)
 {
     if (!url) return nullptr;
-    std::string path = url;
-    if (path.compare(0, 7, "file://") == 0) path.erase(0, 7);
+    const std::string path = CocFilePath(url);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct CocObject {
@@ -34,3 +35,14 @@ void CocBlendPixel(CocBitmap& bitmap, int32_t x, int32_t yUp, const uint8_t* col
 // ---- Text (CocoaText.cpp) ----
 // Width and height in pixels of one line of UTF-8 text at a font size (the height is the font's line height).
 void CocMeasureText(const char* utf8, float fontSize, float* width, float* height);
+// True when some installed face can draw the character (Unicode code point).
+bool CocFontHasGlyph(uint32_t codePoint);
+
+// ---- Files ----
+// The path of a resource file given as a path or a "file://" URL (not null).
+std::string CocFilePath(const char* url);
+
+// ---- Texts for fixed-size slots ----
+// Copies text into destination of capacity bytes (at least 1) with its terminator, cut before a UTF-8 character
+// that does not fit whole.
+void CocCopyBounded(const std::string& text, char* destination, std::size_t capacity);

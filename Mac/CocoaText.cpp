@@ -1,8 +1,9 @@
 // Text of the Cocoa bridge: Shift-JIS text drawn into the current bitmap with FreeType and a DejaVu bold face (the
-// stand-in for the system's bold sans-serif), wrapped within its rectangle from the top, centred on request,
-// outlined in white on request; and the measure of one line of UTF-8 text.
+// stand-in for the system's bold sans-serif), Japanese characters from an installed Japanese face (characters no
+// face has are left out), wrapped within its rectangle from the top, centred on request, outlined in white on
+// request; and the measure of one line of UTF-8 text.
 //
-// Sections: the face | code points and lines | drawing | measuring
+// Sections: the faces | code points and lines | drawing | measuring
 #include "CocoaBridge.h"
 #include "CocoaObjects.h"
 
@@ -19,53 +20,90 @@
 namespace
 {
 
-// ---- The face ----
+// ---- The faces ----
 
 const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-class Face
+// Japanese faces of the usual Debian font packages, the first one installed serving the characters DejaVu lacks.
+const char* const kJapaneseFontFiles[] = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf",
+    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+    "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf",
+    "/usr/share/fonts/truetype/takao-gothic/TakaoPGothic.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+};
+
+struct Glyph {
+    FT_Face face = nullptr;
+    FT_UInt index = 0;
+};
+
+class Faces
 {
 public:
-    Face()
+    Faces()
     {
         if (FT_Init_FreeType(&library)) {
             library = nullptr;
             return;
         }
-        for (const char* file : kFontFiles)
-            if (!FT_New_Face(library, file, 0, &face)) return;
-        face = nullptr;
+        AddFirst(kFontFiles);
+        if (!faces.empty()) AddFirst(kJapaneseFontFiles);
     }
-    ~Face()
+    ~Faces()
     {
-        if (face) FT_Done_Face(face);
+        for (FT_Face face : faces)
+            FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
-    // The face at a pixel size; null when no font could be loaded or the size is unusable.
+    // The main face at a pixel size (every face is set to it); null when no font could be loaded or the size is
+    // unusable.
     FT_Face At(float size)
     {
-        if (!face || !(size >= 1.0f) || size > 1000.0f) return nullptr;
+        if (faces.empty() || !(size >= 1.0f) || size > 1000.0f) return nullptr;
         const FT_UInt pixels = FT_UInt(std::lround(size));
         if (pixels != current) {
-            if (FT_Set_Pixel_Sizes(face, 0, pixels)) return nullptr;
+            for (FT_Face face : faces)
+                if (FT_Set_Pixel_Sizes(face, 0, pixels)) return nullptr;
             current = pixels;
         }
-        return face;
+        return faces.front();
+    }
+    // The first face that has the character; a null face when none has it.
+    Glyph Find(char32_t cp) const
+    {
+        for (FT_Face face : faces)
+            if (const FT_UInt index = FT_Get_Char_Index(face, cp)) return {face, index};
+        return {};
     }
 
 private:
+    template <size_t N> void AddFirst(const char* const (&files)[N])
+    {
+        for (const char* file : files) {
+            FT_Face face = nullptr;
+            if (!FT_New_Face(library, file, 0, &face)) {
+                faces.push_back(face);
+                return;
+            }
+        }
+    }
+
     FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    std::vector<FT_Face> faces;
     FT_UInt current = 0;
 };
 
-Face& TheFace()
+Faces& TheFaces()
 {
-    static Face face;
-    return face;
+    static Faces faces;
+    return faces;
 }
 
 // ---- Code points and lines ----
@@ -86,10 +124,20 @@ std::u32string CodePoints(const std::string& utf8)
     return out;
 }
 
-int32_t Advance(FT_Face face, char32_t cp)
+// The characters some face can draw, and line feeds; the others are left out rather than drawn as boxes.
+std::u32string Drawable(const std::u32string& text)
 {
-    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT)) return 0;
-    return int32_t(face->glyph->advance.x >> 6);
+    std::u32string out;
+    for (char32_t cp : text)
+        if (cp == U'\n' || TheFaces().Find(cp).face) out.push_back(cp);
+    return out;
+}
+
+int32_t Advance(char32_t cp)
+{
+    const Glyph glyph = TheFaces().Find(cp);
+    if (!glyph.face || FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT)) return 0;
+    return int32_t(glyph.face->glyph->advance.x >> 6);
 }
 
 struct Line {
@@ -99,7 +147,7 @@ struct Line {
 
 // Lines within width: breaks at line feeds, then after the last blank that fits, else before the character that
 // does not fit (at least one character per line).
-std::vector<Line> Wrap(FT_Face face, const std::u32string& text, float width)
+std::vector<Line> Wrap(const std::u32string& text, float width)
 {
     std::vector<Line> lines(1);
     size_t lastBlank = std::u32string::npos;
@@ -110,7 +158,7 @@ std::vector<Line> Wrap(FT_Face face, const std::u32string& text, float width)
             lastBlank = std::u32string::npos;
             continue;
         }
-        const int32_t advance = Advance(face, cp);
+        const int32_t advance = Advance(cp);
         if (!line.text.empty() && line.width + advance > width) {
             Line next;
             if (cp != U' ' && lastBlank != std::u32string::npos) {
@@ -119,9 +167,9 @@ std::vector<Line> Wrap(FT_Face face, const std::u32string& text, float width)
             }
             line.width = 0;
             for (char32_t c : line.text)
-                line.width += Advance(face, c);
+                line.width += Advance(c);
             for (char32_t c : next.text)
-                next.width += Advance(face, c);
+                next.width += Advance(c);
             lines.push_back(next);
             lastBlank = std::u32string::npos;
             if (cp == U' ') continue;
@@ -146,14 +194,15 @@ struct Clip {
     int32_t x0, y0, x1, y1; // pixels [x0, x1) x [y0, y1), y upwards
 };
 
-void DrawLine(FT_Face face, CocBitmap& b, const Line& line, int32_t penX, int32_t baseline, const Clip& clip,
-              const uint8_t* colour, bool antialias)
+void DrawLine(CocBitmap& b, const Line& line, int32_t penX, int32_t baseline, const Clip& clip, const uint8_t* colour,
+              bool antialias)
 {
     const FT_Int32 flags =
         FT_LOAD_RENDER | (antialias ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
     for (char32_t cp : line.text) {
-        if (FT_Load_Char(face, cp, flags)) continue;
-        const FT_GlyphSlot g = face->glyph;
+        const Glyph glyph = TheFaces().Find(cp);
+        if (!glyph.face || FT_Load_Glyph(glyph.face, glyph.index, flags)) continue;
+        const FT_GlyphSlot g = glyph.face->glyph;
         const FT_Bitmap& bm = g->bitmap;
         for (uint32_t row = 0; row < bm.rows; ++row) {
             const int32_t y = baseline + g->bitmap_top - 1 - int32_t(row);
@@ -188,7 +237,7 @@ void DrawLines(FT_Face face, CocBitmap& b, const std::vector<Line>& lines, float
         const int32_t baseline = top - int32_t(i) * lineHeight - ascender;
         if (baseline + ascender <= clip.y0) break;
         const float offset = centred ? (width - float(lines[i].width)) * 0.5f : 0.0f;
-        DrawLine(face, b, lines[i], Pixel(std::round(double(x) + offset)), baseline, clip, colour, antialias);
+        DrawLine(b, lines[i], Pixel(std::round(double(x) + offset)), baseline, clip, colour, antialias);
     }
 }
 
@@ -210,13 +259,13 @@ void CocDrawText(float x, float y, float width, float height, const char* text, 
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height)) return;
     std::string utf8;
     if (!ShiftJisToUtf8(text, utf8)) return;
-    FT_Face face = TheFace().At(fontSize);
+    FT_Face face = TheFaces().At(fontSize);
     if (!face) return;
     if (verticallyCentred) {
         y += (height - fontSize) * 0.5f;
         height = fontSize;
     }
-    const std::vector<Line> lines = Wrap(face, CodePoints(utf8), width);
+    const std::vector<Line> lines = Wrap(Drawable(CodePoints(utf8)), width);
     const bool smooth = antialiased != 0;
     if (outlined) {
         static const int kOffsets[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
@@ -234,12 +283,17 @@ void CocDrawText(float x, float y, float width, float height, const char* text, 
 void CocMeasureText(const char* utf8, float fontSize, float* width, float* height)
 {
     float w = 0, h = 0;
-    if (FT_Face face = TheFace().At(fontSize)) {
+    if (FT_Face face = TheFaces().At(fontSize)) {
         h = float(face->size->metrics.height >> 6);
         if (utf8)
-            for (char32_t cp : CodePoints(utf8))
-                w += float(Advance(face, cp));
+            for (char32_t cp : Drawable(CodePoints(utf8)))
+                w += float(Advance(cp));
     }
     if (width) *width = w;
     if (height) *height = h;
+}
+
+bool CocFontHasGlyph(uint32_t codePoint)
+{
+    return TheFaces().Find(char32_t(codePoint)).face != nullptr;
 }

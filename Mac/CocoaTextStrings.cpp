@@ -1,11 +1,13 @@
-// Localized strings of the bundle by number. The table is "<resources>/<language>.lproj/Localizable.strings" with
-// lines of the form "141" = "text"; (UTF-8), the language being the first of $LANGUAGE / $LANG that has a table,
-// else English.
+// Localized strings of the bundle by number. The table is "<resources>/<localization>.lproj/Localizable.strings"
+// of the user's preferred localization, with lines of the form "141" = "text"; (UTF-8). Texts are copied whole or
+// cut between characters.
 #include "CocoaBridge.h"
+#include "CocoaObjects.h"
 
 #include "Bundle.h"
+#include "CocoaLocalization.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -13,32 +15,12 @@
 namespace
 {
 
-// The resources of the module this code is linked into.
-std::string Resources()
-{
-    static const char anchor = 0;
-    return BundleResourcesFolder(&anchor);
-}
-
-std::string LanguageOf(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    if (!value) return "";
-    std::string language = value;
-    const size_t end = language.find_first_of("_.:@");
-    return language.substr(0, end);
-}
-
 std::string TablePath()
 {
-    const std::string resources = Resources();
-    for (const std::string& language : {LanguageOf("LANGUAGE"), LanguageOf("LANG"), std::string("en")}) {
-        if (language.empty()) continue;
-        const std::string path =
-            BundleResourcePath(resources + "/" + language + ".lproj", "Localizable", "strings", nullptr);
-        if (!path.empty()) return path;
-    }
-    return "";
+    const std::string resources = CocResourcesFolder();
+    const std::string localization = CocPreferredLocalization(resources);
+    if (localization.empty()) return "";
+    return BundleResourcePath(resources + "/" + localization + ".lproj", "Localizable", "strings", nullptr);
 }
 
 // The quoted text starting at text[at] ('"' there); false when unterminated. Escapes \" and \\ are honoured.
@@ -79,12 +61,16 @@ char* CocGetStringResource(int32_t number, char* destination)
     if (!destination) return nullptr;
     std::string text;
     if (!Lookup(std::to_string(number), text) || text.empty()) return nullptr;
-    constexpr size_t kMaxBytes = 259;
-    size_t length = std::min(text.size(), kMaxBytes);
-    // Cut before a UTF-8 continuation byte, never inside a character.
+    CocCopyBounded(text, destination, 260);
+    return destination;
+}
+
+void CocCopyBounded(const std::string& text, char* destination, std::size_t capacity)
+{
+    if (!destination || capacity == 0) return;
+    size_t length = std::min(text.size(), capacity - 1);
     while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
         --length;
     std::memcpy(destination, text.data(), length);
     destination[length] = '\0';
-    return destination;
 }

@@ -105,8 +105,8 @@ const uint8_t* CocGetBitmapPixels(void* bitmap);
 // height with y upwards; every write is clipped to the bitmap.
 void CocSetAntialias(uint8_t on);
 void CocSetColor(float red, float green, float blue, float alpha);
-void CocFillRect(float x, float y, float width, float height);  // replaces the pixels with the colour
-void CocFrameRect(float x, float y, float width, float height); // one-pixel frame inside the rectangle
+void CocFillRect(float x, float y, float width, float height);               // replaces the pixels with the colour
+void CocFrameRect(float x, float y, float width, float height);              // one-pixel frame inside the rectangle
 void CocDrawImage(void* image, float x, float y, float width, float height); // scaled into the rectangle
 
 // A 32-bit RGBA bitmap of width x height over *planes (4 x width bytes per row), or its own memory when planes is
@@ -123,6 +123,17 @@ void CocDrawText(float x, float y, float width, float height, const char* text, 
 
 // Fills the rectangle with white in the difference mode: every colour channel c becomes 1 - c.
 void CocInvertRect(float x, float y, float width, float height);
+// Draws the bitmap scaled into the destination rectangle of a port, clipped to the clip rectangle (both y upwards).
+// This platform has no window ports: a port is a bitmap standing in for one; nothing is drawn for null.
+void CocDrawBitmapToPort(void* bitmap, void* port, float x, float y, float width, float height, float clipX,
+                         float clipY, float clipWidth, float clipHeight);
+
+// ---- Files --------------------------------------------------------------------------------------------------------
+// The bytes of a file (a path, or a "file://" URL) from offset skip on, as a memory handle of the caller's
+// (CocRelease); null when the file cannot be read, skip is negative or beyond its end, or memory runs out.
+void* CocCreateHandleWithURL(const char* url, int32_t skip);
+// The handle's bytes and their number (0 for null).
+const uint8_t* CocGetHandleData(void* handle, size_t* size);
 
 // ---- Process and system -------------------------------------------------------------------------------------------
 // Once at module load: *pool is what CocTerminate drains at unload (null when the host runs its own).

@@ -33,6 +33,9 @@
 
 class ThreeDLib;
 class IBrowserStreams;
+// The three event icons (sound, hand, movie; bitmap handles or null) that the platform layer loads once for every
+// player and the event banner draws; indexed by eventBanner.
+extern void* g_EventImages[3];
 class CKub;
 struct KUBMATERIAL;
 class kubAttribute;
@@ -84,6 +87,12 @@ const char* BundleShortVersion();
 void CopyToSlot(char* slot, std::size_t size, const char* text);
 // A new[] copy of text (null gives "") for a caller that frees it with delete[]; throws std::bad_alloc.
 char* NewTextCopy(const char* text);
+
+// The tile callback handed to the renderer's renderToMemory: a full frame of player (a CQenPlyr*), not presented.
+void RenderCallback(void* player, int32_t changed, int32_t present);
+// Resamples a half-column of `rows` pixels, rendered as one perspective strip, into rows evenly spaced in angle:
+// output row y goes to output + y x 4 x width.
+void projectToODS(int width, int rows, const unsigned char* column, unsigned char* output);
 
 // The material values of a scene file's material record in a part: colours, transparency, gloss, smoothing,
 // outline and translucency flags, the six material tracks, name, reflection and mirror (Player/SceneMaterials.cpp).
@@ -433,6 +442,17 @@ public:
     void PrintForm(int argument); // prints the view, alone or on the form picture
     void PrintFormProc();
     void SaveScreenProc(); // asks for a file and saves the view
+    // Off-screen images (Render/Captures*.cpp, Panorama*.cpp, Printing*.cpp). Buffers hold width x height RGBA
+    // pixels, rows bottom-up, and are the caller's. RenderToMemory draws the view with one eye, no selection and
+    // the alternate background; nothing for a size below 1 or a null buffer.
+    void RenderToMemory(int width, int height, unsigned char* buffer);
+    // A full turn by half a turn seen from the camera; rows 2 x (height / 2) and beyond are not written.
+    void RenderOmniDirectionalImage(int width, int height, unsigned char* buffer);
+    // The view inside the print rectangle of the form picture (form-sized), or the view alone (rectangle-sized).
+    void RenderToForm(unsigned char* buffer);
+    // Navigation: the camera straight above the box, high enough that its x and z extents times margin fill the
+    // view.
+    void FrameIn(const _D3DVECTOR& min, const _D3DVECTOR& max, float margin);
 
     // ---- The frame (Render/Frame*.cpp) ----
     // One frame of the scene, mono or the two stereo eyes; overlays non-zero draws DrawMisc into each image.
@@ -490,11 +510,29 @@ public:
     void DrawClickedPos();
     void DrawOverviewAxis();
     void DrawControlPanel();
+    // Overlay pieces (Render/DrawMarkers.cpp): a flat disc of radius user units at (x, y, z) in ARGB colour,
+    // textured when a texture is given; a ring on the ground with an axis up to y; a wire (filled 0) or solid box.
+    void DrawCircle(float x, float y, float z, float radius, unsigned long colour, Texture* texture);
+    void DrawCircleAndAxis(float x, float y, float z, float radius, unsigned long colour);
+    void DrawCube(const _D3DVECTOR& boxMin, const _D3DVECTOR& boxMax, const _D3DMATRIX& world, int colour, long filled);
     void DrawWallLength();
     void DrawFixturePos();
     void DrawMeasure();
     void ShowFPS(int swap);
     void ShowEvent(int swap);
+    // The plan view's size label (Render/SizeLabels*.cpp): DrawSize paints the text into sizePixels, ShowSize
+    // draws that label centred at window pixel (x, y), turned by angle degrees; swap non-zero presents.
+    void DrawSize(const char* text);
+    void ShowSize(float x, float y, float angle, int swap);
+    // The banners (Render/StatusBanners*.cpp). The Prepare calls make the pixels and bitmap contexts when missing
+    // and answer 1, or 0 when there is none; Draw paints a banner into its pixels, Impose puts them on the screen.
+    int PrepareImpose();
+    int PrepareImposeEvent();
+    void DrawStatus();
+    void DrawFPS();
+    void DrawEvent();
+    void Impose(int swap);
+    void ImposeEvent(int swap);
 
     // ---- Mirrors, shadows, billboards and particles: passes the frame calls (Render/Mirror.cpp, Shadow.cpp,
     // Billboard.cpp) ----
@@ -530,7 +568,7 @@ public:
     int OnRButtonUp(unsigned, unsigned flags, long);
     int OnMButtonDown(unsigned, unsigned flags, long position);
     int OnMButtonUp(unsigned, unsigned flags, long);
-    int OnMouseMove(unsigned, unsigned, long); // while a press is tracked, every tick
+    int OnMouseMove(unsigned, unsigned, long);        // while a press is tracked, every tick
     int OnMouseWheel(unsigned, unsigned wheel, long); // whole steps in the upper 16 bits of wheel
     int OnKeyDown(unsigned, unsigned key, long flags);
     int OnKeyUp(unsigned, unsigned key, long flags);
@@ -544,6 +582,8 @@ public:
     kubObject* GetPickableObject();      // the object of the last pick that may be selected
     int CameraHitTest(int x, int y);     // the camera-icon part under the point, 0 none
     int ControllerHitTest(int x, int y); // the object handle under the point, 0 none
+    // The camera's position (translation row) and horizontal view direction (third row, y = 0, unit length).
+    void GetCameraPosDir(const _D3DMATRIX& camera, _D3DVECTOR& position, _D3DVECTOR& direction);
     // Runs the part's actions for the triggers in triggerMask.
     void FireAttribute(kubAttribute* part, uint16_t triggerMask);
     void ProcessGrouping(); // adds the picked model to the group being formed
@@ -557,6 +597,8 @@ public:
     void CreateMadori();  // builds the string-form room from the room texts
     void CreateMadori2(); // builds the JSON-form room from the room2 texts
     void RebuildWalls();  // rebuilds every wall with an attached object
+    // The floor and ceiling heights at a point into floorHeight and ceilingHeight, and to the renderer.
+    void GetFloorCeiling(const _D3DVECTOR& point);
     // The document readers: 0, or 0x80000008 when the text or file cannot be read. ParseSceneInfo cuts its
     // (writable) text in place.
     int32_t ParseSceneInfo(char* text);
@@ -705,7 +747,8 @@ public:
     void SetChildObjectRotation(int32_t, float, float, float);
     void GetChildObjectRotation(int32_t, float*, float*, float*);
 
-    // ---- Drawing: captures, prints, grid and guide (Render/ScriptRenderApi.cpp) ----
+    // ---- Drawing: captures, prints, grid and guide (Render/Captures.cpp, Printing.cpp, Grid.cpp, BackgroundRect.cpp,
+    // DrawMarkers.cpp) ----
     void Print(int32_t);
     void Capture();
     void SetGuideMode(int32_t);

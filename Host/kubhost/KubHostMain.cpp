@@ -13,7 +13,13 @@ int main(int argc, char** argv)
         std::cerr << "kubhost: " << error << "\n"
                   << "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--attr NAME=VALUE]... [--until EVENT]\n"
                   << "               [--max-ticks N] [--call \"Method(arg, ...)\"]... [--snapshot FILE.png]\n"
-                  << "               [--script FILE] SCENE-OR-URL\n";
+                  << "               [--script FILE] [--print-dir DIR] SCENE-OR-URL\n"
+                  << "  --print-dir DIR       printed pages are written there as page-1.png, page-2.png, ...\n"
+                  << "script steps (one a line): call Method(args) | tick [N] | wait EVENT [N] |\n"
+                  << "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
+                  << "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
+                  << "  panel choose PATH (answers the next open or save panel) | panel cancel |\n"
+                  << "  clipboard FILE (writes the clipboard's data to FILE)\n";
         return kubhost::kRunBadArguments;
     }
     return kubhost::RunHost(kubhost::PluginLibrary::ModuleInBundle(KUB_PLUGIN_BUNDLE), options, std::cout, std::cerr);

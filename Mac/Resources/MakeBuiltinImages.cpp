@@ -1,5 +1,5 @@
-// Build tool: draws the player's built-in pictures and the platform player's own pictures, and writes them into the
-// resources folder given on the command line.
+// Build tool: draws the player's built-in pictures, the platform player's own pictures and the control panel's, and
+// writes them into the resources folder given on the command line.
 //
 // Sections: colour helpers - drawings - JPEG writer - TGA writer - GIF writer (LZW) - main.
 
@@ -287,7 +287,7 @@ int main(int argc, char** argv)
     const std::string dir = std::string(argv[1]) + "/";
     bool ok = writeJpeg(dir + "BumpRef.jpg", drawEnvironment()) && writeTga(dir + "part_clear.tga", drawParticle()) &&
               writeJpeg(dir + "Splash.jpg", drawSplash()) && writeTga(dir + "guide.tga", drawGuide()) &&
-              writeArrowGif(dir + "arrow.gif") && WriteBundlePictures(argv[1]);
+              writeArrowGif(dir + "arrow.gif") && WriteBundlePictures(argv[1]) && WriteControlPictures(argv[1]);
     if (!ok) {
         std::fprintf(stderr, "%s: could not write the images into %s\n", argv[0], argv[1]);
         return 1;

@@ -53,3 +53,6 @@ Shape Dilated(Shape shape, double radius);
 // The platform player's pictures in the resources folder: the control strip's twelve buttons and the game-pad
 // picture in "PICT", the three cursors in "curs"; false when a file could not be written.
 bool WriteBundlePictures(const std::string& resources);
+// The control panel's button pictures and the object-handle and camera icons in "Control"; false when a file could
+// not be written.
+bool WriteControlPictures(const std::string& resources);

@@ -76,6 +76,9 @@ void LoadProcessResources()
         g_Cursors[i] = image ? CocCreateCursorWithImage(image, kCursorHotX[i], 0) : nullptr;
         CocRelease(image);
     }
+    // The game pad's event banner shows the pictures of the same three actions (sound, link, movie).
+    for (int i = 0; i < 3; ++i)
+        g_EventImages[i] = LoadImage(resources, kCursorNames[i], "curs");
 }
 
 void ReleaseProcessResources()
@@ -87,6 +90,10 @@ void ReleaseProcessResources()
     for (void*& cursor : g_Cursors) {
         CocRelease(cursor);
         cursor = nullptr;
+    }
+    for (void*& icon : g_EventImages) {
+        CocRelease(icon);
+        icon = nullptr;
     }
 }
 

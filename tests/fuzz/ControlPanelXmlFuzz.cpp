@@ -1,5 +1,6 @@
-// A control-panel layout from the page on arbitrary bytes: it is parsed and looked through, and changes nothing.
-#include "TestPlayer.h"
+// The control-panel layout reader on arbitrary bytes: it accepts or refuses the document whole, and what it keeps
+// can be looked up, hit-tested and clicked without harm.
+#include "ControlPanel.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +8,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static TestPlayer player;
-    const std::string text(reinterpret_cast<const char*>(data), size); // the page hands a C string
-    const int32_t pages = player.controlPanel.pageCount;
-    player.ParseCPXML(text.c_str());
-    if (player.controlPanel.pageCount != pages || !player.calls.empty()) std::abort();
+    ControlPanel panel;
+    std::string reason;
+    const bool read = panel.ReadLayout(data, size, &reason);
+    if (!read && (!panel.pages.empty() || reason.empty())) std::abort();
+    if (panel.pageCount != int32_t(panel.pages.size())) std::abort();
+    panel.SetScreenDimension(640, 480);
+    panel.SetUseUndoRedo(true);
+    panel.SetUseOverview(size % 2 == 0);
+    for (const ControlPanelPage& page : panel.pages)
+        for (const ControlPanelItem& button : page.buttons) {
+            panel.SetState(button.id, panel.GetState(button.id));
+            panel.IncState(button.id);
+            (void)panel.GetTip(button.id);
+            (void)panel.Click(button.rect.left, button.rect.top);
+        }
     return 0;
 }

@@ -81,11 +81,44 @@ TEST(HostScript, RefusesMalformedLines)
                              "snapshot",
                              "expect-js",
                              "call Missing(",
-                             "call NoParens"}) {
+                             "call NoParens",
+                             "panel",
+                             "panel choose",
+                             "panel choose   ",
+                             "panel choosex.jpg",
+                             "panel cancel now",
+                             "panel open x.jpg",
+                             "clipboard"}) {
         std::vector<Step> steps;
         std::string error;
         EXPECT_FALSE(kubhost::ParseStepLine(line, steps, error)) << line;
         EXPECT_TRUE(steps.empty()) << line;
+    }
+}
+
+TEST(HostScript, ReadsPanelAnswersAndClipboardFiles)
+{
+    const struct {
+        const char* line;
+        Step::Kind kind;
+        Step::Action action;
+        const char* text;
+    } cases[] = {
+        {"panel choose /home/u/view one.jpg", Step::Panel, Step::Choose, "/home/u/view one.jpg"},
+        {"panel choose\tcancel", Step::Panel, Step::Choose, "cancel"},
+        {"panel cancel", Step::Panel, Step::Cancel, ""},
+        {"clipboard out/copy.png", Step::Clipboard, Step::Down, "out/copy.png"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Step> steps;
+        std::string error;
+        ASSERT_TRUE(kubhost::ParseStepLine(c.line, steps, error)) << c.line << ": " << error;
+        ASSERT_EQ(steps.size(), 1u) << c.line;
+        EXPECT_EQ(steps[0].kind, c.kind) << c.line;
+        if (c.kind == Step::Panel) {
+            EXPECT_EQ(steps[0].action, c.action) << c.line;
+        }
+        EXPECT_EQ(steps[0].text, c.text) << c.line;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -98,6 +99,76 @@ TEST(CocoaBitmap, ImagesScaleIntoTheirRectangleAndLoadFromPng)
 
     EXPECT_EQ(CocCreateImageWithURL("/no/such/file.png"), nullptr);
     EXPECT_EQ(CocCreateImageWithURL(nullptr), nullptr);
+}
+
+TEST(CocoaBitmap, InvertTurnsEachChannelToItsComplementInsideTheRectangleOnly)
+{
+    void* b = CocCreateBitmapWithBitmapDataPlanes(nullptr, 6, 4);
+    CocBeginDrawToBitmap(b);
+    CocSetColor(0.2f, 0.6f, 1.0f, 1.0f);
+    CocFillRect(0, 0, 6, 4);
+    CocSetColor(0, 0, 0, 0);
+    CocFillRect(5, 3, 1, 1);    // one transparent pixel inside the inverted area
+    CocSetColor(0, 0, 1, 1);    // the colour must not matter
+    CocInvertRect(2, 1, 4, 10); // clipped at the top and right
+    CocInvertRect(-1e30f, 0, 1e-30f, 1);
+    CocInvertRect(0, std::numeric_limits<float>::quiet_NaN(), 1, 1);
+    CocEndDrawToBitmap();
+    CocInvertRect(0, 0, 6, 4); // no bitmap: nothing
+    const std::vector<uint8_t> plain{51, 153, 255, 255}, inverted{204, 102, 0, 255};
+    struct Probe {
+        const char* name;
+        int x, y;
+        std::vector<uint8_t> rgba;
+    } probes[] = {
+        {"left of the rectangle", 1, 2, plain},
+        {"below the rectangle", 3, 0, plain},
+        {"corner inside", 2, 1, inverted},
+        {"clipped edge inside", 5, 2, inverted},
+        {"transparent becomes white", 5, 3, {255, 255, 255, 255}},
+        {"far corner outside", 0, 3, plain},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Pixel(b, p.x, p.y), p.rgba) << p.name;
+
+    // Twice gives the picture back.
+    CocBeginDrawToBitmap(b);
+    CocInvertRect(0, 0, 2, 4);
+    CocInvertRect(0, 0, 2, 4);
+    CocEndDrawToBitmap();
+    EXPECT_EQ(Pixel(b, 0, 0), plain);
+    CocRelease(b);
+}
+
+TEST(CocoaBitmap, BitmapOntoAPortIsScaledAndClipped)
+{
+    // A 2 x 2 picture (rows top-down): red, green / blue, white.
+    void* picture = CocCreateBitmapWithBitmapDataPlanes(nullptr, 2, 2);
+    const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::copy(pixels, pixels + 16, const_cast<uint8_t*>(CocGetBitmapPixels(picture)));
+    void* port = CocCreateBitmapWithBitmapDataPlanes(nullptr, 8, 8);
+    CocDrawBitmapToPort(picture, port, 0, 0, 8, 8, 2, 1, 4, 6); // the clip leaves columns 2-5, rows 1-6
+    CocDrawBitmapToPort(picture, nullptr, 0, 0, 8, 8, 0, 0, 8, 8);
+    CocDrawBitmapToPort(nullptr, port, 0, 0, 8, 8, 0, 0, 8, 8);
+    const std::vector<uint8_t> none{0, 0, 0, 0};
+    struct Probe {
+        const char* name;
+        int x, y;
+        std::vector<uint8_t> rgba;
+    } probes[] = {
+        {"top-left quarter", 2, 6, {255, 0, 0, 255}},
+        {"top-right quarter", 5, 4, {0, 255, 0, 255}},
+        {"bottom-left quarter", 3, 1, {0, 0, 255, 255}},
+        {"bottom-right quarter", 4, 3, {255, 255, 255, 255}},
+        {"left of the clip", 1, 4, none},
+        {"right of the clip", 6, 4, none},
+        {"below the clip", 3, 0, none},
+        {"above the clip", 3, 7, none},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Pixel(port, p.x, p.y), p.rgba) << p.name;
+    CocRelease(port);
+    CocRelease(picture);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Text drawn into bitmaps: inside its rectangle only, centred and vertically centred on request, outlined in
 // white, Shift-JIS decoded, and nothing for bytes that are not Shift-JIS.
 #include "CocoaBridge.h"
+#include "CocoaObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,44 @@ TEST(CocoaText, OutsideABitmapNothingIsDrawn)
     CocEndDrawToBitmap();
     EXPECT_EQ(Drawn(b).count, 0);
     CocRelease(b);
+}
+
+// Pixels of the text drawn into a 256 x 32 bitmap, left-aligned and vertically centred.
+std::vector<uint8_t> Picture(const char* text)
+{
+    void* b = CocCreateBitmapWithBitmapDataPlanes(nullptr, 256, 32);
+    CocBeginDrawToBitmap(b);
+    CocDrawText(0, 0, 256, 32, text, 0, 0, 0, 1, 16, 0, 1, 1, 0);
+    CocEndDrawToBitmap();
+    std::vector<uint8_t> pixels(CocGetBitmapPixels(b), CocGetBitmapPixels(b) + 256 * 32 * 4);
+    CocRelease(b);
+    return pixels;
+}
+
+TEST(CocoaText, JapaneseCharactersComeFromAJapaneseFaceOrAreLeftOut)
+{
+    // A double-byte character every face set has (Greek alpha, 0x83 0xBF) is one glyph: two are twice the ink.
+    const Box alpha = Draw("\x83\xBF", 0, 0, 256, 32, 0, 1, 0);
+    const Box alphas = Draw("\x83\xBF\x83\xBF", 0, 0, 256, 32, 0, 1, 0);
+    ASSERT_GT(alpha.count, 0);
+    EXPECT_NEAR(alphas.count, 2 * alpha.count, 4);
+
+    // 0x93 0xFA is one kanji: one glyph of about the font's size from a Japanese face when one is installed;
+    // otherwise it is left out, not drawn as a box, and the text around it closes up.
+    const Box kanji = Draw("\x93\xFA", 0, 0, 256, 32, 0, 1, 0);
+    if (CocFontHasGlyph(0x65E5)) {
+        ASSERT_GT(kanji.count, 0);
+        EXPECT_LE(kanji.maxX - kanji.minX + 1, 17) << "one character wide, not two";
+        EXPECT_GE(kanji.maxX - kanji.minX + 1, 8);
+        EXPECT_NE(Picture("A\x93\xFA"
+                          "B"),
+                  Picture("AB"));
+    } else {
+        EXPECT_EQ(kanji.count, 0);
+        EXPECT_EQ(Picture("A\x93\xFA"
+                          "B"),
+                  Picture("AB"));
+    }
 }
 
 } // namespace

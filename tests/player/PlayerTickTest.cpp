@@ -308,22 +308,23 @@ TEST(PlayerTick, ImmediateTasksRunAtOnceAndUnknownNamesStay)
 {
     struct Case {
         const char* task;
-        const char* call; // recorded when it ran; "" for none
+        const char* call;  // recorded when it ran; "" for none
+        const char* after; // the pending action the task leaves
     };
     const Case cases[] = {
-        {"OnInitialized", "Fire_OnInitialized()"},
-        {"OnCaptureButtonClicked", "Fire_OnCaptureButtonClicked()"},
-        {"OnPrintButtonClicked", "Fire_OnPrintButtonClicked()"},
-        {"LoadOrvLocalProc", ""},
-        {"SaveOrvLocalProc", ""},
-        {"PrintFormProc", ""},
+        {"OnInitialized", "Fire_OnInitialized()", ""},
+        {"OnCaptureButtonClicked", "Fire_OnCaptureButtonClicked()", ""},
+        {"OnPrintButtonClicked", "Fire_OnPrintButtonClicked()", "PrintFormProc"},
+        {"LoadOrvLocalProc", "", ""},
+        {"SaveOrvLocalProc", "", ""},
+        {"PrintFormProc", "", ""},
     };
     for (const Case& c : cases) {
         Ticker t;
         t.player.pressTime = t.player.GetTicks(); // a fresh press does not hold these back
         CopyToSlot(t.player.pendingAction, kPendingActionSize, c.task);
         t.Tick();
-        EXPECT_STREQ(t.player.pendingAction, "") << c.task;
+        EXPECT_STREQ(t.player.pendingAction, c.after) << c.task; // a print waits for the next tick
         if (*c.call) {
             EXPECT_TRUE(t.Called(c.call)) << c.task;
         }

@@ -2,10 +2,12 @@
 // BMP and TGA by hand from those formats' own layouts.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +34,18 @@ struct Picture {
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     }
 };
+
+// Every channel within tolerance of the wanted colour.
+inline ::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance)
+{
+    const int d[4] = {got.r - want.r, got.g - want.g, got.b - want.b, got.a - want.a};
+    for (int v : d)
+        if (std::abs(v) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a) << ") want ("
+                   << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a) << ")";
+    return ::testing::AssertionSuccess();
+}
 
 constexpr Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 

@@ -40,17 +40,6 @@ Rgba8 PixelAt(const CBitmap& b, int32_t x, int32_t row)
     return Rgba8{p[0], p[1], p[2], p[3]};
 }
 
-::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance)
-{
-    const int d[4] = {got.r - want.r, got.g - want.g, got.b - want.b, got.a - want.a};
-    for (int v : d)
-        if (std::abs(v) > tolerance)
-            return ::testing::AssertionFailure()
-                   << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a) << ") want ("
-                   << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a) << ")";
-    return ::testing::AssertionSuccess();
-}
-
 // A quadrant picture whose bottom-right quarter is half transparent where the format keeps alpha.
 Picture QuadrantsWithAlpha(int32_t width, int32_t height, bool alpha)
 {
@@ -437,12 +426,12 @@ TEST(ImageImport, BuiltinImagesComeFromTheBundleFolder)
 {
     const struct {
         int32_t id;
-        bool loads; // the animated arrow waits for the movie and GIF reader
+        bool loads;
     } cases[] = {{BuiltinBumpRef, true},
                  {BuiltinParticle, true},
                  {BuiltinSplash, true},
                  {BuiltinGuide, true},
-                 {BuiltinDropArrow, false}};
+                 {BuiltinDropArrow, true}};
     for (const auto& c : cases) {
         FakeUploadCache f;
         f.cache.maxTextureSize = 4096;

@@ -6,8 +6,6 @@
 
 #include "ThreeDLib.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstring>
 
@@ -29,21 +27,10 @@ int CQenPlyr::OnPaint(unsigned int, unsigned int, long)
 void CQenPlyr::ParseCPXML(const char* xml)
 {
     if (!xml) return;
-    pugi::xml_document document;
-    if (!document.load_buffer(xml, std::strlen(xml), pugi::parse_default, pugi::encoding_auto)) return;
-    // The layout is only looked through: the panel keeps the one it read from the bundle.
-    size_t seen = 0;
-    const auto walk = [&seen](pugi::xml_node element) {
-        for (pugi::xml_node child : element.children())
-            for (pugi::xml_attribute attribute : child.attributes())
-                seen += attribute.empty() ? 0 : 1;
-    };
-    for (pugi::xml_node panel : document.children("controlpanel")) {
-        walk(panel);
-        for (pugi::xml_node pages : panel.children("pages"))
-            walk(pages);
-    }
-    (void)seen;
+    // The page's layout is only read through, into a panel of its own without a texture cache: the panel on
+    // screen keeps the bundle's layout, and no picture named by the page is loaded.
+    ControlPanel scratch;
+    scratch.ReadLayout(xml, std::strlen(xml));
 }
 
 // ---- Display setters ----------------------------------------------------------------------------------------------

@@ -1,25 +1,103 @@
-// Image export and base64. Not yet built: nothing is encoded, so every export fails.
-
+// Image export: the format table, the size rule, saving a view to a file and handing an image file to the page as
+// base64 text. The encoders of each format are in ImageExportEncoders.cpp, base64 decoding in ImageExportBase64.cpp.
+// Sections: formats and sizes - files - base64 text.
 #include "ImageExport.h"
+
+#include "Base64.h"
 #include "TextureManager.h"
+#include "WinShims.h"
 
-bool ImageFileFormatFromName(const char*, ImageFileFormat*)
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+// ---- Formats and sizes --------------------------------------------------------------------------------------------
+
+bool ImageFileFormatFromName(const char* name, ImageFileFormat* format)
 {
+    static const struct {
+        const char* name;
+        ImageFileFormat format;
+    } kNames[] = {{"bmp", ImageFileFormat::Bmp}, {"jpg", ImageFileFormat::Jpeg}, {"jpeg", ImageFileFormat::Jpeg},
+                  {"gif", ImageFileFormat::Gif}, {"png", ImageFileFormat::Png},  {"tga", ImageFileFormat::Tga}};
+    if (!name) return false;
+    for (const auto& entry : kNames)
+        if (strcasecmp(name, entry.name) == 0) {
+            if (format) *format = entry.format;
+            return true;
+        }
     return false;
 }
 
-bool EncodeImageFile(ImageFileFormat, const uint8_t*, int32_t, int32_t, int32_t, std::vector<uint8_t>* file)
+bool ExportSizeAllowed(int32_t width, int32_t height)
 {
-    if (file) file->clear();
-    return false;
+    if (width <= 0 || height <= 0 || width > kMaxExportSide || height > kMaxExportSide) return false;
+    return uint64_t(width) * uint64_t(height) <= kMaxExportPixels;
 }
 
-bool TextureManager::SaveRawBitsToFile(const char*, uint8_t*, int32_t, int32_t, int32_t)
+namespace
 {
-    return false;
+
+// Every exported picture is opaque, whatever the frame buffer's alpha held.
+void MakeOpaque(uint8_t* pixels, int32_t width, int32_t height)
+{
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i)
+        pixels[i * 4 + 3] = 255;
 }
 
-char* TextureManager::SaveRawBitsToBase64(const char*, uint8_t*, int32_t, int32_t, int32_t, int32_t)
+// The image file of a format name; false for an unknown name, a bad size or a failed encoder. The pixels are made
+// opaque first, as every export does.
+bool EncodeNamed(const char* formatName, uint8_t* pixels, int32_t width, int32_t height, int32_t quality,
+                 std::vector<uint8_t>& file)
 {
-    return nullptr;
+    ImageFileFormat format;
+    if (!ImageFileFormatFromName(formatName, &format) || !pixels || !ExportSizeAllowed(width, height)) return false;
+    MakeOpaque(pixels, width, height);
+    return EncodeImageFile(format, pixels, width, height, quality, &file);
+}
+
+} // namespace
+
+// ---- Files --------------------------------------------------------------------------------------------------------
+
+bool TextureManager::SaveRawBitsToFile(const char* path, uint8_t* pixels, int32_t width, int32_t height,
+                                       int32_t quality)
+{
+    if (!path) return false;
+    const char* dot = std::strrchr(path, '.');
+    std::vector<uint8_t> file;
+    if (!dot || !EncodeNamed(dot + 1, pixels, width, height, quality, file)) return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> out(fsopen(path, "wb"), &fclose);
+    if (!out) return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
+    // A file cut short by a full disk is not left behind looking like a saved view.
+    if (std::fclose(out.release()) != 0 || !written) {
+        fsunlink(path);
+        return false;
+    }
+    return true;
+}
+
+// ---- Base64 text --------------------------------------------------------------------------------------------------
+
+char* TextureManager::SaveRawBitsToBase64(const char* format, uint8_t* pixels, int32_t width, int32_t height,
+                                          int32_t quality, int32_t lineLength)
+{
+    if (!ImageFileFormatFromName(format, nullptr) || lineLength < 0 || lineLength % 4 != 0) return nullptr;
+    if (!pixels || !ExportSizeAllowed(width, height)) return nullptr;
+    std::vector<uint8_t> file;
+    // An encoder that fails on pixels it was able to take gives an empty text, as an export that wrote nothing.
+    if (!EncodeNamed(format, pixels, width, height, quality, file)) file.clear();
+    if (file.size() > size_t(INT32_MAX)) return nullptr;
+    const int length = EncodedBase64Length(int(file.size()), lineLength);
+    if (length < 0) return nullptr;
+    char* text = new (std::nothrow) char[size_t(length) + 1];
+    if (!text) return nullptr;
+    encodeb64(file.data(), text, int(file.size()), lineLength);
+    text[length] = '\0';
+    return text;
 }

@@ -1,7 +1,9 @@
 // Image import into the texture cache: where a texture's image lives (a local file, a built-in bundle image, a
-// control-panel picture, bytes in memory), and turning the decoded picture into the texture's one page.
+// control-panel picture, bytes in memory), and turning the decoded pictures into the texture's pages.
 // Sections: reading files - the cache's loaders.
 #include "ImageImport.h"
+
+#include "ImageImportMovie.h"
 
 #include "PathUtil.h"
 #include "TextureManager.h"
@@ -60,28 +62,25 @@ std::string FindInFolder(const std::string& folder, const std::string& name)
     return found;
 }
 
-// Not yet built: movies and animated GIFs get one page per frame from the movie reader. Until it comes nothing
-// opens as a movie, and such a file goes on to the still-image decoders, which know no such format and leave the
-// texture unloaded.
-bool CreateFromMovie(Texture&, const uint8_t*, size_t, bool)
+// A file of several frames: GIFs through the GIF reader, anything that is not a still image through the movie
+// reader. A GIF of one frame comes back as a still image. False when neither reader took the file.
+bool CreateFromMovie(const TextureManager& cache, Texture& texture, const uint8_t* bytes, size_t size,
+                     const std::string& name, bool halfSize)
 {
-    return false;
+    if (IsGifFile(bytes, size)) return CreateFromAnimatedGif(texture, cache, bytes, size, halfSize);
+    if (ImageFormatOf(bytes, size, name) != ImageFormat::Unknown) return false;
+    return CreateFromQTMovie(texture, cache, bytes, size, halfSize);
 }
 
-// The texture's one page from an image file in memory; the texture stays unloaded when it cannot be decoded.
+// The texture's pages from an image or movie file in memory; the texture stays unloaded when it cannot be decoded.
 void LoadImage(TextureManager& cache, Texture& texture, const uint8_t* bytes, size_t size, const std::string& name,
                bool halfSize)
 {
-    if (CreateFromMovie(texture, bytes, size, halfSize)) return;
+    if (CreateFromMovie(cache, texture, bytes, size, name, halfSize)) return;
     int32_t naturalWidth = 0, naturalHeight = 0;
     CBitmap* bitmap =
         DecodeImage(bytes, size, name, true, halfSize, cache.maxTextureSize, &naturalWidth, &naturalHeight);
-    if (!bitmap) return;
-    texture.GenPages(1);
-    texture.GenTexture(0);
-    texture.TexImage(0, bitmap, naturalWidth, naturalHeight);
-    texture.loaded = true;
-    if (texture.type == Texture::Bump) texture.ConvertToNormalMap();
+    if (bitmap) InstallStill(texture, bitmap, naturalWidth, naturalHeight);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Sections: read-backs | work buffers
 #include "ShadowReadBack.h"
 
+#include "GLMatrices.h"
 #include "QenPlyr.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -101,12 +102,7 @@ bool ReadBackPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_
 
 void DrawViewImage(int32_t width, int32_t height, const uint8_t* rgba)
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    PushIdentityMatrices();
     glRasterPos2f(-1, -1);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -114,10 +110,7 @@ void DrawViewImage(int32_t width, int32_t height, const uint8_t* rgba)
     glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPopClientAttrib();
     glFlush();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    PopMatrices();
 }
 
 void CurrentViewport(int32_t rect[4])

@@ -1,7 +1,7 @@
 // The texture cache: its list and key spaces, and the texture operations that put pixels into pages.
-// Sections: decoded images, the cache list, lookups, uploads and page records, loaders.
+// Sections: decoded images, the cache list, lookups, uploads and page records.
 // Image import, Zup packages and the filters have files of their own (ImageImport*.cpp, ZupPackage.cpp,
-// TextureFilters.cpp).
+// TextureFilters.cpp), base64 decoding in ImageExportBase64.cpp.
 #include "TextureManager.h"
 
 #include "Attribute.h"
@@ -191,13 +191,4 @@ void Page::SetMaskRect()
     maskRect[1] = top;
     maskRect[2] = right;
     maskRect[3] = bottom;
-}
-
-// ---- Loaders ------------------------------------------------------------------------------------------------------
-
-// Not yet built: base64 decoding of images comes with image export and import; nothing is decoded.
-void TextureManager::GetRawBitsFromBase64(const char*, uint8_t** bytes, int32_t* length)
-{
-    if (bytes) *bytes = nullptr;
-    if (length) *length = 0;
 }

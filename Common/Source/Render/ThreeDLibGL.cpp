@@ -7,6 +7,7 @@
 
 #include "Attribute.h"
 #include "CocoaBridge.h"
+#include "GLMatrices.h"
 #include "WinShims.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -475,20 +476,12 @@ void ThreeDLibGL::endReadBack(bool rebind)
 
 void ThreeDLibGL::pushIdentityMatrices()
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    PushIdentityMatrices();
 }
 
 void ThreeDLibGL::popMatrices()
 {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    PopMatrices();
 }
 
 void ThreeDLibGL::pushPlainPacking()

@@ -1,0 +1,108 @@
+// Frames of animated images and movies gathered into a texture's pages, within the page and pixel caps.
+#include "ImageImport.h"
+#include "ImageImportMovie.h"
+#include "TextureManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+constexpr int32_t kDefaultMilliseconds = 100;
+
+} // namespace
+
+void InstallStill(Texture& texture, CBitmap* bitmap, int32_t naturalWidth, int32_t naturalHeight)
+{
+    texture.GenPages(1);
+    texture.GenTexture(0);
+    texture.TexImage(0, bitmap, naturalWidth, naturalHeight);
+    texture.loaded = true;
+    if (texture.type == Texture::Bump) texture.ConvertToNormalMap();
+}
+
+AnimationFrames::AnimationFrames(const TextureManager& cache, bool halfSize) : cache(cache), halfSize(halfSize) {}
+
+AnimationFrames::~AnimationFrames()
+{
+    for (Frame& f : frames)
+        DeleteObject(f.bitmap);
+}
+
+namespace
+{
+
+// What a frame costs: its decoded picture and its page, whichever is larger, since both are held while reading.
+uint64_t FrameCost(int32_t width, int32_t height, int32_t pageWidth, int32_t pageHeight)
+{
+    return std::max(uint64_t(width) * uint64_t(height), uint64_t(pageWidth) * uint64_t(pageHeight));
+}
+
+} // namespace
+
+bool AnimationFrames::Room(int32_t width, int32_t height) const
+{
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxImagePixels) return false;
+    int32_t pw = 0, ph = 0;
+    TextureSize(width, height, true, halfSize, cache.maxTextureSize, pw, ph);
+    return frames.size() < kMaxAnimationPages && pixels + FrameCost(width, height, pw, ph) <= kMaxAnimationPixels;
+}
+
+bool AnimationFrames::Add(const uint8_t* rgba, int32_t width, int32_t height, int32_t milliseconds)
+{
+    if (!rgba || !Room(width, height)) return false;
+    int32_t pw = 0, ph = 0;
+    TextureSize(width, height, true, halfSize, cache.maxTextureSize, pw, ph);
+    std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[size_t(pw) * size_t(ph) * 4]);
+    if (!page) return false;
+    if (pw == width && ph == height) {
+        const size_t row = size_t(width) * 4;
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(page.get() + size_t(height - 1 - y) * row, rgba + size_t(y) * row, row);
+    } else {
+        ResampleFlipped(rgba, width, height, page.get(), pw, ph);
+    }
+    CBitmap* bitmap = new (std::nothrow) CBitmap;
+    if (!bitmap) return false;
+    try {
+        frames.push_back(Frame{bitmap, width, height, milliseconds > 0 ? milliseconds : kDefaultMilliseconds});
+    } catch (const std::bad_alloc&) {
+        delete bitmap;
+        return false;
+    }
+    bitmap->width = pw;
+    bitmap->height = ph;
+    bitmap->pixels = page.release();
+    pixels += FrameCost(width, height, pw, ph);
+    return true;
+}
+
+void AnimationFrames::SetMilliseconds(size_t i, int32_t milliseconds)
+{
+    if (i < frames.size()) frames[i].milliseconds = milliseconds > 0 ? milliseconds : kDefaultMilliseconds;
+}
+
+void AnimationFrames::Install(Texture& texture, int32_t loopCount)
+{
+    if (frames.empty()) return;
+    if (frames.size() == 1) {
+        const Frame f = frames.front();
+        frames.clear();
+        InstallStill(texture, f.bitmap, f.naturalWidth, f.naturalHeight);
+        return;
+    }
+    const int count = int(frames.size());
+    texture.GenPages(count);
+    for (int i = 0; i < count; ++i) {
+        Frame& f = frames[size_t(i)];
+        texture.GenTexture(i);
+        texture.TexImage(i, f.bitmap, f.naturalWidth, f.naturalHeight);
+        f.bitmap = nullptr; // the page took it
+        texture.SetDuration(i, f.milliseconds);
+    }
+    frames.clear();
+    texture.loopCount = loopCount;
+    texture.loaded = true;
+}

@@ -1,0 +1,17 @@
+// GIF files into a texture of a cache with a fake upload; the first byte picks the half-size option and the largest
+// texture side, the rest is the file.
+#include "FakeTextureUpload.h"
+#include "TextureManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1) return 0;
+    const uint8_t options = data[0];
+    FakeUploadCache f;
+    f.cache.maxTextureSize = (options & 2) ? 16 : 64;
+    Texture* texture = f.cache.Add("anim.gif", false);
+    texture->type = (options & 4) ? Texture::Bump : Texture::Base;
+    f.cache.CreateFromBuffer(texture, data + 1, size - 1, (options & 1) != 0);
+    f.cache.Reset();
+    return 0;
+}
