@@ -96,8 +96,11 @@ function(kub_tests)
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
         target_link_libraries(${name} PRIVATE ${ARG_DEPS} kub_testsupport GTest::gmock GTest::gtest_main)
-        # A player saves the user's settings when it goes: tests keep theirs in the build tree, never in $HOME.
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-                             PROPERTIES TIMEOUT 300 ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config")
+        # One CTest entry per program: starting a process (and a sanitizer runtime) for each case cost many times
+        # more than the cases themselves. A player saves the user's settings when it goes: tests keep theirs in the
+        # build tree, never in $HOME. Brief output lists only the failing cases.
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 900
+                             ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config;GTEST_BRIEF=1")
     endforeach()
 endfunction()
