@@ -1,6 +1,6 @@
 // Importing a 2048 x 2048 JPEG and PNG into a texture of the cache (decoding, the size rules and the page record)
 // against the library decoding the same file alone into a buffer of its own.
-#include "../tests/render/ImageImportFiles.h"
+#include "ImageImportFiles.h"
 #include "TextureManager.h"
 
 #include <benchmark/benchmark.h>

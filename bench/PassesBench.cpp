@@ -2,7 +2,7 @@
 // generated scene: a floor, a grid of boxes casting shadows under one light, and a mirror wall behind them. Goals:
 // shadows at most 2.5 x, a mirror at most 2 x. Each iteration draws the frame with and without the pass in turn,
 // so a busy machine slows both alike; "ratio" is with / without.
-#include "../tests/render/ShadowPassScene.h"
+#include "ShadowPassScene.h"
 
 #include <benchmark/benchmark.h>
 

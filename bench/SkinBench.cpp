@@ -3,7 +3,6 @@
 #include "KubMath.h"
 #include "ObjectManager.h"
 #include "SceneObject.h"
-#include "Skin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -33,8 +33,9 @@ function(kub_glob_sources out)
 endfunction()
 
 # kub_library(<name> [SHARED] [PUBLIC_HEADERS] [DEPS <targets...>]): one library from the *.cpp files of the current
-# folder. The folder is a private include path unless PUBLIC_HEADERS: only libraries that are interfaces of their own
-# (the platform stand-ins, the shims, test support) export their folder.
+# folder. The folder is a private include path; its include/ subfolder, when there is one, holds the library's public
+# headers. With PUBLIC_HEADERS the whole folder is public: only libraries that are interfaces of their own (the
+# platform stand-ins, the shims, test support) export it.
 function(kub_library name)
     cmake_parse_arguments(ARG "SHARED;PUBLIC_HEADERS" "" "DEPS" ${ARGN})
     kub_glob_sources(sources)
@@ -49,6 +50,9 @@ function(kub_library name)
         if(ARG_PUBLIC_HEADERS)
             target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
         endif()
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include)
+            target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        endif()
         return()
     endif()
     if(ARG_SHARED)
@@ -58,34 +62,34 @@ function(kub_library name)
     endif()
     target_link_libraries(${name} PUBLIC kub_options ${ARG_DEPS})
     target_include_directories(${name} ${scope} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    endif()
 endfunction()
 
-# kub_player_part(<name> [DEPS <targets...>]): the *.cpp files of the current folder as an OBJECT library that
-# kub_player_link() gathers into the one player library. The player class spans these folders, so they link as one.
+# The player library, kub_player: one static library that every player part joins as it is added, wherever that
+# happens, so no part can be left out by the order of the folders. The player class spans the parts, and its header
+# includes headers of several of them: each part's include/ subfolder is visible to every part and to every user
+# of the player (kub_player_headers).
+add_library(kub_player STATIC)
+add_library(kub_player_headers INTERFACE)
+
+# kub_player_part(<name> [DEPS <targets...>]): the *.cpp files of the current folder as an OBJECT library that joins
+# kub_player. The folder is a private include path; its include/ subfolder is shared with the other parts.
 function(kub_player_part name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        target_include_directories(kub_player_headers INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    endif()
     kub_glob_sources(sources)
     if(NOT sources)
         return()
     endif()
     add_library(${name} OBJECT ${sources})
-    target_link_libraries(${name} PUBLIC kub_options kub_reader ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC kub_options kub_player_headers kub_reader ${ARG_DEPS})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    set_property(GLOBAL APPEND PROPERTY KUB_PLAYER_PARTS ${name})
-endfunction()
-
-# kub_player_link(): the player library from every part added so far, with the parts' own dependencies.
-function(kub_player_link)
-    get_property(parts GLOBAL PROPERTY KUB_PLAYER_PARTS)
-    set(objects)
-    foreach(part ${parts})
-        list(APPEND objects $<TARGET_OBJECTS:${part}>)
-    endforeach()
-    add_library(kub_player STATIC ${objects})
-    foreach(part ${parts})
-        get_target_property(deps ${part} LINK_LIBRARIES)
-        target_link_libraries(kub_player PUBLIC ${deps})
-    endforeach()
+    # Linked directly, an object library gives kub_player its objects; its users get only its usage requirements.
+    target_link_libraries(kub_player PUBLIC ${name})
 endfunction()
 
 # kub_tests(DEPS <targets...>): one GoogleTest program per *Test.cpp of the current folder, registered with CTest.

@@ -1,7 +1,6 @@
 // The texture cache: its list and key spaces, and the texture operations that put pixels into pages.
 // Sections: decoded images, the cache list, lookups, uploads and page records.
-// Image import, Zup packages and the filters have files of their own (ImageImport*.cpp, ZupPackage.cpp,
-// TextureFilters.cpp), base64 decoding in ImageExportBase64.cpp.
+// Image import, Zup packages, the filters and export belong to the image library (Common/Source/Images).
 #include "TextureManager.h"
 
 #include "Attribute.h"

@@ -1,5 +1,3 @@
-#include "Skin.h"
-
 #include "KubMath.h"
 #include "ObjectManager.h"
 #include "SceneObject.h"

@@ -1,8 +1,7 @@
 // Offscreen OpenGL for tests: the OpenGL renderer initialised on a small drawable of the Cocoa bridge, with its
 // multisampled frame buffers on or off, pixel probes on the presented frame, and a drain of OpenGL's error flags.
 //
-// OffscreenGL's body is in this header, so only test programs that link the player need the renderer;
-// PixelImage is plain data (OffscreenGL.cpp).
+// The fixtures' bodies are in this header; PixelImage is plain data (OffscreenGL.cpp).
 #pragma once
 
 #include "Attribute.h"

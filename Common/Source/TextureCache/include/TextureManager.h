@@ -9,6 +9,9 @@
 //
 // Pixels reach OpenGL only through the TextureUpload the cache is given; without one (no context yet, tests) the
 // cache keeps its records and sizes only.
+//
+// Loading images, Zup packages and movies into textures, the filters and generated maps, and export and base64 are
+// the image library's (Common/Source/Images), which builds on the cache: code that calls them links kub_images.
 #pragma once
 
 #include <cstddef>
