@@ -1,6 +1,6 @@
 // Base64 decoding of page text: the input as a NUL-terminated text, decoded whole and into a small buffer whose
 // size the first byte picks, so that every write is seen by the sanitizers against the exact room.
-#include "ImageExport.h"
+#include "Base64.h"
 #include "TextureManager.h"
 
 #include <memory>
@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete[] bytes;
 
     std::unique_ptr<uint8_t[]> out(new uint8_t[size_t(room) + 1]);
-    decode(text.c_str(), out.get(), int(text.size()), room);
+    base64::decode(text.c_str(), out.get(), int(text.size()), room);
     return 0;
 }

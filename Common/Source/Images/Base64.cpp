@@ -1,10 +1,13 @@
-// Base64 encoding with optional CR LF line breaks, and the URL-safe form of a data text.
+// Base64: encoding with optional CR LF line breaks, the URL-safe form of a data text, and decoding.
+// Sections: encoding - decoding.
 #include "Base64.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
+
+// ---- Encoding -------------------------------------------------------------------------------------------------------
 
 namespace
 {
@@ -98,3 +101,45 @@ std::string MakeWebSafeBase64(const std::string& text)
     }
     return out;
 }
+
+// ---- Decoding -------------------------------------------------------------------------------------------------------
+
+namespace base64
+{
+
+int decode_char(char c)
+{
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+' || c == '-') return 62;
+    if (c == '/' || c == '_') return 63;
+    return 0;
+}
+
+int decode(const char* text, uint8_t* out, int count, int outLength)
+{
+    if (!text || !out || count <= 0 || outLength <= 0) return 0;
+    const size_t end = std::strlen(text);
+    int written = 0;
+    // Bytes go out one after another and each is checked against the room left, so a group padded in the middle
+    // ("AA=A") or a text longer than its count promised never writes past the buffer.
+    auto put = [&](int value) {
+        if (written < outLength) out[written++] = uint8_t(value);
+    };
+    size_t i = 0;
+    while (i < size_t(count)) {
+        if (text[i] == '\r') ++i;
+        if (text[i] == '\n') ++i;
+        if (end - i < 4) break;
+        const char* g = text + i;
+        const int a = decode_char(g[0]), b = decode_char(g[1]), c = decode_char(g[2]), d = decode_char(g[3]);
+        put(a * 4 + b / 16);
+        if (g[2] != '=') put((b * 16 + c / 4) & 0xFF);
+        if (g[3] != '=') put((c * 64 + d) & 0xFF);
+        i += 4;
+    }
+    return written;
+}
+
+} // namespace base64

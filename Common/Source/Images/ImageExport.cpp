@@ -1,5 +1,5 @@
-// Image export: the format table, the size rule, saving a view to a file and handing an image file to the page as
-// base64 text. The encoders of each format are in ImageExportEncoders.cpp, base64 decoding in ImageExportBase64.cpp.
+// Image export: the format table, the size rule, saving a view to a file, and image files as base64 text to and from
+// the page. The encoders of each format are in ImageExportEncoders.cpp, base64 itself in Base64.cpp.
 // Sections: formats and sizes - files - base64 text.
 #include "ImageExport.h"
 
@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -100,4 +101,33 @@ char* TextureManager::SaveRawBitsToBase64(const char* format, uint8_t* pixels, i
     encodeb64(file.data(), text, int(file.size()), lineLength);
     text[length] = '\0';
     return text;
+}
+
+void TextureManager::GetRawBitsFromBase64(const char* text, uint8_t** bytes, int32_t* length)
+{
+    if (!bytes || !length) return;
+    *bytes = nullptr;
+    *length = 0;
+    if (!text) return;
+    const size_t size = std::strlen(text);
+    if (size <= 3 || size > size_t(INT_MAX)) return;
+    size_t count = size;
+    if (text[size - 3] == '=')
+        count = size - 3;
+    else if (text[size - 2] == '=')
+        count = size - 2;
+    else if (text[size - 1] == '=')
+        count = size - 1;
+    const size_t capacity = count * 3 / 4;
+    if (capacity == 0) return;
+    uint8_t* out = new (std::nothrow) uint8_t[capacity];
+    if (!out) return;
+    // The length is what was decoded: line breaks make the character count promise more bytes than the text holds.
+    const int written = base64::decode(text, out, int(count), int(capacity));
+    if (written == 0) {
+        delete[] out;
+        return;
+    }
+    *bytes = out;
+    *length = written;
 }

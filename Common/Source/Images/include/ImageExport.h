@@ -24,11 +24,3 @@ constexpr uint64_t kMaxExportPixels = uint64_t(3200) * 3360;
 
 // True when width x height can be exported: both sides above 0, within kMaxExportSide and kMaxExportPixels.
 bool ExportSizeAllowed(int32_t width, int32_t height);
-
-// Decodes base64 from text (NUL-terminated) into out, at most outLength bytes: up to count characters are read in
-// groups of four, one CR and one LF before a group skipped, stopping where fewer than four characters are left. '='
-// in a group's third or fourth place leaves out that byte. Answers the bytes written.
-int decode(const char* text, uint8_t* out, int count, int outLength);
-
-// The six-bit value of a base64 character ('-' and '_' as '+' and '/'); 0 for any other character, '=' included.
-int decode_char(char c);
