@@ -490,29 +490,28 @@ TEST(MethodTable, PeerNamesAndFamilies)
     }
 }
 
+// A checked-in file of the source tree, "" when it cannot be read.
+std::string SourceFile(const std::string& relative)
+{
+    std::string path = __FILE__;
+    path = path.substr(0, path.rfind("/tests/")) + "/" + relative;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // docs/methods.md is generated output: it must be what the table gives today.
 TEST(MethodTable, CheckedInReferenceIsCurrent)
 {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/tests/")) + "/docs/methods.md";
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), kub_method_docs::MethodReferenceMarkdown())
-        << path << " is out of date: rebuild and copy the build folder's docs/methods.md over it";
+    EXPECT_EQ(SourceFile("docs/methods.md"), kub_method_docs::MethodReferenceMarkdown())
+        << "docs/methods.md is out of date: rebuild and copy the build folder's docs/methods.md over it";
 }
 
 // So is README.md's list of the methods not built yet, between its markers.
 TEST(MethodTable, ReadmeListIsCurrent)
 {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/tests/")) + "/README.md";
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string readme = text.str();
+    const std::string readme = SourceFile("README.md");
     const size_t start = readme.find(kub_method_docs::kReadmeListStart);
     const size_t end = readme.find(kub_method_docs::kReadmeListEnd);
     ASSERT_NE(start, std::string::npos) << "the list's first marker";
@@ -520,7 +519,7 @@ TEST(MethodTable, ReadmeListIsCurrent)
     const size_t from = start + std::string(kub_method_docs::kReadmeListStart).size();
     ASSERT_LE(from, end);
     EXPECT_EQ(readme.substr(from, end - from), kub_method_docs::NotBuiltListMarkdown())
-        << path << " is out of date: run kub_methodgen readme README.md (the build folder's Mac/Shell/tools)";
+        << "README.md is out of date: run kub_methodgen readme README.md (the build folder's Mac/Shell/tools)";
 }
 
 // The exported functions the generator writes, one of each shape.
