@@ -2,6 +2,7 @@
 #include "HostRun.h"
 
 #include "Clipboard.h"
+#include "NotYetBuilt.h"
 #include "Panels.h"
 #include "PluginLibrary.h"
 #include "Print.h"
@@ -10,6 +11,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -57,6 +59,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
     std::vector<Step> calls, scriptSteps, snapshot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--report-placeholders") {
+            options.reportPlaceholders = true;
+            continue;
+        }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
             if (!options.scene.empty()) {
                 error = "one scene or URL only (" + arg + ")";
@@ -252,9 +258,34 @@ void RunKey(HostPage& page, const Step& step)
     if (step.action != Step::Down) page.KeyUp(uint16_t(step.code), step.modifiers);
 }
 
+// The placeholders whose calls grew from before to after.
+std::vector<std::string> PlaceholdersBetween(const std::vector<PlaceholderReached>& before,
+                                             const std::vector<PlaceholderReached>& after)
+{
+    std::vector<std::string> grown;
+    for (size_t k = 0; k < after.size(); ++k)
+        if (k >= before.size() || after[k].calls > before[k].calls) grown.push_back(after[k].operation);
+    return grown;
+}
+
+// Adds what a call of method reached to the method's entry.
+void NotePlaceholders(PlaceholderCalls& reached, const std::string& call, const std::vector<std::string>& operations)
+{
+    if (operations.empty()) return;
+    const std::string method = call.substr(0, call.find('('));
+    auto entry = reached.begin();
+    while (entry != reached.end() && entry->first != method)
+        ++entry;
+    if (entry == reached.end()) entry = reached.insert(reached.end(), {method, {}});
+    for (const std::string& operation : operations)
+        if (std::find(entry->second.begin(), entry->second.end(), operation) == entry->second.end())
+            entry->second.push_back(operation);
+}
+
 } // namespace
 
-int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std::ostream& err)
+int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std::ostream& err,
+             PlaceholderCalls* reached)
 {
     bool ok = true;
     if (!page.WaitFor(options.until, options.maxTicks)) {
@@ -265,15 +296,19 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
     for (const Step& step : options.steps) {
         std::string error;
         switch (step.kind) {
-        case Step::Call:
+        case Step::Call: {
             lastResult.clear();
-            if (page.Call(step.text, lastResult, error)) {
+            const std::vector<PlaceholderReached> before = PlaceholdersReached();
+            const bool called = page.Call(step.text, lastResult, error);
+            if (reached) NotePlaceholders(*reached, step.text, PlaceholdersBetween(before, PlaceholdersReached()));
+            if (called) {
                 out << step.text << " -> " << lastResult << "\n";
             } else {
                 err << "kubhost: " << step.text << ": " << error << "\n";
                 ok = false;
             }
             break;
+        }
         case Step::Tick:
             page.Tick(step.count);
             break;
@@ -338,6 +373,21 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
 
 // ---- The whole program ----------------------------------------------------------------------------------------------
 
+void PrintPlaceholders(const PlaceholderCalls& reached, std::ostream& out)
+{
+    out << "placeholders reached by methods:" << (reached.empty() ? " none" : "") << "\n";
+    for (const auto& method : reached) {
+        out << "  " << method.first << ":";
+        for (size_t k = 0; k < method.second.size(); ++k)
+            out << (k ? ", " : " ") << method.second[k];
+        out << "\n";
+    }
+    const std::vector<PlaceholderReached> all = PlaceholdersReached();
+    out << "placeholders reached in all (calls):" << (all.empty() ? " none" : "") << "\n";
+    for (const PlaceholderReached& placeholder : all)
+        out << "  " << placeholder.operation << " (" << placeholder.calls << ")\n";
+}
+
 int RunHost(const std::string& modulePath, const HostOptions& options, std::ostream& out, std::ostream& err)
 {
     PageSetup setup;
@@ -353,10 +403,11 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
         return kRunFailed;
     }
     int status = kRunFailed;
+    PlaceholderCalls reached;
     {
         HostPage page(library, setup);
         if (page.Embed(error)) {
-            status = RunSteps(page, options, out, err);
+            status = RunSteps(page, options, out, err, &reached);
         } else {
             err << "kubhost: " << error << "\n";
         }
@@ -368,6 +419,7 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
         page.Destroy();
     }
     library.Unload();
+    if (options.reportPlaceholders) PrintPlaceholders(reached, out);
     return status;
 }
 

@@ -2,9 +2,11 @@
 // with their output. Kept in the library so that tests drive it as the program does.
 //
 //   kubhost [--size WxH] [--site DIR] [--base URL] [--attr NAME=VALUE]... [--until EVENT] [--max-ticks N]
-//           [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] [--print-dir DIR] SCENE-OR-URL
+//           [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] [--print-dir DIR]
+//           [--report-placeholders] SCENE-OR-URL
 // Pages the player prints are written into the --print-dir folder as page-1.png, page-2.png, ... (one pixel per
-// point); without it they are not written.
+// point); without it they are not written. With --report-placeholders the run ends with the methods whose calls
+// reached a placeholder of an operation not built yet, and every placeholder the run reached.
 #pragma once
 
 #include "HostPage.h"
@@ -28,8 +30,12 @@ struct HostOptions {
     int32_t maxTicks = 300;
     std::vector<Step> steps; // the calls, the script's steps, then the snapshot, in that order
     std::string printDir;    // where printed pages are written; "" for nowhere
+    bool reportPlaceholders = false;
     std::string scene;
 };
+
+// The placeholders that each called method reached, in the order of the methods' first calls.
+using PlaceholderCalls = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 // Exit statuses.
 enum : int { kRunOk = 0, kRunFailed = 1, kRunBadArguments = 2 };
@@ -45,8 +51,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
 bool MakePageSetup(const HostOptions& options, PageSetup& setup, std::string& error);
 
 // Runs the steps on an embedded page: waits for the until-event, then each step. Results go to out, failures to
-// err; answers kRunOk when the event came and every step and expectation held, else kRunFailed.
-int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std::ostream& err);
+// err; answers kRunOk when the event came and every step and expectation held, else kRunFailed. Placeholders that a
+// method call reaches are added to reached when it is given.
+int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std::ostream& err,
+             PlaceholderCalls* reached = nullptr);
+
+// The report of --report-placeholders: the methods that reached placeholders, then every placeholder this process
+// reached with its number of calls.
+void PrintPlaceholders(const PlaceholderCalls& reached, std::ostream& out);
 
 // The whole program after the module is found: load, embed, run, print the "javascript:" URLs, tear down.
 int RunHost(const std::string& modulePath, const HostOptions& options, std::ostream& out, std::ostream& err);

@@ -2,6 +2,7 @@
 // plays; the table keeps its pairs and removes their files when it goes, as the full version does.
 
 #include "Sound.h"
+#include "NotYetBuilt.h"
 
 #include "WinShims.h"
 
@@ -17,7 +18,10 @@ void CSound::Stop()
     movieDone = true;
 }
 
-void CSound::OnTask() {}
+void CSound::OnTask()
+{
+    KubNotYetBuilt("CSound::OnTask");
+}
 
 CSoundColl::~CSoundColl()
 {

@@ -6,6 +6,7 @@
 #include "BrowserFuncs.h"
 #include "BrowserStreamsNP.h"
 #include "CocoaBridge.h"
+#include "NotYetBuilt.h"
 #include "PluginModulePageValues.h"
 #include "PathUtil.h"
 #include "PluginModule.h"
@@ -216,9 +217,11 @@ NPError GetValue(PluginObject& record, NPPVariable variable, void* value)
         return NPERR_NO_ERROR;
     case NPPVpluginScriptableIID:
     case NPPVpluginScriptableInstance:
-        // Not yet built: the scriptable peer module. A scripting browser uses the record itself; any other gets
-        // no peer.
-        return record.madeByNPRuntime ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
+        // A scripting browser uses the record itself. Not yet built: the scriptable peer module that any other
+        // browser needs; it gets no peer.
+        if (record.madeByNPRuntime) return NPERR_NO_ERROR;
+        KubNotYetBuilt("ScriptPeer");
+        return NPERR_GENERIC_ERROR;
     default:
         return NPERR_NO_ERROR;
     }

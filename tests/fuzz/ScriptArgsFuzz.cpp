@@ -20,7 +20,8 @@ namespace
 
 using Invoker = void (*)(CPlyrCtrl*, const NPVariant*, uint32_t, NPVariant*) noexcept;
 const Invoker kInvokers[kub_method::kMethodCount] = {
-#define KUB_METHOD(index_, name_, args_, result_, mark_, function_, ...)                                               \
+#define KUB_METHOD_ROW(index_, name_, args_, parameters_, result_, mark_, family_, status_, peerFamily_, meaning_,     \
+                       function_, ...)                                                                                 \
     &kub_script::InvokeRow<kub_method::rows::name_, &function_>,
 #include "MethodTable.def"
 };

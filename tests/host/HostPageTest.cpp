@@ -181,6 +181,34 @@ TEST_F(HostPageTest, InputReachesTheInitialisedInstance)
     EXPECT_EQ(page.MouseDown(1, 1, 0, 0), 0) << "no instance, no event";
 }
 
+TEST_F(HostPageTest, MethodCallsThatReachAPlaceholderAreReported)
+{
+    HostPage page(*library, SampleSetup());
+    std::string error;
+    ASSERT_TRUE(page.Embed(error)) << error;
+    kubhost::HostOptions options;
+    for (const char* step : {"call AddObject('chair.kub')", "call GetVersion()", "call AddObject('desk.kub')",
+                             "call SetCameraPosition(1, 2, 3)"})
+        ASSERT_TRUE(kubhost::ParseStepLine(step, options.steps, error)) << error;
+    kubhost::PlaceholderCalls reached;
+    std::ostringstream out, err;
+    EXPECT_EQ(kubhost::RunSteps(page, options, out, err, &reached), kubhost::kRunOk) << err.str();
+    page.Destroy();
+    const kubhost::PlaceholderCalls expected = {{"AddObject", {"CQenPlyr::AddObject"}},
+                                                {"SetCameraPosition", {"CQenPlyr::SetCameraPosition"}}};
+    EXPECT_EQ(reached, expected) << "a built method reaches none; a method called twice is named once";
+
+    std::ostringstream report;
+    kubhost::PrintPlaceholders(reached, report);
+    EXPECT_NE(report.str().find("placeholders reached by methods:\n"
+                                "  AddObject: CQenPlyr::AddObject\n"
+                                "  SetCameraPosition: CQenPlyr::SetCameraPosition\n"
+                                "placeholders reached in all (calls):\n"),
+              std::string::npos)
+        << report.str();
+    EXPECT_NE(report.str().find("  CQenPlyr::AddObject ("), std::string::npos) << report.str();
+}
+
 TEST_F(HostPageTest, ARemotePageGetsNoLocalFile)
 {
     PageSetup setup = SampleSetup();

@@ -21,10 +21,30 @@ TEST(HostCommandLine, ReadsEveryOption)
 {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--size",      "320x240",    "--site",      "/srv",          "--base",     "http://kub.test",
-                       "--attr",      "uienable=0", "--attr",      "onload=loaded", "--until",    "onerrorloadingdata",
-                       "--max-ticks", "50",         "--call",      "GetVersion()",  "--snapshot", "v.png",
-                       "--call",      "Stop()",     "--print-dir", "pages",         "scene.kub"},
+    ASSERT_TRUE(Parse({"--size",
+                       "320x240",
+                       "--site",
+                       "/srv",
+                       "--base",
+                       "http://kub.test",
+                       "--attr",
+                       "uienable=0",
+                       "--attr",
+                       "onload=loaded",
+                       "--until",
+                       "onerrorloadingdata",
+                       "--max-ticks",
+                       "50",
+                       "--call",
+                       "GetVersion()",
+                       "--snapshot",
+                       "v.png",
+                       "--call",
+                       "Stop()",
+                       "--print-dir",
+                       "pages",
+                       "--report-placeholders",
+                       "scene.kub"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 320);
@@ -38,6 +58,7 @@ TEST(HostCommandLine, ReadsEveryOption)
     EXPECT_EQ(o.maxTicks, 50);
     EXPECT_EQ(o.scene, "scene.kub");
     EXPECT_EQ(o.printDir, "pages");
+    EXPECT_TRUE(o.reportPlaceholders);
     // The calls in their order, the snapshot last.
     ASSERT_EQ(o.steps.size(), 3u);
     EXPECT_EQ(o.steps[0].text, "GetVersion()");

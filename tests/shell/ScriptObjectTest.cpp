@@ -211,7 +211,7 @@ template <class... P> struct Recorder<void(CPlyrCtrl*, P...)> {
 
 using Invoker = void (*)(CPlyrCtrl*, const NPVariant*, uint32_t, NPVariant*) noexcept;
 const Invoker kRecorded[kub_method::kMethodCount] = {
-#define KUB_METHOD(index_, name_, ...)                                                                                 \
+#define KUB_METHOD_ROW(index_, name_, ...)                                                                             \
     &kub_script::InvokeRow<kub_method::rows::name_, &Recorder<kub_method::rows::name_::Signature>::Call>,
 #include "MethodTable.def"
 };

@@ -2,11 +2,24 @@
 // applying one changes nothing.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::FixObject(int) {}
+void CQenPlyr::FixObject(int)
+{
+    KubNotYetBuilt("CQenPlyr::FixObject");
+}
 
-void CQenPlyr::FixGroup(int) {}
+void CQenPlyr::FixGroup(int)
+{
+    KubNotYetBuilt("CQenPlyr::FixGroup");
+}
 
-void CQenPlyr::FixToWall(int) {}
+void CQenPlyr::FixToWall(int)
+{
+    KubNotYetBuilt("CQenPlyr::FixToWall");
+}
 
-void CQenPlyr::FixAttribute(int) {}
+void CQenPlyr::FixAttribute(int)
+{
+    KubNotYetBuilt("CQenPlyr::FixAttribute");
+}

@@ -5,6 +5,7 @@
 // work already.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,7 @@ char* NewTextCopy(const char* text)
 
 void CQenPlyr::GetSceneInfo(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetSceneInfo");
     *out = NewTextCopy("");
 }
 
@@ -77,25 +79,35 @@ void CQenPlyr::ResetMyChunk()
 
 void CQenPlyr::GetKubNames(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetKubNames");
     *out = NewTextCopy("");
 }
 
-void CQenPlyr::MergeToRoom(const char*, const char*) {}
+void CQenPlyr::MergeToRoom(const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::MergeToRoom");
+}
 
-void CQenPlyr::SetFurnInfo(const char*, const char*) {}
+void CQenPlyr::SetFurnInfo(const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetFurnInfo");
+}
 
 void CQenPlyr::GetOrvInfo(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetOrvInfo");
     *out = NewTextCopy("");
 }
 
 void CQenPlyr::GetOrvInfo2(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetOrvInfo2");
     *out = NewTextCopy("");
 }
 
 void CQenPlyr::MapJSON(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::MapJSON");
     *out = nullptr;
 }
 
@@ -108,31 +120,45 @@ void CQenPlyr::ScriptUnmapJSON(const char* text)
 
 void CQenPlyr::GetObjectParameter(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetObjectParameter");
     *out = nullptr;
 }
 
 void CQenPlyr::GetAttributeList(int32_t, const char*, char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetAttributeList");
     *out = nullptr;
 }
 
 void CQenPlyr::GetGroupList(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetGroupList");
     *out = nullptr;
 }
 
-void CQenPlyr::SetGrpData(const char*) {}
+void CQenPlyr::SetGrpData(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetGrpData");
+}
 
 void CQenPlyr::GetGrpData(char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetGrpData");
     *out = nullptr;
 }
 
-void CQenPlyr::ScriptSetSequence(const char*) {}
+void CQenPlyr::ScriptSetSequence(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::ScriptSetSequence");
+}
 
 void CQenPlyr::GetSequence(int32_t, const char*, char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetSequence");
     *out = nullptr;
 }
 
-void CQenPlyr::UpdateFilePath(const char*) {}
+void CQenPlyr::UpdateFilePath(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::UpdateFilePath");
+}

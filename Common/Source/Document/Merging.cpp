@@ -2,7 +2,14 @@
 // to remove.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::CountMergedOrv() {}
+void CQenPlyr::CountMergedOrv()
+{
+    KubNotYetBuilt("CQenPlyr::CountMergedOrv");
+}
 
-void CQenPlyr::RemoveRoomAndFixtures(int) {}
+void CQenPlyr::RemoveRoomAndFixtures(int)
+{
+    KubNotYetBuilt("CQenPlyr::RemoveRoomAndFixtures");
+}

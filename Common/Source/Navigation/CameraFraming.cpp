@@ -2,5 +2,9 @@
 // then the camera stays where it is, and the floor-plan image shows the scene from the current camera.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::FrameIn(const _D3DVECTOR&, const _D3DVECTOR&, float) {}
+void CQenPlyr::FrameIn(const _D3DVECTOR&, const _D3DVECTOR&, float)
+{
+    KubNotYetBuilt("CQenPlyr::FrameIn");
+}

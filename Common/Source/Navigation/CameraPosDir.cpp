@@ -2,11 +2,13 @@
 // over; until then it answers what the matrix holds, the translation row and the third row flattened to the ground.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
 #include <cmath>
 
 void CQenPlyr::GetCameraPosDir(const _D3DMATRIX& camera, _D3DVECTOR& position, _D3DVECTOR& direction)
 {
+    KubNotYetBuilt("CQenPlyr::GetCameraPosDir");
     position = {camera._41, camera._42, camera._43};
     direction = {camera._31, 0.0f, camera._33};
     const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);

@@ -3,7 +3,14 @@
 // front of its box) is the initial camera.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::LookAtCameraTarget() {}
+void CQenPlyr::LookAtCameraTarget()
+{
+    KubNotYetBuilt("CQenPlyr::LookAtCameraTarget");
+}
 
-void CQenPlyr::SetInitCamParam(float, float, float) {}
+void CQenPlyr::SetInitCamParam(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetInitCamParam");
+}

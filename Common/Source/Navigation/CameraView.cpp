@@ -3,12 +3,14 @@
 // the camera rotation in step, which is what scene loading relies on.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
 #include "KubMath.h"
 #include "ThreeDLib.h"
 
 void CQenPlyr::SetViewMatrix(const _D3DMATRIX& view)
 {
+    KubNotYetBuilt("CQenPlyr::SetViewMatrix");
     viewMatrix = view;
     if (renderer) renderer->setView(&viewMatrix.m[0][0]);
     _D3DMATRIX camera;

@@ -2,9 +2,11 @@
 // the file's record without an undo step.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
 void CQenPlyr::SetMetaData(kubObject* object, const std::string& text)
 {
+    KubNotYetBuilt("CQenPlyr::SetMetaData");
     if (!object || object->fileIndex < 0 || static_cast<size_t>(object->fileIndex) >= files.size()) return;
     files[static_cast<size_t>(object->fileIndex)].metadata = text;
 }

@@ -4,6 +4,7 @@
 // camera or edits the scene yet, and hot keys do nothing.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
 namespace
 {
@@ -32,50 +33,59 @@ static int Press(CQenPlyr& p, uint8_t& button, unsigned flags, long position)
 
 int CQenPlyr::OnLButtonDown(unsigned, unsigned flags, long position)
 {
+    KubNotYetBuilt("CQenPlyr::OnLButtonDown");
     return Press(*this, leftDown, flags, position);
 }
 
 int CQenPlyr::OnLButtonDblClick(unsigned message, unsigned flags, long position)
 {
+    KubNotYetBuilt("CQenPlyr::OnLButtonDblClick");
     doubleClicked = 1;
     return OnLButtonDown(message, flags, position);
 }
 
 int CQenPlyr::OnLButtonUp(unsigned, unsigned, long)
 {
+    KubNotYetBuilt("CQenPlyr::OnLButtonUp");
     leftDown = 0;
     return 0;
 }
 
 int CQenPlyr::OnRButtonDown(unsigned, unsigned flags, long position)
 {
+    KubNotYetBuilt("CQenPlyr::OnRButtonDown");
     return Press(*this, rightDown, flags, position);
 }
 
 int CQenPlyr::OnRButtonUp(unsigned, unsigned, long)
 {
+    KubNotYetBuilt("CQenPlyr::OnRButtonUp");
     rightDown = 0;
     return 0;
 }
 
 int CQenPlyr::OnMButtonDown(unsigned, unsigned flags, long position)
 {
+    KubNotYetBuilt("CQenPlyr::OnMButtonDown");
     return Press(*this, middleDown, flags, position);
 }
 
 int CQenPlyr::OnMButtonUp(unsigned, unsigned, long)
 {
+    KubNotYetBuilt("CQenPlyr::OnMButtonUp");
     middleDown = 0;
     return 0;
 }
 
 int CQenPlyr::OnMouseMove(unsigned, unsigned, long)
 {
+    KubNotYetBuilt("CQenPlyr::OnMouseMove");
     return 0;
 }
 
 int CQenPlyr::OnMouseWheel(unsigned, unsigned wheel, long)
 {
+    KubNotYetBuilt("CQenPlyr::OnMouseWheel");
     const int delta = static_cast<int16_t>((wheel >> 16) & 0xFFFF);
     if (delta == 0) return 0;
     Fire_OnMouseWheel(0, delta, lastX, lastY);
@@ -84,6 +94,7 @@ int CQenPlyr::OnMouseWheel(unsigned, unsigned wheel, long)
 
 int CQenPlyr::OnKeyDown(unsigned, unsigned key, long flags)
 {
+    KubNotYetBuilt("CQenPlyr::OnKeyDown");
     if (static_cast<int>(key) == 27 && fullScreen) ScriptFullScreenMode(0, 0, 0);
     Fire_OnKeyDown(static_cast<int>(key), static_cast<int>(flags));
     return 0;
@@ -91,11 +102,13 @@ int CQenPlyr::OnKeyDown(unsigned, unsigned key, long flags)
 
 int CQenPlyr::OnKeyUp(unsigned, unsigned key, long flags)
 {
+    KubNotYetBuilt("CQenPlyr::OnKeyUp");
     Fire_OnKeyUp(static_cast<int>(key), static_cast<int>(flags));
     return 0;
 }
 
 int CQenPlyr::OnHotKey(unsigned, unsigned, long)
 {
+    KubNotYetBuilt("CQenPlyr::OnHotKey");
     return 0;
 }

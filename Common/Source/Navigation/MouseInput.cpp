@@ -2,14 +2,17 @@
 // given, and the double-click time is the system's default of 30 ticks of 1/60 s.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
 void CQenPlyr::GetMouseCoords(int& x, int& y)
 {
+    KubNotYetBuilt("CQenPlyr::GetMouseCoords");
     x = lastX;
     y = lastY;
 }
 
 int CQenPlyr::GetDblClickInterval() const
 {
+    KubNotYetBuilt("CQenPlyr::GetDblClickInterval");
     return 30 * 1000 / 60;
 }

@@ -4,6 +4,7 @@
 // and background getters read the player's fields already.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
 #include <cstdint>
 
@@ -20,15 +21,30 @@ char* FileMetadataCopy(const CQenPlyr& player, int32_t fileIndex)
 
 } // namespace
 
-void CQenPlyr::SetAttributeColor(const char*, int32_t, int32_t, int32_t) {}
+void CQenPlyr::SetAttributeColor(const char*, int32_t, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeColor");
+}
 
-void CQenPlyr::SetAttributeTexture(const char*, const char*) {}
+void CQenPlyr::SetAttributeTexture(const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeTexture");
+}
 
-void CQenPlyr::Home() {}
+void CQenPlyr::Home()
+{
+    KubNotYetBuilt("CQenPlyr::Home");
+}
 
-void CQenPlyr::Straighten() {}
+void CQenPlyr::Straighten()
+{
+    KubNotYetBuilt("CQenPlyr::Straighten");
+}
 
-void CQenPlyr::SetCameraPosition(float, float, float) {}
+void CQenPlyr::SetCameraPosition(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetCameraPosition");
+}
 
 void CQenPlyr::GetCameraPosition(float* x, float* y, float* z)
 {
@@ -37,7 +53,10 @@ void CQenPlyr::GetCameraPosition(float* x, float* y, float* z)
     *z = cameraPosition.z;
 }
 
-void CQenPlyr::SetCameraRotation(float, float, float) {}
+void CQenPlyr::SetCameraRotation(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetCameraRotation");
+}
 
 void CQenPlyr::GetCameraRotation(float* x, float* y, float* z)
 {
@@ -46,93 +65,225 @@ void CQenPlyr::GetCameraRotation(float* x, float* y, float* z)
     *z = cameraRotation.z;
 }
 
-void CQenPlyr::MoveCamera(float, float, float) {}
+void CQenPlyr::MoveCamera(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::MoveCamera");
+}
 
-void CQenPlyr::GoForward(float) {}
+void CQenPlyr::GoForward(float)
+{
+    KubNotYetBuilt("CQenPlyr::GoForward");
+}
 
-void CQenPlyr::TurnLeftRight(float) {}
+void CQenPlyr::TurnLeftRight(float)
+{
+    KubNotYetBuilt("CQenPlyr::TurnLeftRight");
+}
 
-void CQenPlyr::ProjectionAngle(float) {}
+void CQenPlyr::ProjectionAngle(float)
+{
+    KubNotYetBuilt("CQenPlyr::ProjectionAngle");
+}
 
-void CQenPlyr::ProjectionDistance(float) {}
+void CQenPlyr::ProjectionDistance(float)
+{
+    KubNotYetBuilt("CQenPlyr::ProjectionDistance");
+}
 
-void CQenPlyr::AddObject(const char*) {}
+void CQenPlyr::AddObject(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::AddObject");
+}
 
-void CQenPlyr::DeleteObject() {}
+void CQenPlyr::DeleteObject()
+{
+    KubNotYetBuilt("CQenPlyr::DeleteObject");
+}
 
-void CQenPlyr::DeselectObject() {}
+void CQenPlyr::DeselectObject()
+{
+    KubNotYetBuilt("CQenPlyr::DeselectObject");
+}
 
-void CQenPlyr::SetBoundingBox(unsigned char) {}
+void CQenPlyr::SetBoundingBox(unsigned char)
+{
+    KubNotYetBuilt("CQenPlyr::SetBoundingBox");
+}
 
-void CQenPlyr::SetObjectLock(unsigned char) {}
+void CQenPlyr::SetObjectLock(unsigned char)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectLock");
+}
 
-void CQenPlyr::GetObjectLock(unsigned char*) {}
+void CQenPlyr::GetObjectLock(unsigned char*)
+{
+    KubNotYetBuilt("CQenPlyr::GetObjectLock");
+}
 
-void CQenPlyr::SetObjectCollision(unsigned char) {}
+void CQenPlyr::SetObjectCollision(unsigned char)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectCollision");
+}
 
-void CQenPlyr::GetObjectCollision(unsigned char*) {}
+void CQenPlyr::GetObjectCollision(unsigned char*)
+{
+    KubNotYetBuilt("CQenPlyr::GetObjectCollision");
+}
 
-void CQenPlyr::TranslationMode(int32_t) {}
+void CQenPlyr::TranslationMode(int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::TranslationMode");
+}
 
-void CQenPlyr::SetMoveAxis(int32_t, int32_t, int32_t) {}
+void CQenPlyr::SetMoveAxis(int32_t, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetMoveAxis");
+}
 
-void CQenPlyr::SetRotationAxis(int32_t, int32_t, int32_t) {}
+void CQenPlyr::SetRotationAxis(int32_t, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetRotationAxis");
+}
 
-void CQenPlyr::SetRotationIncrement(float) {}
+void CQenPlyr::SetRotationIncrement(float)
+{
+    KubNotYetBuilt("CQenPlyr::SetRotationIncrement");
+}
 
-void CQenPlyr::TurnObject(float, float, float) {}
+void CQenPlyr::TurnObject(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::TurnObject");
+}
 
-void CQenPlyr::SetObjectScale(float, float, float) {}
+void CQenPlyr::SetObjectScale(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectScale");
+}
 
-void CQenPlyr::GetObjectScale(float*, float*, float*) {}
+void CQenPlyr::GetObjectScale(float*, float*, float*)
+{
+    KubNotYetBuilt("CQenPlyr::GetObjectScale");
+}
 
-void CQenPlyr::SetObjectSize(float, float, float) {}
+void CQenPlyr::SetObjectSize(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectSize");
+}
 
-void CQenPlyr::GetObjectSize(float*, float*, float*) {}
+void CQenPlyr::GetObjectSize(float*, float*, float*)
+{
+    KubNotYetBuilt("CQenPlyr::GetObjectSize");
+}
 
-void CQenPlyr::SetObjectTexture(const char*, const char*) {}
+void CQenPlyr::SetObjectTexture(const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectTexture");
+}
 
-void CQenPlyr::SetObjectColor(const char*, int32_t, int32_t, int32_t) {}
+void CQenPlyr::SetObjectColor(const char*, int32_t, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectColor");
+}
 
-void CQenPlyr::ZoomIn() {}
+void CQenPlyr::ZoomIn()
+{
+    KubNotYetBuilt("CQenPlyr::ZoomIn");
+}
 
-void CQenPlyr::ZoomOut() {}
+void CQenPlyr::ZoomOut()
+{
+    KubNotYetBuilt("CQenPlyr::ZoomOut");
+}
 
-void CQenPlyr::ZoomDefault() {}
+void CQenPlyr::ZoomDefault()
+{
+    KubNotYetBuilt("CQenPlyr::ZoomDefault");
+}
 
-void CQenPlyr::SetCameraHeight(float) {}
+void CQenPlyr::SetCameraHeight(float)
+{
+    KubNotYetBuilt("CQenPlyr::SetCameraHeight");
+}
 
-void CQenPlyr::SetTopView(int32_t) {}
+void CQenPlyr::SetTopView(int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetTopView");
+}
 
-void CQenPlyr::RotateCameraView(float) {}
+void CQenPlyr::RotateCameraView(float)
+{
+    KubNotYetBuilt("CQenPlyr::RotateCameraView");
+}
 
-void CQenPlyr::SetLightColor(const char*, int32_t, int32_t, int32_t) {}
+void CQenPlyr::SetLightColor(const char*, int32_t, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetLightColor");
+}
 
-void CQenPlyr::SetLightIntensity(const char*, int32_t) {}
+void CQenPlyr::SetLightIntensity(const char*, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetLightIntensity");
+}
 
-void CQenPlyr::SetAction(const char*) {}
+void CQenPlyr::SetAction(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetAction");
+}
 
-void CQenPlyr::SetObjectVisibility(const char*, unsigned char) {}
+void CQenPlyr::SetObjectVisibility(const char*, unsigned char)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectVisibility");
+}
 
-void CQenPlyr::SetAttributeVisibility(const char*, unsigned char) {}
+void CQenPlyr::SetAttributeVisibility(const char*, unsigned char)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeVisibility");
+}
 
-void CQenPlyr::SetObjectAppearance(const char*, int32_t) {}
+void CQenPlyr::SetObjectAppearance(const char*, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectAppearance");
+}
 
-void CQenPlyr::SetAttributeAppearance(const char*, int32_t) {}
+void CQenPlyr::SetAttributeAppearance(const char*, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeAppearance");
+}
 
-void CQenPlyr::AddObjectAt(const char*, float, float, float, float, float, float) {}
+void CQenPlyr::AddObjectAt(const char*, float, float, float, float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::AddObjectAt");
+}
 
-void CQenPlyr::AddObjectAhead(const char*, float) {}
+void CQenPlyr::AddObjectAhead(const char*, float)
+{
+    KubNotYetBuilt("CQenPlyr::AddObjectAhead");
+}
 
-void CQenPlyr::SetObjectPosition(float, float, float) {}
+void CQenPlyr::SetObjectPosition(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectPosition");
+}
 
-void CQenPlyr::GetObjectPosition(float*, float*, float*) {}
+void CQenPlyr::GetObjectPosition(float*, float*, float*)
+{
+    KubNotYetBuilt("CQenPlyr::GetObjectPosition");
+}
 
-void CQenPlyr::SetObjectRotation(float, float, float) {}
+void CQenPlyr::SetObjectRotation(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectRotation");
+}
 
-void CQenPlyr::GetObjectRotation(float*, float*, float*) {}
+void CQenPlyr::GetObjectRotation(float*, float*, float*)
+{
+    KubNotYetBuilt("CQenPlyr::GetObjectRotation");
+}
 
-void CQenPlyr::SetCameraPosRevised(float, float, float) {}
+void CQenPlyr::SetCameraPosRevised(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetCameraPosRevised");
+}
 
 void CQenPlyr::GetCameraPosRevised(float* x, float* y, float* z)
 {
@@ -141,44 +292,73 @@ void CQenPlyr::GetCameraPosRevised(float* x, float* y, float* z)
     *z = -cameraPosition.z / unitScale;
 }
 
-void CQenPlyr::ShowGuide(int32_t) {}
+void CQenPlyr::ShowGuide(int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::ShowGuide");
+}
 
-void CQenPlyr::SetObjectAlpha(const char*, int32_t) {}
+void CQenPlyr::SetObjectAlpha(const char*, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectAlpha");
+}
 
-void CQenPlyr::SetAttributeAlpha(const char*, int32_t) {}
+void CQenPlyr::SetAttributeAlpha(const char*, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeAlpha");
+}
 
-void CQenPlyr::BeginUpdate() {}
+void CQenPlyr::BeginUpdate()
+{
+    KubNotYetBuilt("CQenPlyr::BeginUpdate");
+}
 
-void CQenPlyr::EndUpdate() {}
+void CQenPlyr::EndUpdate()
+{
+    KubNotYetBuilt("CQenPlyr::EndUpdate");
+}
 
-void CQenPlyr::ApplyFilter(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void CQenPlyr::ApplyFilter(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::ApplyFilter");
+}
 
-void CQenPlyr::ResetFilter() {}
+void CQenPlyr::ResetFilter()
+{
+    KubNotYetBuilt("CQenPlyr::ResetFilter");
+}
 
 void CQenPlyr::GetAttributeTexture(const char*, char* text)
 {
+    KubNotYetBuilt("CQenPlyr::GetAttributeTexture");
     text[0] = '\0';
 }
 
 void CQenPlyr::GetAttributeColor(const char*, int32_t* value)
 {
+    KubNotYetBuilt("CQenPlyr::GetAttributeColor");
     *value = 0;
 }
 
 void CQenPlyr::GetObjectTexture(const char*, char* text)
 {
+    KubNotYetBuilt("CQenPlyr::GetObjectTexture");
     text[0] = '\0';
 }
 
 void CQenPlyr::GetObjectColor(const char*, int32_t* value)
 {
+    KubNotYetBuilt("CQenPlyr::GetObjectColor");
     *value = 0;
 }
 
-void CQenPlyr::MoveCameraRevised(float, float, float) {}
+void CQenPlyr::MoveCameraRevised(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::MoveCameraRevised");
+}
 
 int CQenPlyr::OnJoyClicked(unsigned, unsigned, long)
 {
+    KubNotYetBuilt("CQenPlyr::OnJoyClicked");
     return 0;
 }
 
@@ -187,39 +367,64 @@ float CQenPlyr::GetProjectionAngle()
     return projectionAngle;
 }
 
-void CQenPlyr::RemapAttributeTexture(const char*) {}
+void CQenPlyr::RemapAttributeTexture(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::RemapAttributeTexture");
+}
 
-void CQenPlyr::RemapObjectTexture(const char*) {}
+void CQenPlyr::RemapObjectTexture(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::RemapObjectTexture");
+}
 
-void CQenPlyr::SetAttributeMaterial(const char*, int32_t, int32_t) {}
+void CQenPlyr::SetAttributeMaterial(const char*, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeMaterial");
+}
 
-void CQenPlyr::SetObjectMaterial(const char*, int32_t, int32_t) {}
+void CQenPlyr::SetObjectMaterial(const char*, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectMaterial");
+}
 
 void CQenPlyr::GetAttributeMaterial(const char*, int32_t, int32_t* value)
 {
+    KubNotYetBuilt("CQenPlyr::GetAttributeMaterial");
     *value = 0;
 }
 
 void CQenPlyr::GetObjectMaterial(const char*, int32_t, int32_t* value)
 {
+    KubNotYetBuilt("CQenPlyr::GetObjectMaterial");
     *value = 0;
 }
 
-void CQenPlyr::SetAttributeMap(const char*, int32_t, const char*) {}
+void CQenPlyr::SetAttributeMap(const char*, int32_t, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeMap");
+}
 
-void CQenPlyr::SetObjectMap(const char*, int32_t, const char*) {}
+void CQenPlyr::SetObjectMap(const char*, int32_t, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectMap");
+}
 
 void CQenPlyr::GetAttributeMap(const char*, int32_t, char* text)
 {
+    KubNotYetBuilt("CQenPlyr::GetAttributeMap");
     text[0] = '\0';
 }
 
 void CQenPlyr::GetObjectMap(const char*, int32_t, char* text)
 {
+    KubNotYetBuilt("CQenPlyr::GetObjectMap");
     text[0] = '\0';
 }
 
-void CQenPlyr::SetSelectedObject(int32_t) {}
+void CQenPlyr::SetSelectedObject(int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetSelectedObject");
+}
 
 int32_t CQenPlyr::GetSelectedObject()
 {
@@ -228,73 +433,134 @@ int32_t CQenPlyr::GetSelectedObject()
     return -1;
 }
 
-void CQenPlyr::GetObjectCenter(float*, float*, float*) {}
+void CQenPlyr::GetObjectCenter(float*, float*, float*)
+{
+    KubNotYetBuilt("CQenPlyr::GetObjectCenter");
+}
 
-void CQenPlyr::BlinkAttribute(const char*) {}
+void CQenPlyr::BlinkAttribute(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::BlinkAttribute");
+}
 
-void CQenPlyr::ModulateSceneBrightness(float, float, float, float, float, float, float) {}
+void CQenPlyr::ModulateSceneBrightness(float, float, float, float, float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::ModulateSceneBrightness");
+}
 
-void CQenPlyr::ResetSceneBrightness() {}
+void CQenPlyr::ResetSceneBrightness()
+{
+    KubNotYetBuilt("CQenPlyr::ResetSceneBrightness");
+}
 
-void CQenPlyr::AddKUBAt(const char*, const char*, float, float, float, float, float, float, float, float, float) {}
+void CQenPlyr::AddKUBAt(const char*, const char*, float, float, float, float, float, float, float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::AddKUBAt");
+}
 
-void CQenPlyr::SetBkColor(int32_t, int32_t) {}
+void CQenPlyr::SetBkColor(int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetBkColor");
+}
 
 void CQenPlyr::GetBkColor(int32_t which, int32_t* color)
 {
     *color = static_cast<int32_t>(which == 0 ? bkColor : fileBkColor);
 }
 
-void CQenPlyr::SetBkImage(int32_t, const char*) {}
+void CQenPlyr::SetBkImage(int32_t, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetBkImage");
+}
 
 void CQenPlyr::GetBkImage(int32_t, char* text)
 {
+    KubNotYetBuilt("CQenPlyr::GetBkImage");
     text[0] = '\0';
 }
 
-void CQenPlyr::DeleteObjectByName(const char*, int32_t) {}
+void CQenPlyr::DeleteObjectByName(const char*, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::DeleteObjectByName");
+}
 
-void CQenPlyr::SetAttributeMap2(const char*, int32_t, const char*, const char*) {}
+void CQenPlyr::SetAttributeMap2(const char*, int32_t, const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeMap2");
+}
 
-void CQenPlyr::SetObjectMap2(const char*, int32_t, const char*, const char*) {}
+void CQenPlyr::SetObjectMap2(const char*, int32_t, const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetObjectMap2");
+}
 
-void CQenPlyr::SetKubMaterial(int32_t, const char*, int32_t, int32_t) {}
+void CQenPlyr::SetKubMaterial(int32_t, const char*, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::SetKubMaterial");
+}
 
 void CQenPlyr::GetKubMaterial(int32_t, const char*, int32_t, int32_t* value)
 {
+    KubNotYetBuilt("CQenPlyr::GetKubMaterial");
     *value = 0;
 }
 
-void CQenPlyr::SetKubMap(int32_t, const char*, int32_t, const char*, const char*) {}
+void CQenPlyr::SetKubMap(int32_t, const char*, int32_t, const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetKubMap");
+}
 
 void CQenPlyr::GetKubMap(int32_t, const char*, int32_t, char* text)
 {
+    KubNotYetBuilt("CQenPlyr::GetKubMap");
     text[0] = '\0';
 }
 
-void CQenPlyr::SetChildObjectScale(int32_t, float, float, float) {}
+void CQenPlyr::SetChildObjectScale(int32_t, float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetChildObjectScale");
+}
 
-void CQenPlyr::GetChildObjectScale(int32_t, float*, float*, float*) {}
+void CQenPlyr::GetChildObjectScale(int32_t, float*, float*, float*)
+{
+    KubNotYetBuilt("CQenPlyr::GetChildObjectScale");
+}
 
-void CQenPlyr::CopySelectedObject(float, float, float) {}
+void CQenPlyr::CopySelectedObject(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::CopySelectedObject");
+}
 
 int32_t CQenPlyr::NotifyMouseWheel(int32_t, int32_t, int32_t)
 {
+    KubNotYetBuilt("CQenPlyr::NotifyMouseWheel");
     return 0;
 }
 
-void CQenPlyr::SelectAttribute(const char*) {}
+void CQenPlyr::SelectAttribute(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SelectAttribute");
+}
 
 void CQenPlyr::GetSelAttr(char* text)
 {
     CopyToSlot(text, kPropertyTextSize, selectedAttributeName.c_str());
 }
 
-void CQenPlyr::SetSelAttr(const char*) {}
+void CQenPlyr::SetSelAttr(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetSelAttr");
+}
 
-void CQenPlyr::PreSetMetaData(const char*) {}
+void CQenPlyr::PreSetMetaData(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::PreSetMetaData");
+}
 
-void CQenPlyr::ScriptSetMetaData(const char*) {}
+void CQenPlyr::ScriptSetMetaData(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::ScriptSetMetaData");
+}
 
 void CQenPlyr::GetMetaData(char** out)
 {
@@ -302,29 +568,52 @@ void CQenPlyr::GetMetaData(char** out)
     if (selected) *out = FileMetadataCopy(*this, selected->fileIndex);
 }
 
-void CQenPlyr::ScriptSetBackDrop(const char*, float, float, float, float, float) {}
+void CQenPlyr::ScriptSetBackDrop(const char*, float, float, float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::ScriptSetBackDrop");
+}
 
 void CQenPlyr::GetObjectNoFromMetaData(const char*, int32_t* index)
 {
+    KubNotYetBuilt("CQenPlyr::GetObjectNoFromMetaData");
     *index = -1;
 }
 
-void CQenPlyr::DeleteObjectByNo(int32_t) {}
+void CQenPlyr::DeleteObjectByNo(int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::DeleteObjectByNo");
+}
 
-void CQenPlyr::ExchangeMetaData(const char*, const char*) {}
+void CQenPlyr::ExchangeMetaData(const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::ExchangeMetaData");
+}
 
-void CQenPlyr::SetAttributeMetaData(int32_t, const char*, const char*) {}
+void CQenPlyr::SetAttributeMetaData(int32_t, const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetAttributeMetaData");
+}
 
 void CQenPlyr::GetAttributeMetaData(int32_t, const char*, char** out)
 {
+    KubNotYetBuilt("CQenPlyr::GetAttributeMetaData");
     *out = nullptr;
 }
 
-void CQenPlyr::AttachKUBToWall(const char*, const char*, float, float, float) {}
+void CQenPlyr::AttachKUBToWall(const char*, const char*, float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::AttachKUBToWall");
+}
 
-void CQenPlyr::AddObjectWithParameter(const char*, const char*) {}
+void CQenPlyr::AddObjectWithParameter(const char*, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::AddObjectWithParameter");
+}
 
-void CQenPlyr::SetMetaDataByNo(int32_t, const char*) {}
+void CQenPlyr::SetMetaDataByNo(int32_t, const char*)
+{
+    KubNotYetBuilt("CQenPlyr::SetMetaDataByNo");
+}
 
 void CQenPlyr::GetMetaDataByNo(int32_t index, char** out)
 {
@@ -334,22 +623,39 @@ void CQenPlyr::GetMetaDataByNo(int32_t index, char** out)
     if (char* text = FileMetadataCopy(*this, object->fileIndex)) *out = text;
 }
 
-void CQenPlyr::MoveObject(float, float, float) {}
+void CQenPlyr::MoveObject(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::MoveObject");
+}
 
 int32_t CQenPlyr::Undo()
 {
+    KubNotYetBuilt("CQenPlyr::Undo");
     return 0;
 }
 
 int32_t CQenPlyr::Redo()
 {
+    KubNotYetBuilt("CQenPlyr::Redo");
     return 0;
 }
 
-void CQenPlyr::ApplyVariation(const char*) {}
+void CQenPlyr::ApplyVariation(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::ApplyVariation");
+}
 
-void CQenPlyr::ScriptSetInitCamParam(float, float, float) {}
+void CQenPlyr::ScriptSetInitCamParam(float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::ScriptSetInitCamParam");
+}
 
-void CQenPlyr::SetChildObjectRotation(int32_t, float, float, float) {}
+void CQenPlyr::SetChildObjectRotation(int32_t, float, float, float)
+{
+    KubNotYetBuilt("CQenPlyr::SetChildObjectRotation");
+}
 
-void CQenPlyr::GetChildObjectRotation(int32_t, float*, float*, float*) {}
+void CQenPlyr::GetChildObjectRotation(int32_t, float*, float*, float*)
+{
+    KubNotYetBuilt("CQenPlyr::GetChildObjectRotation");
+}

@@ -3,5 +3,9 @@
 // the file put them.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::MoveToCamera() {}
+void CQenPlyr::MoveToCamera()
+{
+    KubNotYetBuilt("CQenPlyr::MoveToCamera");
+}

@@ -1,5 +1,9 @@
 // Selecting objects for the page. Not yet built: the selection is left as it is.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::SelectFirstParent() {}
+void CQenPlyr::SelectFirstParent()
+{
+    KubNotYetBuilt("CQenPlyr::SelectFirstParent");
+}

@@ -2,5 +2,9 @@
 // nothing.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::PlaySoundFile(const char*) {}
+void CQenPlyr::PlaySoundFile(const char*)
+{
+    KubNotYetBuilt("CQenPlyr::PlaySoundFile");
+}

@@ -2,6 +2,7 @@
 // with editing; what is here lets the player empty the manager with the scene.
 
 #include "UndoManager.h"
+#include "NotYetBuilt.h"
 
 kubOperation::~kubOperation()
 {
@@ -45,6 +46,12 @@ void kubOperationManager::reset()
 }
 
 // Not yet built: with no recording there is no step to close and a selection change leaves none.
-void kubOperationManager::addSelObjCommand(kubObject**, kubObject*, kubObject*) {}
+void kubOperationManager::addSelObjCommand(kubObject**, kubObject*, kubObject*)
+{
+    KubNotYetBuilt("kubOperationManager::addSelObjCommand");
+}
 
-void kubOperationManager::pushoperation() {}
+void kubOperationManager::pushoperation()
+{
+    KubNotYetBuilt("kubOperationManager::pushoperation");
+}

@@ -2,5 +2,9 @@
 // sees every wall.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::CheckSegmentVisibility() {}
+void CQenPlyr::CheckSegmentVisibility()
+{
+    KubNotYetBuilt("CQenPlyr::CheckSegmentVisibility");
+}

@@ -2,5 +2,9 @@
 // the heights last stored stay as they are.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::GetFloorCeiling(const _D3DVECTOR&) {}
+void CQenPlyr::GetFloorCeiling(const _D3DVECTOR&)
+{
+    KubNotYetBuilt("CQenPlyr::GetFloorCeiling");
+}

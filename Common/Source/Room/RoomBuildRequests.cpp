@@ -2,7 +2,14 @@
 // scene stays as it is and no room event is sent.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::CreateMadori() {}
+void CQenPlyr::CreateMadori()
+{
+    KubNotYetBuilt("CQenPlyr::CreateMadori");
+}
 
-void CQenPlyr::CreateMadori2() {}
+void CQenPlyr::CreateMadori2()
+{
+    KubNotYetBuilt("CQenPlyr::CreateMadori2");
+}

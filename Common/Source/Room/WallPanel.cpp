@@ -2,5 +2,9 @@
 // wall panel adds nothing to the scene.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::ExchangeToWallObject() {}
+void CQenPlyr::ExchangeToWallObject()
+{
+    KubNotYetBuilt("CQenPlyr::ExchangeToWallObject");
+}

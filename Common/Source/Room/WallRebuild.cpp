@@ -2,5 +2,9 @@
 // until then a wall keeps the mesh it has.
 
 #include "QenPlyr.h"
+#include "NotYetBuilt.h"
 
-void CQenPlyr::RebuildWall(kubObject*) {}
+void CQenPlyr::RebuildWall(kubObject*)
+{
+    KubNotYetBuilt("CQenPlyr::RebuildWall");
+}

@@ -1,11 +1,15 @@
 // The page authors' reference of the scripting methods, written from the method table: one Markdown section with a
-// row per method (its arguments, what it answers and what a wrong call does). docs/methods.md is this text; the
-// build regenerates it and a test holds the checked-in copy to it.
+// row per method (its parameters, what it answers, whether it is built, what it does and what a wrong call does),
+// and the README's list of the methods that are not built yet. docs/methods.md and that part of README.md are these
+// texts; the build regenerates the reference, and tests hold the checked-in copies to them.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../MethodTable.h"
+#include "MethodParameters.h"
 
 namespace kub_method_docs
 {
@@ -53,12 +57,26 @@ inline std::string ResultWords(const kub_method::MethodInfo& m)
 inline std::string ArgumentWords(const kub_method::MethodInfo& m)
 {
     if (m.argCount == 0) return "none (any arguments are ignored)";
+    const std::vector<std::string> names = kub_method::ParameterNames(m);
     std::string words;
     for (int k = 0; k < m.argCount; ++k) {
         if (k) words += ", ";
-        words += ArgWord(m.args[k]);
+        words += names[static_cast<size_t>(k)] + ": " + ArgWord(m.args[k]);
     }
     return words;
+}
+
+inline const char* StatusWords(kub_method::Status status)
+{
+    switch (status) {
+    case kub_method::Status::built:
+        return "built";
+    case kub_method::Status::not_built:
+        return "not built yet";
+    case kub_method::Status::by_design:
+        return "does nothing by design";
+    }
+    return "";
 }
 
 inline std::string NoteWords(const kub_method::MethodInfo& m)
@@ -74,12 +92,21 @@ inline std::string NoteWords(const kub_method::MethodInfo& m)
     return "";
 }
 
+// A text for a table cell: a bar would end the cell.
+inline std::string Cell(const std::string& text)
+{
+    std::string cell;
+    for (char c : text)
+        cell += c == '|' ? std::string("\\|") : std::string(1, c);
+    return cell;
+}
+
 inline std::string MethodReferenceMarkdown()
 {
     std::string text =
         "# Scripting methods\n"
         "\n"
-        "Generated from Mac/Shell/MethodTable.def by Mac/Shell/tools/MethodDocs.cpp; do not edit by hand.\n"
+        "Generated from Mac/Shell/MethodTable.def by Mac/Shell/tools/MethodDocs.h; do not edit by hand.\n"
         "\n"
         "The plug-in element offers these methods to the page's script. Names are matched exactly, case included.\n"
         "A method that takes arguments does nothing and answers undefined unless it gets exactly its count; a\n"
@@ -87,12 +114,67 @@ inline std::string MethodReferenceMarkdown()
         "makes the method do nothing, except where it may be null. Integers given as text are read as their\n"
         "leading decimal digits; numbers are single precision. The element has no usable properties.\n"
         "\n"
-        "| # | method | arguments | answers | note |\n"
-        "|---|---|---|---|---|\n";
+        "A method that is not built yet is accepted and answers as listed, but the operation behind it is a\n"
+        "placeholder: it changes nothing, and a getter answers what it answers when nothing matches.\n"
+        "\n"
+        "| # | method | arguments | answers | status | meaning | note |\n"
+        "|---|---|---|---|---|---|---|\n";
     for (const kub_method::MethodInfo& m : kub_method::kMethods)
         text += "| " + std::to_string(m.index) + " | " + m.name + " | " + ArgumentWords(m) + " | " + ResultWords(m) +
-                " | " + NoteWords(m) + " |\n";
+                " | " + StatusWords(m.status) + " | " + Cell(m.meaning) + " | " + NoteWords(m) + " |\n";
     return text;
+}
+
+// ---- The README's list of what is not built ----
+// The lines between these markers in README.md are NotBuiltListMarkdown().
+constexpr const char* kReadmeListStart =
+    "<!-- Generated from Mac/Shell/MethodTable.def by Mac/Shell/tools/MethodDocs.h (kub_methodgen readme) -->\n";
+constexpr const char* kReadmeListEnd = "<!-- End of the generated list -->\n";
+
+// A paragraph broken into lines of at most width characters, between words.
+inline std::string Wrapped(const std::string& paragraph, size_t width = 116)
+{
+    std::string text, line;
+    size_t at = 0;
+    while (at < paragraph.size()) {
+        size_t end = paragraph.find(' ', at);
+        if (end == std::string::npos) end = paragraph.size();
+        const std::string word = paragraph.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    return text + line + "\n";
+}
+
+// The names of the methods of one status in alphabetical order, as "A, B and C".
+inline std::string MethodsOfStatus(kub_method::Status status)
+{
+    std::vector<std::string> names;
+    for (const kub_method::MethodInfo& m : kub_method::kMethods)
+        if (m.status == status) names.push_back(m.name);
+    std::sort(names.begin(), names.end());
+    std::string words;
+    for (size_t k = 0; k < names.size(); ++k)
+        words += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    return words;
+}
+
+inline std::string NotBuiltListMarkdown()
+{
+    int notBuilt = 0;
+    for (const kub_method::MethodInfo& m : kub_method::kMethods)
+        notBuilt += m.status == kub_method::Status::not_built;
+    return Wrapped("Script methods that are accepted but do nothing yet, because the operations behind them are not "
+                   "built (" +
+                   std::to_string(notBuilt) + " of " + std::to_string(kub_method::kMethodCount) +
+                   "; each reaches a placeholder that says so once in the system log, and `kubhost "
+                   "--report-placeholders` lists the methods that reached one): " +
+                   MethodsOfStatus(kub_method::Status::not_built) + ".") +
+           "\n" + Wrapped("These do nothing by design: " + MethodsOfStatus(kub_method::Status::by_design) + ".");
 }
 
 } // namespace kub_method_docs

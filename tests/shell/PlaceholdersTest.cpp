@@ -1,0 +1,351 @@
+// The operations that are still placeholders, listed here to be read in review; the list shrinks as they are
+// built. Each calls the marker KubNotYetBuilt with its name (Platform/NotYetBuilt.h): the names the code's markers
+// declare are gathered from the sources and held to the list, every file that says "Not yet built" has a marker,
+// and the method table calls a method not built exactly when the player's operation behind it is a placeholder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "MethodTable.h"
+
+#ifndef KUB_SOURCE_DIR
+#error "the test reads the sources"
+#endif
+
+namespace
+{
+
+// Grouped by the file that holds them.
+const char* const kPlaceholders[] = {
+    // AttributeActions.cpp
+    "CQenPlyr::FireAttribute",
+    // Backdrop.cpp
+    "CQenPlyr::SetBackDrop",
+    // CameraFraming.cpp
+    "CQenPlyr::FrameIn",
+    // CameraModes.cpp
+    "CQenPlyr::SetViewMode",
+    "CQenPlyr::SetCameraMode",
+    // CameraPosDir.cpp
+    "CQenPlyr::GetCameraPosDir",
+    // CameraSetup.cpp
+    "CQenPlyr::LookAtCameraTarget",
+    "CQenPlyr::SetInitCamParam",
+    // CameraView.cpp
+    "CQenPlyr::SetViewMatrix",
+    // FileMetadata.cpp
+    "CQenPlyr::SetMetaData",
+    // Grouping.cpp
+    "CQenPlyr::ProcessGrouping",
+    // InputHandlers.cpp
+    "CQenPlyr::OnLButtonDown",
+    "CQenPlyr::OnLButtonDblClick",
+    "CQenPlyr::OnLButtonUp",
+    "CQenPlyr::OnRButtonDown",
+    "CQenPlyr::OnRButtonUp",
+    "CQenPlyr::OnMButtonDown",
+    "CQenPlyr::OnMButtonUp",
+    "CQenPlyr::OnMouseMove",
+    "CQenPlyr::OnMouseWheel",
+    "CQenPlyr::OnKeyDown",
+    "CQenPlyr::OnKeyUp",
+    "CQenPlyr::OnHotKey",
+    // MouseInput.cpp
+    "CQenPlyr::GetMouseCoords",
+    "CQenPlyr::GetDblClickInterval",
+    // NavigationApi.cpp
+    "CQenPlyr::SetAttributeColor",
+    "CQenPlyr::SetAttributeTexture",
+    "CQenPlyr::Home",
+    "CQenPlyr::Straighten",
+    "CQenPlyr::SetCameraPosition",
+    "CQenPlyr::SetCameraRotation",
+    "CQenPlyr::MoveCamera",
+    "CQenPlyr::GoForward",
+    "CQenPlyr::TurnLeftRight",
+    "CQenPlyr::ProjectionAngle",
+    "CQenPlyr::ProjectionDistance",
+    "CQenPlyr::AddObject",
+    "CQenPlyr::DeleteObject",
+    "CQenPlyr::DeselectObject",
+    "CQenPlyr::SetBoundingBox",
+    "CQenPlyr::SetObjectLock",
+    "CQenPlyr::GetObjectLock",
+    "CQenPlyr::SetObjectCollision",
+    "CQenPlyr::GetObjectCollision",
+    "CQenPlyr::TranslationMode",
+    "CQenPlyr::SetMoveAxis",
+    "CQenPlyr::SetRotationAxis",
+    "CQenPlyr::SetRotationIncrement",
+    "CQenPlyr::TurnObject",
+    "CQenPlyr::SetObjectScale",
+    "CQenPlyr::GetObjectScale",
+    "CQenPlyr::SetObjectSize",
+    "CQenPlyr::GetObjectSize",
+    "CQenPlyr::SetObjectTexture",
+    "CQenPlyr::SetObjectColor",
+    "CQenPlyr::ZoomIn",
+    "CQenPlyr::ZoomOut",
+    "CQenPlyr::ZoomDefault",
+    "CQenPlyr::SetCameraHeight",
+    "CQenPlyr::SetTopView",
+    "CQenPlyr::RotateCameraView",
+    "CQenPlyr::SetLightColor",
+    "CQenPlyr::SetLightIntensity",
+    "CQenPlyr::SetAction",
+    "CQenPlyr::SetObjectVisibility",
+    "CQenPlyr::SetAttributeVisibility",
+    "CQenPlyr::SetObjectAppearance",
+    "CQenPlyr::SetAttributeAppearance",
+    "CQenPlyr::AddObjectAt",
+    "CQenPlyr::AddObjectAhead",
+    "CQenPlyr::SetObjectPosition",
+    "CQenPlyr::GetObjectPosition",
+    "CQenPlyr::SetObjectRotation",
+    "CQenPlyr::GetObjectRotation",
+    "CQenPlyr::SetCameraPosRevised",
+    "CQenPlyr::ShowGuide",
+    "CQenPlyr::SetObjectAlpha",
+    "CQenPlyr::SetAttributeAlpha",
+    "CQenPlyr::BeginUpdate",
+    "CQenPlyr::EndUpdate",
+    "CQenPlyr::ApplyFilter",
+    "CQenPlyr::ResetFilter",
+    "CQenPlyr::GetAttributeTexture",
+    "CQenPlyr::GetAttributeColor",
+    "CQenPlyr::GetObjectTexture",
+    "CQenPlyr::GetObjectColor",
+    "CQenPlyr::MoveCameraRevised",
+    "CQenPlyr::OnJoyClicked",
+    "CQenPlyr::RemapAttributeTexture",
+    "CQenPlyr::RemapObjectTexture",
+    "CQenPlyr::SetAttributeMaterial",
+    "CQenPlyr::SetObjectMaterial",
+    "CQenPlyr::GetAttributeMaterial",
+    "CQenPlyr::GetObjectMaterial",
+    "CQenPlyr::SetAttributeMap",
+    "CQenPlyr::SetObjectMap",
+    "CQenPlyr::GetAttributeMap",
+    "CQenPlyr::GetObjectMap",
+    "CQenPlyr::SetSelectedObject",
+    "CQenPlyr::GetObjectCenter",
+    "CQenPlyr::BlinkAttribute",
+    "CQenPlyr::ModulateSceneBrightness",
+    "CQenPlyr::ResetSceneBrightness",
+    "CQenPlyr::AddKUBAt",
+    "CQenPlyr::SetBkColor",
+    "CQenPlyr::SetBkImage",
+    "CQenPlyr::GetBkImage",
+    "CQenPlyr::DeleteObjectByName",
+    "CQenPlyr::SetAttributeMap2",
+    "CQenPlyr::SetObjectMap2",
+    "CQenPlyr::SetKubMaterial",
+    "CQenPlyr::GetKubMaterial",
+    "CQenPlyr::SetKubMap",
+    "CQenPlyr::GetKubMap",
+    "CQenPlyr::SetChildObjectScale",
+    "CQenPlyr::GetChildObjectScale",
+    "CQenPlyr::CopySelectedObject",
+    "CQenPlyr::NotifyMouseWheel",
+    "CQenPlyr::SelectAttribute",
+    "CQenPlyr::SetSelAttr",
+    "CQenPlyr::PreSetMetaData",
+    "CQenPlyr::ScriptSetMetaData",
+    "CQenPlyr::ScriptSetBackDrop",
+    "CQenPlyr::GetObjectNoFromMetaData",
+    "CQenPlyr::DeleteObjectByNo",
+    "CQenPlyr::ExchangeMetaData",
+    "CQenPlyr::SetAttributeMetaData",
+    "CQenPlyr::GetAttributeMetaData",
+    "CQenPlyr::AttachKUBToWall",
+    "CQenPlyr::AddObjectWithParameter",
+    "CQenPlyr::SetMetaDataByNo",
+    "CQenPlyr::MoveObject",
+    "CQenPlyr::Undo",
+    "CQenPlyr::Redo",
+    "CQenPlyr::ApplyVariation",
+    "CQenPlyr::ScriptSetInitCamParam",
+    "CQenPlyr::SetChildObjectRotation",
+    "CQenPlyr::GetChildObjectRotation",
+    // NavigationStep.cpp
+    "CQenPlyr::CheckSpeed",
+    // ObjectPlacement.cpp
+    "CQenPlyr::MoveToCamera",
+    // ObjectSwap.cpp
+    "CQenPlyr::SwapObject",
+    // Picking.cpp
+    "CQenPlyr::PickAttribute",
+    "CQenPlyr::GetPickableObject",
+    "CQenPlyr::CameraHitTest",
+    "CQenPlyr::ControllerHitTest",
+    // SelectionApi.cpp
+    "CQenPlyr::SelectFirstParent",
+    // SoundActions.cpp
+    "CQenPlyr::PlaySoundFile",
+    // UndoCommands.cpp
+    "kubOperationManager::addAddRemoveCommand",
+    "kubOperationManager::addAnimation2Command",
+    // UndoManager.cpp
+    "kubOperationManager::addSelObjCommand",
+    "kubOperationManager::pushoperation",
+    // WallCutAway.cpp
+    "CQenPlyr::CheckSegmentVisibility",
+    // FloorCeiling.cpp
+    "CQenPlyr::GetFloorCeiling",
+    // RebuildWalls.cpp
+    "CQenPlyr::RebuildWalls",
+    // RoomApi.cpp
+    "CQenPlyr::ScriptCreateMadori",
+    "CQenPlyr::GetWallExtent",
+    "CQenPlyr::GetArea",
+    "CQenPlyr::ScriptSetWallParameter",
+    "CQenPlyr::GetWallParameter",
+    // RoomBuildRequests.cpp
+    "CQenPlyr::CreateMadori",
+    "CQenPlyr::CreateMadori2",
+    // WallPanel.cpp
+    "CQenPlyr::ExchangeToWallObject",
+    // WallRebuild.cpp
+    "CQenPlyr::RebuildWall",
+    // ApplyRecords.cpp
+    "CQenPlyr::FixObject",
+    "CQenPlyr::FixGroup",
+    "CQenPlyr::FixToWall",
+    "CQenPlyr::FixAttribute",
+    // DocumentApi.cpp
+    "CQenPlyr::GetSceneInfo",
+    "CQenPlyr::GetKubNames",
+    "CQenPlyr::MergeToRoom",
+    "CQenPlyr::SetFurnInfo",
+    "CQenPlyr::GetOrvInfo",
+    "CQenPlyr::GetOrvInfo2",
+    "CQenPlyr::MapJSON",
+    "CQenPlyr::GetObjectParameter",
+    "CQenPlyr::GetAttributeList",
+    "CQenPlyr::GetGroupList",
+    "CQenPlyr::SetGrpData",
+    "CQenPlyr::GetGrpData",
+    "CQenPlyr::ScriptSetSequence",
+    "CQenPlyr::GetSequence",
+    "CQenPlyr::UpdateFilePath",
+    // JsonSceneReader.cpp
+    "CQenPlyr::UnmapJSON",
+    // LocalDocuments.cpp
+    "CQenPlyr::LoadOrvLocalProc",
+    "CQenPlyr::SaveOrvLocalProc",
+    // Merging.cpp
+    "CQenPlyr::CountMergedOrv",
+    "CQenPlyr::RemoveRoomAndFixtures",
+    // OrvReader.cpp
+    "CQenPlyr::ParseSceneInfo",
+    "CQenPlyr::LoadOrv",
+    // PluginModuleInstance.cpp
+    "ScriptPeer",
+    // PlyrCtrlDialogs.cpp
+    "CPlyrCtrl::Configure",
+    "CPlyrCtrl::Alert(int)",
+    "CPlyrCtrl::Alert(title, text)",
+    "CPlyrCtrl::Confirm(int)",
+    "CPlyrCtrl::Confirm(title, text)",
+    "RemoveConfigWindow",
+    // PlyrCtrlGamePad.cpp
+    "joystickInit",
+    "joystickShutdown",
+    "forceFeedBack",
+    "CPlyrCtrl::doJoyStick",
+    // Sound.cpp
+    "CSound::OnTask",
+};
+
+// The folders whose code may hold placeholders.
+const char* const kSourceFolders[] = {"Common/Source", "Mac"};
+
+struct Sources {
+    std::map<std::string, std::vector<std::string>> markers; // name -> files declaring it
+    std::set<std::string> sayNotYetBuilt;                    // files whose comments say so
+    std::set<std::string> withMarkers;
+};
+
+Sources ReadSources()
+{
+    Sources sources;
+    const std::regex marker(R"re(KubNotYetBuilt\("([^"]*)"\))re");
+    for (const char* folder : kSourceFolders)
+    {
+        const std::filesystem::path root = std::filesystem::path(KUB_SOURCE_DIR) / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            const std::string code = text.str();
+            const std::string file = entry.path().lexically_relative(KUB_SOURCE_DIR).string();
+            if (code.find("Not yet built") != std::string::npos) sources.sayNotYetBuilt.insert(file);
+            for (std::sregex_iterator m(code.begin(), code.end(), marker), end; m != end; ++m) {
+                sources.markers[(*m)[1]].push_back(file);
+                sources.withMarkers.insert(file);
+            }
+        }
+    }
+    return sources;
+}
+
+TEST(Placeholders, TheListIsWhatTheMarkersDeclare)
+{
+    const Sources sources = ReadSources();
+    std::set<std::string> listed;
+    for (const char* name : kPlaceholders)
+        EXPECT_TRUE(listed.insert(name).second) << name << " is listed twice";
+    for (const auto& marker : sources.markers) {
+        EXPECT_TRUE(listed.count(marker.first))
+            << marker.first << " is marked in " << marker.second[0] << " but not listed here";
+        EXPECT_EQ(marker.second.size(), 1u) << marker.first << " is marked more than once";
+    }
+    for (const std::string& name : listed)
+        EXPECT_TRUE(sources.markers.count(name)) << name << " has no marker any more: take it off the list";
+    EXPECT_EQ(listed.size(), sizeof kPlaceholders / sizeof kPlaceholders[0]);
+}
+
+TEST(Placeholders, FilesThatSayNotYetBuiltMarkTheirPlaceholders)
+{
+    const Sources sources = ReadSources();
+    for (const std::string& file : sources.sayNotYetBuilt)
+        EXPECT_TRUE(sources.withMarkers.count(file)) << file << " says \"Not yet built\" but marks nothing";
+    for (const std::string& file : sources.withMarkers)
+        EXPECT_TRUE(sources.sayNotYetBuilt.count(file)) << file << " marks placeholders without saying what waits";
+}
+
+// A method is not built exactly when the player's operation its exported function calls is a placeholder.
+TEST(Placeholders, MethodStatusesFollowTheMarkers)
+{
+    std::set<std::string> placeholders(std::begin(kPlaceholders), std::end(kPlaceholders));
+    int notBuilt = 0;
+    for (const kub_method::MethodInfo& m : kub_method::kMethods) {
+        const std::string operation =
+            std::string("CQenPlyr::") + std::string(m.operation).substr(0, std::string(m.operation).find('('));
+        const bool placeholder = placeholders.count(operation) > 0;
+        notBuilt += m.status == kub_method::Status::not_built;
+        switch (m.status) {
+        case kub_method::Status::not_built:
+            EXPECT_TRUE(placeholder) << m.name << " is not built, but " << operation << " is no placeholder";
+            break;
+        case kub_method::Status::built:
+            EXPECT_FALSE(placeholder) << m.name << " is built, but " << operation << " is a placeholder";
+            break;
+        case kub_method::Status::by_design:
+            EXPECT_FALSE(placeholder) << m.name << " does nothing by design, but " << operation << " waits to be built";
+            break;
+        }
+    }
+    EXPECT_EQ(notBuilt, 134);
+}
+
+} // namespace
