@@ -1,5 +1,5 @@
 // The texture cache: its list and key spaces, and the texture operations that put pixels into pages.
-// Sections: decoded images, the cache list, lookups, uploads and page records.
+// Sections: decoded images and their budget, the cache list, lookups, uploads and page records.
 // Image import, Zup packages and the filters have files of their own (ImageImport*.cpp, ZupPackage.cpp,
 // TextureFilters.cpp), base64 decoding in ImageExportBase64.cpp.
 #include "TextureManager.h"
@@ -8,10 +8,11 @@
 #include "PathUtil.h"
 #include "TextureUpload.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-// ---- Decoded images -----------------------------------------------------------------------------------------------
+// ---- Decoded images and their budget ------------------------------------------------------------------------------
 
 int DeleteObject(CBitmap* bitmap)
 {
@@ -19,6 +20,18 @@ int DeleteObject(CBitmap* bitmap)
     delete[] bitmap->pixels;
     delete bitmap;
     return 1;
+}
+
+bool PixelBudget::Take(uint64_t bytes)
+{
+    if (!Has(bytes)) return false;
+    taken += bytes;
+    return true;
+}
+
+void PixelBudget::Give(uint64_t bytes)
+{
+    taken -= std::min(bytes, taken);
 }
 
 // ---- The cache list -----------------------------------------------------------------------------------------------
