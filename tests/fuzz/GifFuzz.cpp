@@ -3,15 +3,20 @@
 #include "FakeTextureUpload.h"
 #include "TextureManager.h"
 
+// A player's budget scaled to the small textures of these runs: files declaring more pixels end before decoding.
+constexpr uint64_t kPixelBudget = uint64_t(16) << 20;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const uint8_t options = data[0];
     FakeUploadCache f;
     f.cache.maxTextureSize = (options & 2) ? 16 : 64;
+    f.cache.pixels.limit = kPixelBudget;
     Texture* texture = f.cache.Add("anim.gif", false);
     texture->type = (options & 4) ? Texture::Bump : Texture::Base;
     f.cache.CreateFromBuffer(texture, data + 1, size - 1, (options & 1) != 0);
     f.cache.Reset();
+    if (f.cache.pixels.taken != 0) __builtin_trap(); // every page gave its pixels back
     return 0;
 }

@@ -4,6 +4,9 @@
 #include "ImageImport.h"
 #include "TextureManager.h"
 
+// A player's budget scaled to the small textures of these runs: files declaring more pixels end before decoding.
+constexpr uint64_t kPixelBudget = uint64_t(16) << 20;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
@@ -15,16 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data, --size;
 
     int32_t w = 0, h = 0;
-    DeleteObject(DecodeImage(data, size, name, powerOfTwo, half, maxSide, &w, &h));
+    PixelBudget budget;
+    budget.limit = kPixelBudget;
+    DeleteObject(DecodeImage(data, size, name, powerOfTwo, half, maxSide, &w, &h, &budget));
 
     FakeTextureUpload upload;
     TextureManager cache;
     cache.SetUpload(&upload);
     cache.maxTextureSize = 128;
+    cache.pixels.limit = kPixelBudget;
     Texture* texture = cache.Add(name.empty() ? nullptr : name.c_str(), false);
     if (!texture) texture = cache.Add();
     texture->type = (options & 32) ? Texture::Bump : Texture::Base;
     cache.CreateFromBuffer(texture, data, size, half);
     cache.Reset();
+    if (cache.pixels.taken != 0) __builtin_trap(); // every page gave its pixels back
     return 0;
 }

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 
+// A player's budget scaled to the small textures of these runs: files declaring more pixels end before decoding.
+constexpr uint64_t kPixelBudget = uint64_t(16) << 20;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
@@ -13,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TextureManager cache;
     cache.SetUpload(&upload);
     cache.maxTextureSize = 256;
+    cache.pixels.limit = kPixelBudget;
     for (const char* title : {"a.png", "maps/a.png", "b.jpg", "c.bmp", "d.tga"})
         cache.Add(title, false);
     cache.Add("e.png", false)->type = Texture::Bump;
@@ -21,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadZupPackage(cache, file, size, (data[size - 1] & 1) != 0);
     fclose(file);
     cache.Reset();
+    if (cache.pixels.taken != 0) __builtin_trap(); // every page gave its pixels back
     return 0;
 }

@@ -354,3 +354,42 @@ TEST(GifImport, TheBundlesArrowLoadsAsAnAnimation)
         moves = moves || f.upload.images[arrow->pages[p].textureName] != f.upload.images[arrow->pages[0].textureName];
     EXPECT_TRUE(moves) << "the pages differ";
 }
+
+TEST(GifImport, AnimationsPastTheBudgetStayUnloaded)
+{
+    // Every frame on the canvas counts at the larger of its picture and its page while the file is read; the pages
+    // are scaled to the texture size before they are kept.
+    auto onePixelFrames = [](int canvas, int frames) {
+        GifShape shape{canvas, canvas, {}};
+        for (int i = 0; i < frames; ++i)
+            shape.frames.push_back(GifFrame{i % canvas, i % canvas, 1, 1, {uint8_t(i % 3)}});
+        return WriteGif(shape);
+    };
+    const uint64_t kSmall = 64 * 64 * 4, kLarge = 256 * 256 * 4;
+    const struct {
+        const char* name;
+        Bytes file;
+        int maxTextureSize;
+        uint64_t limit;
+        int wantPages; // 0: unloaded
+        uint64_t wantKept;
+    } cases[] = {
+        {"64 one-pixel frames on a canvas, budget for 9 pages", onePixelFrames(64, 64), 1024, 10 * kSmall, 0, 0},
+        {"the same with a budget for the canvas and 64 pages", onePixelFrames(64, 64), 1024, 65 * kSmall, 64,
+         64 * kSmall},
+        {"a canvas alone past the budget", onePixelFrames(256, 2), 1024, kLarge - 1, 0, 0},
+        {"a large canvas read into small pages", onePixelFrames(256, 64), 32, 65 * kLarge, 64, 64 * 32 * 32 * 4},
+        {"the same one frame short of the budget", onePixelFrames(256, 64), 32, 65 * kLarge - 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        l.f.cache.pixels.limit = c.limit;
+        Load(l, c.file, c.maxTextureSize);
+        EXPECT_EQ(l.texture->loaded, c.wantPages > 0) << c.name;
+        EXPECT_EQ(l.texture->loaded ? l.texture->pageCount : 0, c.wantPages) << c.name;
+        EXPECT_EQ(l.f.cache.pixels.taken, c.wantKept) << c.name << ": only the pages stay in the budget";
+        EXPECT_EQ(l.f.upload.CallsOf("Upload").size(), size_t(c.wantPages)) << c.name;
+        l.f.cache.Reset();
+        EXPECT_EQ(l.f.cache.pixels.taken, 0u) << c.name;
+    }
+}

@@ -46,8 +46,8 @@ Picture ReadWithImporter(const Bytes& file, const char* name)
 {
     Picture p;
     int32_t w = 0, h = 0;
-    std::unique_ptr<CBitmap, int (*)(CBitmap*)> b(DecodeImage(file.data(), file.size(), name, false, false, 0, &w, &h),
-                                                  &DeleteObject);
+    std::unique_ptr<CBitmap, int (*)(CBitmap*)> b(
+        DecodeImage(file.data(), file.size(), name, false, false, 0, &w, &h, nullptr), &DeleteObject);
     if (!b) return p;
     p.width = b->width;
     p.height = b->height;

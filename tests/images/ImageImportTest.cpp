@@ -30,7 +30,7 @@ BitmapPtr Decode(const Bytes& file, const std::string& name, bool powerOfTwo = t
                  int32_t maxSide = 1024, int32_t* naturalWidth = nullptr, int32_t* naturalHeight = nullptr)
 {
     return BitmapPtr(
-        DecodeImage(file.data(), file.size(), name, powerOfTwo, half, maxSide, naturalWidth, naturalHeight));
+        DecodeImage(file.data(), file.size(), name, powerOfTwo, half, maxSide, naturalWidth, naturalHeight, nullptr));
 }
 
 // Pixel (x, row) of a bitmap, row 0 the lowest row of the picture.
@@ -486,4 +486,115 @@ TEST(ImageImport, PictureFilesKeepTheirNaturalSizeUnlessAsked)
     EXPECT_EQ(scaled->height, 128);
     EXPECT_EQ(cache.LoadPictureFile(folder.path + "/none.bmp", false, false), nullptr);
     EXPECT_EQ(cache.LoadPictureFile("", false, false), nullptr);
+}
+
+// ---- The pixel budget ---------------------------------------------------------------------------------------------
+
+namespace
+{
+
+// Bytes of the pages of the cache's loaded textures, and how many are loaded.
+uint64_t PageBytes(const TextureManager& cache, int* loaded)
+{
+    uint64_t bytes = 0;
+    *loaded = 0;
+    for (const Texture* t = cache.textures; t; t = t->next) {
+        if (!t->loaded) continue;
+        ++*loaded;
+        for (int i = 0; i < t->pageCount; ++i)
+            bytes += uint64_t(t->pages[i].width) * uint64_t(t->pages[i].height) * 4;
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageImport, DecodingNeedsRoomForItsPicturesAndKeepsNoneOfTheBudget)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* fileName;
+        uint64_t need; // the bitmap, and the natural picture it is read through when scaled or read by stb_image
+    } cases[] = {
+        {"PNG read at its own size", WritePng(Quadrants(64, 32)), "a.png", 64 * 32 * 4},
+        {"PNG scaled from its natural size", WritePng(Quadrants(300, 200)), "a.png", (512 * 256 + 300 * 200) * 4},
+        {"BMP read through stb_image", WriteBmp(Quadrants(64, 32), 24), "a.bmp", 2 * 64 * 32 * 4},
+        {"TGA read through stb_image and scaled", WriteTga(Quadrants(48, 48), 32, false, false), "a.tga",
+         (64 * 64 + 2 * 48 * 48) * 4},
+    };
+    for (const auto& c : cases) {
+        for (const uint64_t limit : {c.need - 1, c.need}) {
+            PixelBudget budget;
+            budget.limit = limit;
+            BitmapPtr b(
+                DecodeImage(c.file.data(), c.file.size(), c.fileName, true, false, 1024, nullptr, nullptr, &budget));
+            EXPECT_EQ(b != nullptr, limit == c.need) << c.name << " with a budget of " << limit;
+            EXPECT_EQ(budget.taken, 0u) << c.name << " with a budget of " << limit;
+        }
+    }
+}
+
+TEST(ImageImport, TexturesPastTheBudgetStayUnloaded)
+{
+    const Bytes png = WritePng(Quadrants(64, 64)); // a page of 16 KiB
+    const struct {
+        const char* name;
+        Bytes file;
+        int textures;   // materials naming the file, each a texture of its own
+        uint64_t limit; // 0: the player's
+        bool half;
+        int wantLoaded; // the first ones
+    } cases[] = {
+        {"twelve materials naming one PNG", png, 12, 4 * 16384, false, 4},
+        {"one byte short of the fourth", png, 12, 4 * 16384 - 1, false, 3},
+        {"at half size", png, 12, 4 * 16384, true, 12},
+        {"a picture alone past the budget", png, 1, 16383, false, 0},
+        {"a BMP header declaring 4096 x 16000", BmpSized(4096, 16000), 1, 0, false, 0},
+        {"a BMP whose page fits, but not with the picture stb_image reads it into", WriteBmp(Quadrants(64, 64), 24), 1,
+         2 * 16384 - 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        FakeUploadCache f;
+        f.cache.maxTextureSize = 1024;
+        if (c.limit) f.cache.pixels.limit = c.limit;
+        for (int i = 0; i < c.textures; ++i) {
+            Texture* t = f.cache.Add(("m" + std::to_string(i) + "/wall.png").c_str(), false);
+            f.cache.CreateFromBuffer(t, c.file.data(), c.file.size(), c.half);
+            EXPECT_EQ(t->loaded, i < c.wantLoaded) << c.name << ": texture " << i;
+        }
+        int loaded = 0;
+        const uint64_t kept = PageBytes(f.cache, &loaded);
+        EXPECT_EQ(loaded, c.wantLoaded) << c.name;
+        EXPECT_EQ(f.cache.pixels.taken, kept) << c.name << ": the budget holds what the pages keep";
+        EXPECT_LE(kept, f.cache.pixels.limit) << c.name;
+        f.cache.Reset();
+        EXPECT_EQ(f.cache.pixels.taken, 0u) << c.name << ": every page gave its pixels back";
+    }
+}
+
+TEST(ImageImport, EachCacheHasABudgetOfItsOwnThatReleasedPagesReturnTo)
+{
+    const Bytes png = WritePng(Quadrants(64, 64));
+    FakeUploadCache first, second; // two players
+    for (FakeUploadCache* f : {&first, &second}) {
+        f->cache.maxTextureSize = 1024;
+        f->cache.pixels.limit = 16384; // one page
+    }
+    auto load = [&png](FakeUploadCache& f, const char* title) {
+        Texture* t = f.cache.Add(title, false);
+        f.cache.CreateFromBuffer(t, png.data(), png.size(), false);
+        return t;
+    };
+    Texture* wall = load(first, "wall.png");
+    EXPECT_TRUE(wall->loaded);
+    EXPECT_FALSE(load(first, "floor.png")->loaded) << "the first player's budget is spent";
+    EXPECT_TRUE(load(second, "wall.png")->loaded) << "the second player's is its own";
+    wall->GenPages(1);
+    EXPECT_EQ(first.cache.pixels.taken, 0u) << "pages made anew give the old ones' pixels back";
+    EXPECT_TRUE(load(first, "ceiling.png")->loaded);
+    first.cache.Reset();
+    EXPECT_EQ(first.cache.pixels.taken, 0u);
+    EXPECT_EQ(second.cache.pixels.taken, 16384u);
+    EXPECT_TRUE(load(first, "floor.png")->loaded) << "a reset cache has its whole budget again";
 }

@@ -244,3 +244,28 @@ TEST(MovieImport, FilesThatCannotBeDecodedLeaveTheTextureUnloaded)
         }
     }
 }
+
+TEST(MovieImport, MoviesPastTheBudgetStayUnloaded)
+{
+    // Ten frames of 32 x 24, each a 32 x 32 page; converting a frame holds two pictures of it, under 16 KiB.
+    const Bytes movie = WriteMovie({"mov", 600, std::vector<int>(10, 60)});
+    const uint64_t kPage = 32 * 32 * 4, kConverting = 16 << 10;
+    const struct {
+        const char* name;
+        uint64_t limit;
+        bool loads;
+    } cases[] = {
+        {"room for the frames being converted and all pages", kConverting + 10 * kPage, true},
+        {"room for nine pages", kConverting / 2 + 9 * kPage, false},
+        {"no room for the declared frame size", 2 << 10, false},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        l.f.cache.pixels.limit = c.limit;
+        Load(l, movie);
+        EXPECT_EQ(l.texture->loaded, c.loads) << c.name;
+        EXPECT_EQ(l.texture->loaded ? l.texture->pageCount : 0, c.loads ? 10 : 0) << c.name;
+        EXPECT_EQ(l.f.cache.pixels.taken, c.loads ? 10 * kPage : 0) << c.name << ": only the pages stay in the budget";
+        EXPECT_EQ(l.f.upload.CallsOf("Upload").size(), c.loads ? 10u : 0u) << c.name;
+    }
+}

@@ -210,3 +210,28 @@ TEST_F(ZupPackageTest, PackagesInMemoryReadTheSame)
     EXPECT_TRUE(a->loaded);
     EXPECT_EQ(f.cache.mainPackagePath, "") << "only LoadZUP names a main package";
 }
+
+TEST_F(ZupPackageTest, EntriesPastTheBudgetLeaveTheirTexturesWaiting)
+{
+    // Large pictures read into 64 x 64 pages: each needs its natural picture while it is scaled, and keeps its page.
+    const uint64_t kPage = 64 * 64 * 4, kNatural = 256 * 256 * 4;
+    std::vector<Entry> entries;
+    std::vector<Texture*> textures;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "wall" + std::to_string(i) + ".png";
+        entries.push_back({name, Png(256)});
+        textures.push_back(f.cache.Add(name.c_str(), false));
+    }
+    const std::string path = Write("walls.zup", WritePackage(entries));
+    f.cache.maxTextureSize = 64;
+    f.cache.pixels.limit = 4 * kPage + kNatural;
+    ASSERT_TRUE(f.cache.LoadZUP(path, false));
+    EXPECT_EQ(Widths(textures), (std::vector<int32_t>{64, 64, 64, 64, 0, 0}))
+        << "the fourth still had room for its page and the natural picture it is scaled from, the fifth not";
+    EXPECT_EQ(f.cache.pixels.taken, 4 * kPage);
+    f.cache.Reset();
+    EXPECT_EQ(f.cache.pixels.taken, 0u);
+    Texture* again = f.cache.Add("wall5.png", false);
+    ASSERT_TRUE(f.cache.LoadZUP(path, false));
+    EXPECT_TRUE(again->loaded) << "a reset cache has its budget back";
+}

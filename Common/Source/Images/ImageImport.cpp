@@ -64,7 +64,7 @@ std::string FindInFolder(const std::string& folder, const std::string& name)
 
 // A file of several frames: GIFs through the GIF reader, anything that is not a still image through the movie
 // reader. A GIF of one frame comes back as a still image. False when neither reader took the file.
-bool CreateFromMovie(const TextureManager& cache, Texture& texture, const uint8_t* bytes, size_t size,
+bool CreateFromMovie(TextureManager& cache, Texture& texture, const uint8_t* bytes, size_t size,
                      const std::string& name, bool halfSize)
 {
     if (IsGifFile(bytes, size)) return CreateFromAnimatedGif(texture, cache, bytes, size, halfSize);
@@ -72,14 +72,15 @@ bool CreateFromMovie(const TextureManager& cache, Texture& texture, const uint8_
     return CreateFromQTMovie(texture, cache, bytes, size, halfSize);
 }
 
-// The texture's pages from an image or movie file in memory; the texture stays unloaded when it cannot be decoded.
+// The texture's pages from an image or movie file in memory; the texture stays unloaded when it cannot be decoded
+// or its pixels do not fit in the cache's budget.
 void LoadImage(TextureManager& cache, Texture& texture, const uint8_t* bytes, size_t size, const std::string& name,
                bool halfSize)
 {
     if (CreateFromMovie(cache, texture, bytes, size, name, halfSize)) return;
     int32_t naturalWidth = 0, naturalHeight = 0;
-    CBitmap* bitmap =
-        DecodeImage(bytes, size, name, true, halfSize, cache.maxTextureSize, &naturalWidth, &naturalHeight);
+    CBitmap* bitmap = DecodeImage(bytes, size, name, true, halfSize, cache.maxTextureSize, &naturalWidth,
+                                  &naturalHeight, &cache.pixels);
     if (bitmap) InstallStill(texture, bitmap, naturalWidth, naturalHeight);
 }
 
@@ -114,5 +115,5 @@ CBitmap* TextureManager::LoadPictureFile(const std::string& path, bool powerOfTw
     std::vector<uint8_t> bytes;
     if (path.empty() || !ReadImageFile(path, bytes)) return nullptr;
     return DecodeImage(bytes.data(), bytes.size(), GetFileNameString(path), powerOfTwo, halfSize, maxTextureSize,
-                       nullptr, nullptr);
+                       nullptr, nullptr, nullptr);
 }

@@ -271,7 +271,7 @@ uint8_t* NewPixels(int32_t width, int32_t height)
 // ---- DecodeImage --------------------------------------------------------------------------------------------------
 
 CBitmap* DecodeImage(const uint8_t* bytes, size_t size, const std::string& fileName, bool powerOfTwo, bool halfSize,
-                     int32_t maxSide, int32_t* naturalWidth, int32_t* naturalHeight)
+                     int32_t maxSide, int32_t* naturalWidth, int32_t* naturalHeight, PixelBudget* budget)
 {
     if (naturalWidth) *naturalWidth = 0;
     if (naturalHeight) *naturalHeight = 0;
@@ -284,6 +284,12 @@ CBitmap* DecodeImage(const uint8_t* bytes, size_t size, const std::string& fileN
     int32_t tw = 0, th = 0;
     TextureSize(w, h, powerOfTwo, halfSize, maxSide, tw, th);
     if (!WithinCap(uint64_t(tw), uint64_t(th))) return nullptr;
+    // stb_image decodes into a picture of its own before the copy; scaling reads through a natural-size one.
+    const uint64_t natural = PixelBytes(w, h);
+    const uint64_t through =
+        (format == ImageFormat::Bmp || format == ImageFormat::Tga ? natural : 0) + (tw == w && th == h ? 0 : natural);
+    PixelClaim claim(budget);
+    if (!claim.Hold(PixelBytes(tw, th) + through)) return nullptr;
 
     std::unique_ptr<uint8_t[]> pixels(NewPixels(tw, th));
     if (!pixels) return nullptr;

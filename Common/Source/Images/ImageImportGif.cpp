@@ -130,7 +130,8 @@ bool GifReader::Read(AnimationFrames& frames)
     int error = 0;
     gif = DGifOpen(&input, &GifInput::Read, &error);
     if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0 ||
-        uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > kMaxGifCanvasPixels || !canvas.Make(gif->SWidth, gif->SHeight))
+        uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > kMaxGifCanvasPixels ||
+        !frames.Work(PixelBytes(gif->SWidth, gif->SHeight)) || !canvas.Make(gif->SWidth, gif->SHeight))
         return false;
     for (;;) {
         GifRecordType type;
@@ -232,17 +233,15 @@ bool IsGifFile(const uint8_t* bytes, size_t size)
     return bytes && size >= 6 && (std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0);
 }
 
-bool CreateFromAnimatedGif(Texture& texture, const TextureManager& cache, const uint8_t* bytes, size_t size,
-                           bool halfSize)
+bool CreateFromAnimatedGif(Texture& texture, TextureManager& cache, const uint8_t* bytes, size_t size, bool halfSize)
 {
     if (!IsGifFile(bytes, size)) return false;
     AnimationFrames frames(cache, halfSize);
     int32_t loopCount = 0;
     {
         GifReader reader(bytes, size);
-        if (!reader.Read(frames) || frames.Count() == 0) return false;
+        if (!reader.Read(frames)) return false;
         loopCount = reader.loopCount;
     }
-    frames.Install(texture, loopCount);
-    return true;
+    return frames.Install(texture, loopCount);
 }

@@ -13,6 +13,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -74,6 +75,26 @@ void QuietLibraryLog()
 
 constexpr int kInputBufferSize = 16 << 10;
 
+// swscale writes whole vectors, so its rows are padded and aligned, with slack after the last one.
+size_t ScaledStride(int width)
+{
+    return (size_t(width) * 4 + 63) & ~size_t(63);
+}
+
+// What converting a frame holds: the converted picture and its copy without the padding.
+uint64_t WorkingBytes(int width, int height)
+{
+    return width > 0 && height > 0 ? ScaledStride(width) * size_t(height) + 64 + PixelBytes(width, height) : 0;
+}
+
+// The largest frame whose two converted pictures fit in what the budget has left. FFmpeg's decoders refuse larger
+// ones before decoding them, also those that probe the streams.
+int64_t MaxFramePixels(const PixelBudget& budget)
+{
+    const uint64_t left = budget.taken < budget.limit ? budget.limit - budget.taken : 0;
+    return int64_t(std::min<uint64_t>(kMaxImagePixels, left / 8));
+}
+
 // One open movie and its video decoder; every FFmpeg object is released with it.
 class MovieReader
 {
@@ -92,7 +113,7 @@ public:
     MovieReader(const MovieReader&) = delete;
     MovieReader& operator=(const MovieReader&) = delete;
 
-    bool Open();
+    bool Open(int64_t maxPixels);
     // Decodes frames into the collection until the movie ends, an error stops it or the collection is full.
     void ReadFrames(AnimationFrames& frames);
     // Frame i's milliseconds: its own duration, else the time to the next frame (or for the last one, to the end of
@@ -106,7 +127,8 @@ private:
         int64_t stamp, duration;
     };
 
-    bool OpenDecoder();
+    bool FindStreams(int64_t maxPixels);
+    bool OpenDecoder(int64_t maxPixels);
     // False once no further frame should be read.
     bool TakeFrame(AnimationFrames& frames);
 
@@ -122,7 +144,7 @@ private:
     std::vector<FrameTiming> timing;
 };
 
-bool MovieReader::Open()
+bool MovieReader::Open(int64_t maxPixels)
 {
     uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kInputBufferSize));
     if (!buffer) return false;
@@ -142,11 +164,21 @@ bool MovieReader::Open()
     const int opened = avformat_open_input(&format, "", nullptr, &options); // frees format on failure
     av_dict_free(&options);
     if (opened < 0) return false;
-    if (avformat_find_stream_info(format, nullptr) < 0) return false;
-    return OpenDecoder();
+    return FindStreams(maxPixels) && OpenDecoder(maxPixels);
 }
 
-bool MovieReader::OpenDecoder()
+bool MovieReader::FindStreams(int64_t maxPixels)
+{
+    std::vector<AVDictionary*> probes(format->nb_streams, nullptr);
+    for (AVDictionary*& probe : probes)
+        av_dict_set_int(&probe, "max_pixels", maxPixels, 0);
+    const int found = avformat_find_stream_info(format, probes.empty() ? nullptr : probes.data());
+    for (AVDictionary*& probe : probes)
+        av_dict_free(&probe);
+    return found >= 0;
+}
+
+bool MovieReader::OpenDecoder(int64_t maxPixels)
 {
     const AVCodec* codec = nullptr;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -156,7 +188,7 @@ bool MovieReader::OpenDecoder()
     decoder = avcodec_alloc_context3(codec);
     if (!decoder || avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) < 0) return false;
     decoder->thread_count = 1; // the player runs on its host's thread alone
-    decoder->max_pixels = int64_t(kMaxImagePixels);
+    decoder->max_pixels = maxPixels;
     if (avcodec_open2(decoder, codec, nullptr) < 0) return false;
     packet = av_packet_alloc();
     frame = av_frame_alloc();
@@ -188,12 +220,11 @@ int32_t MovieReader::FrameMilliseconds(size_t i) const
 bool MovieReader::TakeFrame(AnimationFrames& frames)
 {
     const int w = frame->width, h = frame->height;
-    if (!frames.Room(w, h)) return false;
+    if (!frames.Work(WorkingBytes(w, h)) || !frames.Room(w, h)) return false;
     scaler = sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
                                   nullptr, nullptr, nullptr);
     if (!scaler) return false;
-    // swscale writes whole vectors, so its rows are padded and aligned, with slack after the last one.
-    const size_t stride = (size_t(w) * 4 + 63) & ~size_t(63);
+    const size_t stride = ScaledStride(w);
     try {
         scaled.resize(stride * size_t(h) + 64);
         rgba.resize(size_t(w) * size_t(h) * 4);
@@ -212,6 +243,8 @@ bool MovieReader::TakeFrame(AnimationFrames& frames)
 
 void MovieReader::ReadFrames(AnimationFrames& frames)
 {
+    // The size the stream declares is checked against the budget before anything is decoded.
+    if (!frames.Work(WorkingBytes(decoder->width, decoder->height))) return;
     bool more = true;
     bool draining = false;
     while (more) {
@@ -244,19 +277,17 @@ void MovieReader::ReadFrames(AnimationFrames& frames)
 
 // ---- CreateFromQTMovie --------------------------------------------------------------------------------------------
 
-bool CreateFromQTMovie(Texture& texture, const TextureManager& cache, const uint8_t* bytes, size_t size, bool halfSize)
+bool CreateFromQTMovie(Texture& texture, TextureManager& cache, const uint8_t* bytes, size_t size, bool halfSize)
 {
     if (!bytes || size == 0) return false;
     QuietLibraryLog();
     AnimationFrames frames(cache, halfSize);
     {
         MovieReader reader(bytes, size);
-        if (!reader.Open()) return false;
+        if (!reader.Open(MaxFramePixels(cache.pixels))) return false;
         reader.ReadFrames(frames);
         for (size_t i = 0; i < reader.FramesRead(); ++i)
             frames.SetMilliseconds(i, reader.FrameMilliseconds(i));
     }
-    if (frames.Count() == 0) return false;
-    frames.Install(texture, 0);
-    return true;
+    return frames.Install(texture, 0);
 }

@@ -1,4 +1,5 @@
-// Frames of animated images and movies gathered into a texture's pages, within the page and pixel caps.
+// Frames of animated images and movies gathered into a texture's pages, within the page and pixel caps and the
+// cache's budget.
 #include "ImageImport.h"
 #include "ImageImportMovie.h"
 #include "TextureManager.h"
@@ -12,18 +13,40 @@ namespace
 
 constexpr int32_t kDefaultMilliseconds = 100;
 
+// Takes the bytes of the pages about to be made from the budget of the texture's cache (a texture of no cache
+// counts against none).
+bool TakePages(const Texture& texture, uint64_t bytes)
+{
+    return !texture.manager || texture.manager->pixels.Take(bytes);
+}
+
+// Page i gets the bitmap, and with it its bytes taken by TakePages.
+void FillPage(Texture& texture, int i, CBitmap* bitmap, int32_t naturalWidth, int32_t naturalHeight)
+{
+    const uint64_t bytes = texture.manager ? PixelBytes(bitmap->width, bitmap->height) : 0;
+    texture.GenTexture(i);
+    texture.TexImage(i, bitmap, naturalWidth, naturalHeight);
+    texture.pages[i].budgetBytes = bytes;
+}
+
 } // namespace
 
 void InstallStill(Texture& texture, CBitmap* bitmap, int32_t naturalWidth, int32_t naturalHeight)
 {
+    if (!TakePages(texture, PixelBytes(bitmap->width, bitmap->height))) {
+        DeleteObject(bitmap);
+        return;
+    }
     texture.GenPages(1);
-    texture.GenTexture(0);
-    texture.TexImage(0, bitmap, naturalWidth, naturalHeight);
+    FillPage(texture, 0, bitmap, naturalWidth, naturalHeight);
     texture.loaded = true;
     if (texture.type == Texture::Bump) texture.ConvertToNormalMap();
 }
 
-AnimationFrames::AnimationFrames(const TextureManager& cache, bool halfSize) : cache(cache), halfSize(halfSize) {}
+AnimationFrames::AnimationFrames(TextureManager& cache, bool halfSize)
+    : cache(cache), halfSize(halfSize), claim(&cache.pixels)
+{
+}
 
 AnimationFrames::~AnimationFrames()
 {
@@ -42,12 +65,22 @@ uint64_t FrameCost(int32_t width, int32_t height, int32_t pageWidth, int32_t pag
 
 } // namespace
 
-bool AnimationFrames::Room(int32_t width, int32_t height) const
+bool AnimationFrames::Work(uint64_t bytes)
 {
-    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxImagePixels) return false;
+    overBudget = overBudget || !claim.Hold(bytes + pixels * 4);
+    if (!overBudget) working = bytes;
+    return !overBudget;
+}
+
+bool AnimationFrames::Room(int32_t width, int32_t height)
+{
+    if (overBudget || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxImagePixels) return false;
     int32_t pw = 0, ph = 0;
     TextureSize(width, height, true, halfSize, cache.maxTextureSize, pw, ph);
-    return frames.size() < kMaxAnimationPages && pixels + FrameCost(width, height, pw, ph) <= kMaxAnimationPixels;
+    const uint64_t cost = FrameCost(width, height, pw, ph);
+    if (frames.size() >= kMaxAnimationPages || pixels + cost > kMaxAnimationPixels) return false;
+    overBudget = !cache.pixels.Has(cost * 4);
+    return !overBudget;
 }
 
 bool AnimationFrames::Add(const uint8_t* rgba, int32_t width, int32_t height, int32_t milliseconds)
@@ -55,6 +88,9 @@ bool AnimationFrames::Add(const uint8_t* rgba, int32_t width, int32_t height, in
     if (!rgba || !Room(width, height)) return false;
     int32_t pw = 0, ph = 0;
     TextureSize(width, height, true, halfSize, cache.maxTextureSize, pw, ph);
+    const uint64_t cost = FrameCost(width, height, pw, ph);
+    if (!claim.Hold(working + (pixels + cost) * 4)) return false; // Room saw that it fits
+    // The page is scaled to the size it is drawn at before it is kept: once installed, a frame costs its texture.
     std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[size_t(pw) * size_t(ph) * 4]);
     if (!page) return false;
     if (pw == width && ph == height) {
@@ -75,7 +111,7 @@ bool AnimationFrames::Add(const uint8_t* rgba, int32_t width, int32_t height, in
     bitmap->width = pw;
     bitmap->height = ph;
     bitmap->pixels = page.release();
-    pixels += FrameCost(width, height, pw, ph);
+    pixels += cost;
     return true;
 }
 
@@ -84,25 +120,31 @@ void AnimationFrames::SetMilliseconds(size_t i, int32_t milliseconds)
     if (i < frames.size()) frames[i].milliseconds = milliseconds > 0 ? milliseconds : kDefaultMilliseconds;
 }
 
-void AnimationFrames::Install(Texture& texture, int32_t loopCount)
+bool AnimationFrames::Install(Texture& texture, int32_t loopCount)
 {
-    if (frames.empty()) return;
+    if (frames.empty() || overBudget) return false;
+    // The pages take over what the frames held.
+    claim.Hold(0);
     if (frames.size() == 1) {
         const Frame f = frames.front();
         frames.clear();
         InstallStill(texture, f.bitmap, f.naturalWidth, f.naturalHeight);
-        return;
+        return texture.loaded;
     }
+    uint64_t bytes = 0;
+    for (const Frame& f : frames)
+        bytes += PixelBytes(f.bitmap->width, f.bitmap->height);
+    if (!TakePages(texture, bytes)) return false;
     const int count = int(frames.size());
     texture.GenPages(count);
     for (int i = 0; i < count; ++i) {
         Frame& f = frames[size_t(i)];
-        texture.GenTexture(i);
-        texture.TexImage(i, f.bitmap, f.naturalWidth, f.naturalHeight);
+        FillPage(texture, i, f.bitmap, f.naturalWidth, f.naturalHeight);
         f.bitmap = nullptr; // the page took it
         texture.SetDuration(i, f.milliseconds);
     }
     frames.clear();
     texture.loopCount = loopCount;
     texture.loaded = true;
+    return true;
 }

@@ -1,5 +1,8 @@
-// The sizes textures are read at, and scaling a decoded picture to that size while turning it bottom-up.
+// The sizes textures are read at and what their pixels take of the budget, and scaling a decoded picture to that
+// size while turning it bottom-up.
 #include "ImageImport.h"
+
+#include "TextureManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +76,20 @@ void TextureSize(int32_t naturalWidth, int32_t naturalHeight, bool powerOfTwo, b
 {
     width = Side(naturalWidth, powerOfTwo, halfSize, maxSide);
     height = Side(naturalHeight, powerOfTwo, halfSize, maxSide);
+}
+
+uint64_t PixelBytes(int32_t width, int32_t height)
+{
+    return width > 0 && height > 0 ? uint64_t(width) * uint64_t(height) * 4 : 0;
+}
+
+bool PixelClaim::Hold(uint64_t bytes)
+{
+    if (!budget) return true;
+    if (bytes > held && !budget->Take(bytes - held)) return false;
+    if (bytes < held) budget->Give(held - bytes);
+    held = bytes;
+    return true;
 }
 
 // Rows are combined first, one destination row at a time, so only one row of sums is held whatever the size.

@@ -1,5 +1,5 @@
 // The texture cache: its list and key spaces, and the texture operations that put pixels into pages.
-// Sections: decoded images, the cache list, lookups, uploads and page records.
+// Sections: decoded images and their budget, the cache list, lookups, uploads and page records.
 // Image import, Zup packages, the filters and export belong to the image library (Common/Source/Images).
 #include "TextureManager.h"
 
@@ -7,10 +7,11 @@
 #include "PathUtil.h"
 #include "TextureUpload.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-// ---- Decoded images -----------------------------------------------------------------------------------------------
+// ---- Decoded images and their budget ------------------------------------------------------------------------------
 
 int DeleteObject(CBitmap* bitmap)
 {
@@ -18,6 +19,18 @@ int DeleteObject(CBitmap* bitmap)
     delete[] bitmap->pixels;
     delete bitmap;
     return 1;
+}
+
+bool PixelBudget::Take(uint64_t bytes)
+{
+    if (!Has(bytes)) return false;
+    taken += bytes;
+    return true;
+}
+
+void PixelBudget::Give(uint64_t bytes)
+{
+    taken -= std::min(bytes, taken);
 }
 
 // ---- The cache list -----------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ Page::~Page()
         if (TextureUpload* upload = texture ? texture->Upload() : nullptr) upload->Delete(textureName);
     }
     delete[] originalPixels;
+    if (texture && texture->manager) texture->manager->pixels.Give(budgetBytes);
 }
 
 // The page array is destroyed by delete[], which runs the page destructors from the last page to the first.

@@ -1,8 +1,8 @@
 // Still images to bitmaps: telling the format of an image file, the size rules of textures, and decoding JPEG, PNG,
 // BMP and TGA files held in memory into bottom-up RGBA bitmaps of the size those rules give.
 //
-// Every decoder checks the picture's size against kMaxImagePixels before it allocates, and a damaged or cut image
-// gives no bitmap at all rather than a partly read one.
+// Every decoder checks the picture's size against kMaxImagePixels and the cache's pixel budget before it allocates,
+// and a damaged or cut image gives no bitmap at all rather than a partly read one.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string>
 
 struct CBitmap;
+struct PixelBudget;
 
 // The largest picture read, natural or scaled: 64 M pixels.
 constexpr uint64_t kMaxImagePixels = uint64_t(64) << 20;
@@ -26,12 +27,35 @@ ImageFormat ImageFormatOf(const uint8_t* bytes, size_t size, const std::string& 
 void TextureSize(int32_t naturalWidth, int32_t naturalHeight, bool powerOfTwo, bool halfSize, int32_t maxSide,
                  int32_t& width, int32_t& height);
 
+// Bytes of a width x height RGBA picture.
+uint64_t PixelBytes(int32_t width, int32_t height);
+
+// Bytes a decoder holds of a budget while it works (none without a budget); given back when the claim goes.
+class PixelClaim
+{
+public:
+    explicit PixelClaim(PixelBudget* budget) : budget(budget) {}
+    ~PixelClaim() { Hold(0); }
+    PixelClaim(const PixelClaim&) = delete;
+    PixelClaim& operator=(const PixelClaim&) = delete;
+
+    // Holds bytes from now on, taking or giving back the difference; false, holding what it held, when the budget
+    // cannot take them.
+    bool Hold(uint64_t bytes);
+
+private:
+    PixelBudget* budget;
+    uint64_t held = 0;
+};
+
 // Decodes the image file [bytes, bytes + size) (the file name tells a TGA) into a new bitmap of the size
 // TextureSize gives, scaling when that differs from the natural size; the caller frees it with DeleteObject. Null
 // (and the natural size 0 x 0) for an unknown format, a damaged or cut file, a picture above kMaxImagePixels or no
-// memory. The natural size goes to the outputs that are not null.
+// memory, and, with a budget, when the pictures decoding makes (the bitmap and the natural picture it is read
+// through) do not fit in what the budget has left: that is known from the file's header, before decoding. Nothing
+// stays taken from the budget. The natural size goes to the outputs that are not null.
 CBitmap* DecodeImage(const uint8_t* bytes, size_t size, const std::string& fileName, bool powerOfTwo, bool halfSize,
-                     int32_t maxSide, int32_t* naturalWidth, int32_t* naturalHeight);
+                     int32_t maxSide, int32_t* naturalWidth, int32_t* naturalHeight, PixelBudget* budget);
 
 // Resamples the top-down RGBA picture src (srcWidth x srcHeight) into the bottom-up RGBA block dst (dstWidth x
 // dstHeight): linear between pixel centres where a side grows, the average of the covered area where it shrinks.

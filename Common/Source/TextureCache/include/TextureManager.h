@@ -22,6 +22,23 @@
 class TextureManager;
 class TextureUpload;
 
+// Bytes of decoded RGBA pixels the textures of one cache may hold at once: the pages they keep and the pictures
+// being decoded for them. Generous for interiors; a texture that would pass it stays unloaded.
+constexpr uint64_t kTexturePixelBudget = uint64_t(256) << 20;
+
+// Decoded pixel bytes counted against a limit. Each cache has its own, so two players never share one.
+struct PixelBudget {
+    // True when bytes more would stay within the limit.
+    bool Has(uint64_t bytes) const { return taken <= limit && bytes <= limit - taken; }
+    // Takes bytes: false, taking nothing, when they would pass the limit.
+    bool Take(uint64_t bytes);
+    // Gives back bytes taken.
+    void Give(uint64_t bytes);
+
+    uint64_t limit = kTexturePixelBudget;
+    uint64_t taken = 0;
+};
+
 // A decoded image: width x height RGBA pixels in a new[] block, rows bottom-up. Owned by whoever holds it.
 struct CBitmap {
     int32_t width = 0;
@@ -49,7 +66,8 @@ class Page
 {
 public:
     Page() = default;
-    // Deletes the OpenGL texture (through the owning cache's upload) and frees originalPixels.
+    // Deletes the OpenGL texture (through the owning cache's upload), frees originalPixels and gives budgetBytes
+    // back to the owning cache.
     virtual ~Page();
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
@@ -68,6 +86,7 @@ public:
     int32_t imageWidth = 0;             // natural size of the source picture
     int32_t imageHeight = 0;
     Texture* texture = nullptr; // the texture holding the page
+    uint64_t budgetBytes = 0;   // taken from the cache's budget for its pixels; given back with the page
 };
 
 class Texture
@@ -216,6 +235,7 @@ public:
     std::string resourceFolder;      // bundle resources (built-in images, "Control" pictures); the platform sets it
     int32_t ticks = 0;               // the animation clock the textures play by; advanced by the animation step
     TextureUpload* upload = nullptr; // not owned
+    PixelBudget pixels;              // what its textures' decoded pixels take; tests lower the limit
 
 private:
     Texture* Append(Texture* texture);
