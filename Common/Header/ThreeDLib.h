@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-struct tagRECT;
 struct CBitmap;
+struct PluginWindow;
 
 class ThreeDLib
 {
@@ -75,8 +75,9 @@ public:
     virtual ~ThreeDLib() = default;
 
     // Context and window.
-    virtual int32_t init(void* windowRecord, const tagRECT* rect) = 0; // 0, or -1 when no context could be made
-    virtual void updateWindow(void* windowRecord, int32_t width, int32_t height) = 0;
+    // The window is kept (it must outlive the renderer's use); the frame fills its drawing rectangle.
+    virtual int32_t init(const PluginWindow* window) = 0;      // 0, or -1 when no context could be made
+    virtual void updateWindow(const PluginWindow* window) = 0; // follows a new size of the drawing rectangle
     virtual int32_t rebuild() = 0;
     virtual void reset() = 0; // forgets the background image, deletes the mini-map texture
     virtual int32_t done() = 0;

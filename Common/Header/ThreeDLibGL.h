@@ -18,19 +18,6 @@
 struct INDEX;
 struct DISPLAYLIST;
 
-// The part of the browser's window record the renderer reads (the window description's layout). type 0 is the
-// layer model: window is then the plug-in's root layer. Any other type is the Carbon model, which has no drawing
-// path here.
-struct RendererWindowRecord {
-    void* window = nullptr;
-    int32_t x = 0;
-    int32_t y = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint16_t clipTop = 0, clipLeft = 0, clipBottom = 0, clipRight = 0;
-    uint32_t type = 0;
-};
-
 // The leading decimal number of an OpenGL version text as a float; 0 for null or no number.
 float GLVersionNumber(const char* version);
 // The capability table from the version and extension texts (null reads as empty); entry 3 stays as it is.
@@ -54,8 +41,8 @@ public:
     ThreeDLibGL& operator=(const ThreeDLibGL&) = delete;
 
     // ---- Context and window (set-up) ----
-    int32_t init(void* windowRecord, const tagRECT* rect) override;
-    void updateWindow(void* windowRecord, int32_t width, int32_t height) override;
+    int32_t init(const PluginWindow* window) override;
+    void updateWindow(const PluginWindow* window) override;
     int32_t rebuild() override { return 0; }
     void reset() override;
     int32_t done() override;
@@ -195,9 +182,9 @@ public:
     void resolve() override;
 
     // ================================ Fields, in declaration order ================================
-    void* context = nullptr;      // the Cocoa bridge's context
-    void* windowRecord = nullptr; // the window record given to init
-    float projection[16] = {};    // OpenGL order
+    void* context = nullptr;                    // the Cocoa bridge's context
+    const PluginWindow* windowRecord = nullptr; // the window given to init
+    float projection[16] = {};                  // OpenGL order
     float view[16] = {};
     float world[16] = {};
     uint32_t backgroundTexture = 0;

@@ -106,11 +106,6 @@ int32_t TruncatedInt(double value)
     return static_cast<int32_t>(value);
 }
 
-int32_t ClampedInt(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // Seconds since 1970 at which the system started.
 uint32_t BootTime()
 {
@@ -160,7 +155,7 @@ void CPlyrCtrl::makeStripBitmap()
     CocEndDrawToBitmap();
 }
 
-bool CPlyrCtrl::InitCtrl(NPWindow* windowRecord)
+bool CPlyrCtrl::InitCtrl(PluginWindow* windowRecord)
 {
     if (!windowRecord) return false;
     window = windowRecord;
@@ -251,19 +246,13 @@ void CPlyrCtrl::writePreferences()
 
 // ---- Initialize ---------------------------------------------------------------------------------------------------
 
-void CPlyrCtrl::Initialize(void* windowRecord, bool)
+void CPlyrCtrl::Initialize(PluginWindow* windowRecord, bool)
 {
     // Once only: a second renderer would replace the first one's context under the layer.
     if (!windowRecord || renderer) return;
     int32_t gamma = 100, hal = 1, turbo = 1, selection = 1;
     readPreferences(gamma, hal, turbo, selection);
-
-    const NPWindow* w = static_cast<const NPWindow*>(windowRecord);
-    tagRECT rect{};
-    rect.left = w->x;
-    rect.top = w->y;
-    rect.right = ClampedInt(int64_t(w->x) + w->width);
-    rect.bottom = ClampedInt(int64_t(w->y) + w->height - (uienable ? kStripHeight : 0));
+    layOutDrawing(*windowRecord);
 
     renderer = new (std::nothrow) ThreeDLibGL;
     if (!renderer) return;
@@ -272,7 +261,7 @@ void CPlyrCtrl::Initialize(void* windowRecord, bool)
     renderer->setTurbo(static_cast<uint32_t>(turbo));
     renderer->setSelection(static_cast<uint32_t>(selection));
     renderer->setQuadBuffer(static_cast<uint32_t>(quadBuffer));
-    if (renderer->init(windowRecord, &rect) == -1) return;
+    if (renderer->init(windowRecord) == -1) return;
 
     int32_t vx = 0, vy = 0, vw = 0, vh = 0;
     renderer->getViewport(&vx, &vy, &vw, &vh);

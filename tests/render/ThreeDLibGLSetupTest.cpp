@@ -183,24 +183,22 @@ TEST_P(SetupTest, AlphaTexturesHoldOneWhitePixelOfTheirAlpha)
 
 TEST_P(SetupTest, InitRefusesWhatCannotGiveAContext)
 {
-    RendererWindowRecord carbon;
-    carbon.type = 1;
-    const tagRECT rect{0, 0, 16, 16};
-    const tagRECT inverted{0, 0, -4, 16};
-    RendererWindowRecord layer;
+    int layer = 0;
+    PluginWindow carbon = LayerWindow(&layer, 16, 16);
+    carbon.legacyModel = 1;
+    PluginWindow inverted = LayerWindow(&layer, 16, 16);
+    inverted.drawing.right = -4;
     struct Case {
         const char* name;
-        void* record;
-        const tagRECT* rect;
+        const PluginWindow* window;
     } cases[] = {
-        {"no window record", nullptr, &rect},
-        {"no rectangle", &layer, nullptr},
-        {"a Carbon window has no drawing path here", &carbon, &rect},
-        {"a negative width", &layer, &inverted},
+        {"no window", nullptr},
+        {"a Carbon window has no drawing path here", &carbon},
+        {"a negative width", &inverted},
     };
     for (const Case& c : cases) {
         ThreeDLibGL gl;
-        EXPECT_EQ(gl.init(c.record, c.rect), -1) << c.name;
+        EXPECT_EQ(gl.init(c.window), -1) << c.name;
         EXPECT_EQ(gl.getContext(), nullptr) << c.name;
         EXPECT_EQ(gl.done(), 0) << c.name;
     }
@@ -248,9 +246,8 @@ TEST_P(SetupTest, UpdateWindowFollowsANewSize)
     OffscreenGL fx(32, 24, Multisampled());
     ASSERT_EQ(fx.initResult, 0);
     ThreeDLibGL& gl = fx.gl();
-    fx.record.width = 80;
-    fx.record.height = 60;
-    gl.updateWindow(&fx.record, 80, 60);
+    fx.record = LayerWindow(fx.record.window, 80, 60);
+    gl.updateWindow(&fx.record);
     int32_t x = -1, y = -1, w = 0, h = 0;
     gl.getViewport(&x, &y, &w, &h);
     EXPECT_EQ(w, 80);
@@ -266,7 +263,8 @@ TEST_P(SetupTest, UpdateWindowFollowsANewSize)
     ASSERT_EQ(image.Width(), 80);
     EXPECT_EQ(image.Count(0, 0, 80, 60, [](Rgba p) { return NearColour(p, 255, 0, 0, 0); }), 80 * 60);
 
-    gl.updateWindow(&fx.record, 20, 10);
+    fx.record.drawing = tagRECT{0, 0, 20, 10};
+    gl.updateWindow(&fx.record);
     gl.getViewport(&x, &y, &w, &h);
     EXPECT_EQ(w, 20);
     if (Multisampled()) {

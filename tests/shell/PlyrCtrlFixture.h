@@ -82,8 +82,9 @@ protected:
     void StartPlayer(uint32_t width = 400, uint32_t height = 300)
     {
         player = std::make_unique<RecordingPlyrCtrl>();
-        record = NPWindow{};
+        record = PluginWindow{};
         record.window = CocCreateLayer();
+        record.legacyModel = 0;
         NPWindow browser{};
         browser.window = nullptr;
         browser.width = width;
@@ -103,7 +104,7 @@ protected:
 
     VirtualRunLoopClock clock;
     std::string configFolder;
-    NPWindow record{};
+    PluginWindow record;
     std::unique_ptr<RecordingPlyrCtrl> player;
     std::unique_ptr<RecordingPlyrCtrl> second;
 };

@@ -20,15 +20,12 @@ public:
 
     int* deletions;
 
-    int32_t init(void* windowRecord, const tagRECT* rect) override
+    int32_t init(const PluginWindow* window) override
     {
-        Record("init", windowRecord, rect);
+        Record("init", window);
         return 0;
     }
-    void updateWindow(void* windowRecord, int32_t width, int32_t height) override
-    {
-        Record("updateWindow", windowRecord, width, height);
-    }
+    void updateWindow(const PluginWindow* window) override { Record("updateWindow", window); }
     int32_t rebuild() override
     {
         Record("rebuild");

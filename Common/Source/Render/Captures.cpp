@@ -9,11 +9,11 @@
 #include "ImageExport.h"
 #include "KubMath.h"
 #include "PathUtil.h"
+#include "PluginWindow.h"
 #include "QenPlyr.h"
 #include "ShadowReadBack.h"
 #include "StringUtil.h"
 #include "ThreeDLib.h"
-#include "ThreeDLibGL.h"
 #include "WinShims.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -53,10 +53,7 @@ void ReadPixels(int32_t width, int32_t height, uint8_t* out)
 
 bool CocoaEventModel(const CQenPlyr& player)
 {
-    if (!player.window) return true;
-    RendererWindowRecord record;
-    std::memcpy(&record, player.window, sizeof record);
-    return record.type == 0;
+    return !player.window || player.window->legacyModel == 0;
 }
 
 PanelOverFullScreen::PanelOverFullScreen(const CQenPlyr& player)

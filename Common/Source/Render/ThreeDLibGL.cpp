@@ -8,6 +8,7 @@
 #include "Attribute.h"
 #include "CocoaBridge.h"
 #include "GLMatrices.h"
+#include "PluginWindow.h"
 #include "WinShims.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -29,22 +30,22 @@ const char kHintEnglish[] = "Press Opt+Ctrl+Shift+J to Configure";
 const char kHintJapanese[] = "Opt+Ctrl+Shift+J \x82\xf0\x89\x9f\x82\xb7\x82\xc6\x90\xdd\x92\xe8\x89\xe6\x96\xca\x82\xaa"
                              "\x8a\x4a\x82\xab\x82\xdc\x82\xb7";
 
-RendererWindowRecord ReadWindowRecord(const void* record)
-{
-    RendererWindowRecord w;
-    std::memcpy(&w, record, sizeof w);
-    return w;
-}
-
 int32_t ClampToInt32(int64_t v)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Height the drawing leaves to the control strip below it.
-int32_t StripHeight(const RendererWindowRecord& w, int32_t drawingHeight)
+// The band of the element below the drawing rectangle, which the layer's first sublayer covers.
+int32_t BandBelowDrawing(const PluginWindow& w)
 {
-    return ClampToInt32(int64_t(w.height) - drawingHeight);
+    return ClampToInt32(int64_t(w.height) - w.drawing.bottom);
+}
+
+// Gives the layer the element's frame and shows the context's drawable in it.
+void AttachToLayer(const PluginWindow& w, void* context)
+{
+    CocSetLayerFrame(w.window, 0, 0, float(w.width), float(w.height), BandBelowDrawing(w));
+    CocInitLayerContext(w.window, context);
 }
 
 void InstallGpuNameDeleter()
@@ -154,25 +155,23 @@ ThreeDLibGL::~ThreeDLibGL()
 
 bool ThreeDLibGL::layerModel() const
 {
-    return windowRecord && ReadWindowRecord(windowRecord).type == 0;
+    return windowRecord && windowRecord->legacyModel == 0;
 }
 
-int32_t ThreeDLibGL::init(void* record, const tagRECT* rect)
+int32_t ThreeDLibGL::init(const PluginWindow* window)
 {
-    if (!record || !rect || context) return -1;
-    const RendererWindowRecord w = ReadWindowRecord(record);
-    viewWidth = ClampToInt32(int64_t(rect->right) - rect->left);
-    viewHeight = ClampToInt32(int64_t(rect->bottom) - rect->top);
+    if (!window || context) return -1;
+    viewWidth = ClampToInt32(int64_t(window->drawing.right) - window->drawing.left);
+    viewHeight = ClampToInt32(int64_t(window->drawing.bottom) - window->drawing.top);
     // The Carbon model draws through AGL on a QuickDraw port, which this system does not have.
-    if (w.type != 0) return -1;
+    if (window->legacyModel != 0) return -1;
 
     multisampleFormat = 1;
     CocInitGL(0, 0, float(viewWidth), float(viewHeight), &hal, &multisampleFormat, &quadBuffer, &context);
     if (!context) return -1;
-    CocSetLayerFrame(w.window, 0, 0, float(w.width), float(w.height), StripHeight(w, viewHeight));
-    CocInitLayerContext(w.window, context);
+    AttachToLayer(*window, context);
     CocSetCurrentContext(context);
-    windowRecord = record;
+    windowRecord = window;
 
     setViewport(0, 0, viewWidth, viewHeight);
     glMatrixMode(GL_MODELVIEW);
@@ -270,8 +269,7 @@ int32_t ThreeDLibGL::done()
     CocSetCurrentContext(context);
     deleteOwnTextures();
     if (msaa) deleteFramebuffers();
-    void* layer = windowRecord ? ReadWindowRecord(windowRecord).window : nullptr;
-    if (layerModel()) CocReleaseLayerContext(layer);
+    if (layerModel()) CocReleaseLayerContext(windowRecord->window);
     CocSetCurrentContext(nullptr);
     CocReleaseGL(context);
     RemoveGpuNameDeleter();
@@ -282,15 +280,15 @@ int32_t ThreeDLibGL::done()
 
 // ---- Window and contexts ------------------------------------------------------------------------------------------
 
-void ThreeDLibGL::updateWindow(void* record, int32_t width, int32_t height)
+void ThreeDLibGL::updateWindow(const PluginWindow* window)
 {
-    if (!record || !context) return;
-    const RendererWindowRecord w = ReadWindowRecord(record);
-    if (w.type == 0) {
+    if (!window || !context) return;
+    const int32_t width = ClampToInt32(int64_t(window->drawing.right) - window->drawing.left);
+    const int32_t height = ClampToInt32(int64_t(window->drawing.bottom) - window->drawing.top);
+    if (window->legacyModel == 0) {
         CocUpdateDrawable(context, 0, 0, float(width), float(height));
-        CocReleaseLayerContext(w.window);
-        CocSetLayerFrame(w.window, 0, 0, float(w.width), float(w.height), StripHeight(w, height));
-        CocInitLayerContext(w.window, context);
+        CocReleaseLayerContext(window->window);
+        AttachToLayer(*window, context);
     }
     CocSetCurrentContext(context);
     growFramebuffers(width, height);
