@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct CBitmap;
 struct PluginWindow;
+class GpuNameDeleter;
 
 class ThreeDLib
 {
@@ -214,4 +216,8 @@ public:
     virtual void endsize() = 0;
     virtual int32_t isMSAA() = 0;
     virtual void resolve() = 0;
+
+    // GL names of scene records: what deletes the names made in this renderer's context, for each record that holds
+    // one to keep; null without a context.
+    virtual std::shared_ptr<GpuNameDeleter> gpuNameDeleter() = 0;
 };

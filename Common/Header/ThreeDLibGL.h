@@ -9,6 +9,7 @@
 #pragma once
 
 #include "MathTypes.h"
+#include "TextureUploadGL.h"
 #include "ThreeDLib.h"
 
 #include <cstdint>
@@ -180,6 +181,7 @@ public:
     void endsize() override;
     int32_t isMSAA() override { return msaa; }
     void resolve() override;
+    std::shared_ptr<GpuNameDeleter> gpuNameDeleter() override { return nameDeleter; }
 
     // ================================ Fields, in declaration order ================================
     void* context = nullptr;                    // the Cocoa bridge's context
@@ -238,6 +240,10 @@ public:
     uint32_t msaaFramebuffer = 0, msaaColor = 0, msaaDepthStencil = 0;
     int32_t resolveWidth = 0;
     int32_t resolveHeight = 0;
+    // Deletes names of scene records in this context; closed when the context goes.
+    std::shared_ptr<GpuNameDeleter> nameDeleter;
+    // The texture cache's uploads into this context.
+    TextureUploadGL textureUpload{this};
 
     static constexpr int32_t kHintWidth = 512;
     static constexpr int32_t kHintHeight = 32;

@@ -114,14 +114,6 @@ uint32_t BootTime()
     return static_cast<uint32_t>(std::time(nullptr)) - static_cast<uint32_t>(up.tv_sec);
 }
 
-// Where the texture cache puts its pixels once a renderer's context exists. It keeps no state of its own, so one
-// serves every player and outlives each player's textures, which go when the player's destructor empties the scene.
-TextureUpload* GLTextureUpload()
-{
-    static TextureUploadGL upload;
-    return &upload;
-}
-
 } // namespace
 
 // ---- Construction -------------------------------------------------------------------------------------------------
@@ -254,7 +246,8 @@ void CPlyrCtrl::Initialize(PluginWindow* windowRecord, bool)
     readPreferences(gamma, hal, turbo, selection);
     layOutDrawing(*windowRecord);
 
-    renderer = new (std::nothrow) ThreeDLibGL;
+    ThreeDLibGL* gl = new (std::nothrow) ThreeDLibGL;
+    renderer = gl;
     if (!renderer) return;
     renderer->setGamma(float(gamma) / 100.0f);
     renderer->setHAL(static_cast<uint32_t>(hal));
@@ -269,7 +262,8 @@ void CPlyrCtrl::Initialize(PluginWindow* windowRecord, bool)
     initialized = 1;
     window = windowRecord;
     textures.maxTextureSize = std::max(renderer->getMaxTexSize(), 64);
-    textures.SetUpload(GLTextureUpload());
+    // The texture cache's names live in the renderer's context.
+    textures.SetUpload(&gl->textureUpload);
     textures.resourceFolder = Resources();
     SetSplash();
     gamepad = joystickInit(100, ffbEnable);

@@ -460,4 +460,9 @@ public:
         return 0;
     }
     void resolve() override { Record("resolve"); }
+    std::shared_ptr<GpuNameDeleter> gpuNameDeleter() override
+    {
+        Record("gpuNameDeleter");
+        return nullptr;
+    }
 };

@@ -4,7 +4,6 @@
 // TextureFilters.cpp), base64 decoding in ImageExportBase64.cpp.
 #include "TextureManager.h"
 
-#include "Attribute.h"
 #include "PathUtil.h"
 #include "TextureUpload.h"
 
@@ -22,12 +21,6 @@ int DeleteObject(CBitmap* bitmap)
 }
 
 // ---- The cache list -----------------------------------------------------------------------------------------------
-
-TextureManager::TextureManager()
-{
-    // Material parts find their base texture's name through this, without linking to the cache.
-    SetTextureTitleReader([](const Texture* texture) { return texture->title.c_str(); });
-}
 
 TextureManager::~TextureManager()
 {

@@ -2,7 +2,9 @@
 // scaling to the context's limit, cube maps and read-backs.
 #include "TextureUploadGL.h"
 
+#include "GLContextScope.h"
 #include "TextureManager.h"
+#include "ThreeDLib.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -97,7 +99,11 @@ void TextureUploadGL::Upload(uint32_t name, const CBitmap& bitmap, bool mipmap)
 
 void TextureUploadGL::Delete(uint32_t name)
 {
-    if (name) glDeleteTextures(1, &name);
+    if (!name) return;
+    void* context = owner ? owner->getContext() : nullptr;
+    if (owner && !context) return;
+    GLContextScope scope(context);
+    glDeleteTextures(1, &name);
 }
 
 bool TextureUploadGL::ReadBack(uint32_t name, int32_t width, int32_t height, uint8_t* rgba)

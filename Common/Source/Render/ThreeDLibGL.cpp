@@ -7,6 +7,7 @@
 
 #include "Attribute.h"
 #include "CocoaBridge.h"
+#include "GLContextScope.h"
 #include "GLMatrices.h"
 #include "PluginWindow.h"
 #include "WinShims.h"
@@ -21,9 +22,6 @@
 
 namespace
 {
-
-// Renderers that have installed the OpenGL deleter of scene records' GL names; the last one out removes it.
-int g_rendererCount = 0;
 
 const char kHintEnglish[] = "Press Opt+Ctrl+Shift+J to Configure";
 // "Opt+Ctrl+Shift+J", then in Shift-JIS: pressing it opens the settings screen.
@@ -46,22 +44,6 @@ void AttachToLayer(const PluginWindow& w, void* context)
 {
     CocSetLayerFrame(w.window, 0, 0, float(w.width), float(w.height), BandBelowDrawing(w));
     CocInitLayerContext(w.window, context);
-}
-
-void InstallGpuNameDeleter()
-{
-    if (g_rendererCount++ > 0) return;
-    SetGpuNameDeleter([](GpuNameKind kind, uint32_t id) {
-        if (kind == GpuNameKind::Buffer)
-            glDeleteBuffers(1, &id);
-        else
-            glDeleteLists(id, 1);
-    });
-}
-
-void RemoveGpuNameDeleter()
-{
-    if (g_rendererCount > 0 && --g_rendererCount == 0) SetGpuNameDeleter(nullptr);
 }
 
 } // namespace
@@ -169,6 +151,13 @@ int32_t ThreeDLibGL::init(const PluginWindow* window)
     multisampleFormat = 1;
     CocInitGL(0, 0, float(viewWidth), float(viewHeight), &hal, &multisampleFormat, &quadBuffer, &context);
     if (!context) return -1;
+    nameDeleter = std::make_shared<GpuNameDeleter>([this](GpuNameKind kind, uint32_t id) {
+        GLContextScope scope(context);
+        if (kind == GpuNameKind::Buffer)
+            glDeleteBuffers(1, &id);
+        else
+            glDeleteLists(id, 1);
+    });
     AttachToLayer(*window, context);
     CocSetCurrentContext(context);
     windowRecord = window;
@@ -206,7 +195,6 @@ int32_t ThreeDLibGL::init(const PluginWindow* window)
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     makeHintPixels();
-    InstallGpuNameDeleter();
     if (selection) checkSelection();
     return 0;
 }
@@ -271,8 +259,10 @@ int32_t ThreeDLibGL::done()
     if (msaa) deleteFramebuffers();
     if (layerModel()) CocReleaseLayerContext(windowRecord->window);
     CocSetCurrentContext(nullptr);
+    // Names records still hold go with the context.
+    if (nameDeleter) nameDeleter->Close();
+    nameDeleter.reset();
     CocReleaseGL(context);
-    RemoveGpuNameDeleter();
     windowRecord = nullptr;
     context = nullptr;
     return 0;
