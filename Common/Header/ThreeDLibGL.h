@@ -19,6 +19,17 @@
 struct INDEX;
 struct DISPLAYLIST;
 
+// A drawable's width and height in pixels.
+struct DrawableSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The drawable for a drawing rectangle of width x height: the rectangle scaled down evenly (rounded) until neither
+// side passes limit, so the stretched frame keeps its proportions; a side above 0 stays at least 1, and sides below
+// 0 read as 0.
+DrawableSize ChooseDrawableSize(int32_t width, int32_t height, int32_t limit);
+
 // The leading decimal number of an OpenGL version text as a float; 0 for null or no number.
 float GLVersionNumber(const char* version);
 // The capability table from the version and extension texts (null reads as empty); entry 3 stays as it is.
@@ -240,11 +251,15 @@ public:
     uint32_t msaaFramebuffer = 0, msaaColor = 0, msaaDepthStencil = 0;
     int32_t resolveWidth = 0;
     int32_t resolveHeight = 0;
+    int32_t drawableLimit = kMaxDrawableSide; // kMaxDrawableSide, or less where the context's limits are lower
     // Deletes names of scene records in this context; closed when the context goes.
     std::shared_ptr<GpuNameDeleter> nameDeleter;
     // The texture cache's uploads into this context.
     TextureUploadGL textureUpload{this};
 
+    // Largest side of the drawable and of the frame buffers that follow it. The page's element size must not decide
+    // how much memory a frame takes: a larger element gets a smaller drawable, which the layer stretches over it.
+    static constexpr int32_t kMaxDrawableSide = 4096;
     static constexpr int32_t kHintWidth = 512;
     static constexpr int32_t kHintHeight = 32;
     static constexpr int32_t kTileWidth = 640;
@@ -258,6 +273,9 @@ protected:
 private:
     // Set-up (ThreeDLibGL.cpp)
     bool layerModel() const;
+    // The side no drawable may pass in the current context: kMaxDrawableSide, the viewport's, the texture's and the
+    // renderbuffer's limits.
+    int32_t readDrawableLimit();
     void setDefaultState();
     void readCapabilities(float& version);
     void makeFramebuffers();

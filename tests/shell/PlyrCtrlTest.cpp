@@ -328,6 +328,50 @@ TEST_F(PlyrCtrlFixture, TheLayerImageShowsTheFrameAboveTheStrip)
     }
 }
 
+TEST_F(PlyrCtrlFixture, ALargeElementGetsASmallerDrawableStretchedOverIt)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, height;                // the element; the strip takes 36 below the drawing
+        int32_t drawableWidth, drawableHeight; // chosen for the drawing
+    } cases[] = {
+        {"small", 400, 300, 400, 264},
+        {"the largest side", 4096, 336, 4096, 300},
+        {"over on one side", 6000, 336, 4096, 205},
+        {"over on both sides", 4200, 4236, 4096, 4096},
+        {"no room above the strip", 400, 20, 400, 0},
+    };
+    for (const Case& c : cases) {
+        StartPlayer(c.width, c.height);
+        int32_t w = -1, h = -1;
+        CocGetDrawableSize(player->renderer->getDC(), &w, &h);
+        EXPECT_EQ(w, c.drawableWidth) << c.name;
+        EXPECT_EQ(h, c.drawableHeight) << c.name;
+
+        Tick(); // draws the strip
+        player->renderer->setCurrent(0);
+        player->renderer->background(1.0f, 0.0f, 0.0f);
+        player->renderer->splash(0u);
+        player->renderer->clear(1);
+        player->renderer->resolve();
+        player->renderer->swap();
+        const std::vector<uint8_t>& image = Layer().Composite();
+        ASSERT_EQ(image.size(), size_t(c.width) * c.height * 4) << c.name << ": the page gets the element's size";
+        const int32_t right = int32_t(c.width) - 1, bottom = int32_t(c.height) - 37;
+        const int32_t corners[4][2] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+        for (int k = 0; k < 4 && bottom >= 0; ++k) {
+            const uint8_t* px = &image[(size_t(corners[k][1]) * c.width + size_t(corners[k][0])) * 4];
+            EXPECT_TRUE(px[0] == 255 && px[1] == 0 && px[2] == 0)
+                << c.name << ": corner " << k << " shows the frame's background";
+        }
+        const uint8_t* strip = &image[(size_t(c.height) * c.width - 1) * 4];
+        EXPECT_EQ(strip[0], 128) << c.name << ": the strip's grey in the last pixel";
+        player.reset();
+        CocReleaseLayer(record.window);
+        record.window = nullptr;
+    }
+}
+
 // ---- Full screen ----
 
 TEST_F(PlyrCtrlFixture, FullScreenInAndOutReportsTheDisplayAndRestoresTheView)

@@ -33,6 +33,13 @@ int32_t ClampToInt32(int64_t v)
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// The drawing rectangle's width and height.
+DrawableSize DrawingSize(const PluginWindow& w)
+{
+    return {ClampToInt32(int64_t(w.drawing.right) - w.drawing.left),
+            ClampToInt32(int64_t(w.drawing.bottom) - w.drawing.top)};
+}
+
 // The band of the element below the drawing rectangle, which the layer's first sublayer covers.
 int32_t BandBelowDrawing(const PluginWindow& w)
 {
@@ -143,14 +150,25 @@ bool ThreeDLibGL::layerModel() const
 int32_t ThreeDLibGL::init(const PluginWindow* window)
 {
     if (!window || context) return -1;
-    viewWidth = ClampToInt32(int64_t(window->drawing.right) - window->drawing.left);
-    viewHeight = ClampToInt32(int64_t(window->drawing.bottom) - window->drawing.top);
-    // The Carbon model draws through AGL on a QuickDraw port, which this system does not have.
-    if (window->legacyModel != 0) return -1;
+    const DrawableSize drawing = DrawingSize(*window);
+    DrawableSize size = ChooseDrawableSize(drawing.width, drawing.height, kMaxDrawableSide);
+    viewWidth = size.width;
+    viewHeight = size.height;
+    // The Carbon model draws through AGL on a QuickDraw port, which this system does not have; a rectangle of
+    // negative size has no drawable.
+    if (window->legacyModel != 0 || drawing.width < 0 || drawing.height < 0) return -1;
 
     multisampleFormat = 1;
     CocInitGL(0, 0, float(viewWidth), float(viewHeight), &hal, &multisampleFormat, &quadBuffer, &context);
     if (!context) return -1;
+    CocSetCurrentContext(context);
+    drawableLimit = readDrawableLimit();
+    size = ChooseDrawableSize(drawing.width, drawing.height, drawableLimit);
+    if (size.width != viewWidth || size.height != viewHeight) {
+        CocUpdateDrawable(context, 0, 0, float(size.width), float(size.height));
+        viewWidth = size.width;
+        viewHeight = size.height;
+    }
     nameDeleter = std::make_shared<GpuNameDeleter>([this](GpuNameKind kind, uint32_t id) {
         GLContextScope scope(context);
         if (kind == GpuNameKind::Buffer)
@@ -159,7 +177,6 @@ int32_t ThreeDLibGL::init(const PluginWindow* window)
             glDeleteLists(id, 1);
     });
     AttachToLayer(*window, context);
-    CocSetCurrentContext(context);
     windowRecord = window;
 
     setViewport(0, 0, viewWidth, viewHeight);
@@ -270,11 +287,39 @@ int32_t ThreeDLibGL::done()
 
 // ---- Window and contexts ------------------------------------------------------------------------------------------
 
+DrawableSize ChooseDrawableSize(int32_t width, int32_t height, int32_t limit)
+{
+    const int64_t w = std::max(width, 0), h = std::max(height, 0), longest = std::max(w, h);
+    limit = std::max(limit, 1);
+    if (longest <= limit) return {int32_t(w), int32_t(h)};
+    const auto scaled = [&](int64_t side) {
+        return side == 0 ? 0 : int32_t(std::max<int64_t>(1, (side * limit + longest / 2) / longest));
+    };
+    return {scaled(w), scaled(h)};
+}
+
+int32_t ThreeDLibGL::readDrawableLimit()
+{
+    GLint viewport[2] = {0, 0}, texture = 0, renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // A context without frame buffer objects has no renderbuffer limit, and no such buffers to size.
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    if (glGetError() != GL_NO_ERROR) renderbuffer = 0;
+    int32_t limit = kMaxDrawableSide;
+    for (const GLint side : {viewport[0], viewport[1], texture, renderbuffer})
+        if (side > 0) limit = std::min<int32_t>(limit, side);
+    return limit;
+}
+
 void ThreeDLibGL::updateWindow(const PluginWindow* window)
 {
     if (!window || !context) return;
-    const int32_t width = ClampToInt32(int64_t(window->drawing.right) - window->drawing.left);
-    const int32_t height = ClampToInt32(int64_t(window->drawing.bottom) - window->drawing.top);
+    const DrawableSize drawing = DrawingSize(*window);
+    const DrawableSize size = ChooseDrawableSize(drawing.width, drawing.height, drawableLimit);
+    const int32_t width = size.width, height = size.height;
     if (window->legacyModel == 0) {
         CocUpdateDrawable(context, 0, 0, float(width), float(height));
         CocReleaseLayerContext(window->window);
