@@ -297,16 +297,22 @@ TEST_F(PlyrCtrlFixture, ThreeSpeedPressesCycleTheSpeed)
 
 // ---- The layer image ----
 
+// A frame of plain red background, presented to the layer.
+void PresentRedFrame(CPlyrCtrl& p)
+{
+    p.renderer->setCurrent(0);
+    p.renderer->background(1.0f, 0.0f, 0.0f);
+    p.renderer->splash(0u);
+    p.renderer->clear(1);
+    p.renderer->resolve();
+    p.renderer->swap();
+}
+
 TEST_F(PlyrCtrlFixture, TheLayerImageShowsTheFrameAboveTheStrip)
 {
     StartPlayer(400, 300);
     Tick(); // draws the strip
-    player->renderer->setCurrent(0);
-    player->renderer->background(1.0f, 0.0f, 0.0f);
-    player->renderer->splash(0u);
-    player->renderer->clear(1);
-    player->renderer->resolve();
-    player->renderer->swap();
+    PresentRedFrame(*player);
     const std::vector<uint8_t>& image = Layer().Composite();
     ASSERT_EQ(image.size(), size_t(400) * 300 * 4);
     auto pixel = [&](int x, int y) { return &image[(size_t(y) * 400 + x) * 4]; };
@@ -349,12 +355,7 @@ TEST_F(PlyrCtrlFixture, ALargeElementGetsASmallerDrawableStretchedOverIt)
         EXPECT_EQ(h, c.drawableHeight) << c.name;
 
         Tick(); // draws the strip
-        player->renderer->setCurrent(0);
-        player->renderer->background(1.0f, 0.0f, 0.0f);
-        player->renderer->splash(0u);
-        player->renderer->clear(1);
-        player->renderer->resolve();
-        player->renderer->swap();
+        PresentRedFrame(*player);
         const std::vector<uint8_t>& image = Layer().Composite();
         ASSERT_EQ(image.size(), size_t(c.width) * c.height * 4) << c.name << ": the page gets the element's size";
         const int32_t right = int32_t(c.width) - 1, bottom = int32_t(c.height) - 37;
