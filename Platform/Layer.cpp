@@ -66,22 +66,31 @@ void LayerTree::SetStripPicture(const uint8_t* rgba, int32_t pictureWidth, int32
     strip.assign(rgba, rgba + size_t(stripWidth) * stripPictureHeight * 4);
 }
 
-// The drawable's top rows, top-down, into the root's area above the strip; what the drawable lacks stays black.
+// The drawable, top-down, over the root's area above the strip: row for row when the sizes agree, else stretched by
+// taking each pixel's nearest source pixel (from its centre).
 void LayerTree::CopyFrame()
 {
     const int32_t frameHeight = std::max(0, height - stripHeight);
     frame.assign(size_t(width) * frameHeight * 4, 0);
     for (size_t i = 3; i < frame.size(); i += 4)
         frame[i] = 255;
-    if (source) {
-        const int32_t sw = source->Width(), sh = source->Height();
-        const int32_t columns = std::min(width, sw);
+    const int32_t sw = source ? source->Width() : 0, sh = source ? source->Height() : 0;
+    if (sw > 0 && sh > 0) {
         const uint8_t* pixels = source->Pixels();
-        for (int32_t row = 0; row < frameHeight && row < sh && columns > 0; ++row) {
-            const uint8_t* from = pixels + size_t(sh - 1 - row) * sw * 4;
+        std::vector<int32_t> columns(static_cast<size_t>(width));
+        for (int32_t x = 0; x < width; ++x)
+            columns[size_t(x)] = int32_t((int64_t(x) * 2 + 1) * sw / (int64_t(width) * 2));
+        for (int32_t row = 0; row < frameHeight; ++row) {
+            const int32_t sourceRow = int32_t((int64_t(row) * 2 + 1) * sh / (int64_t(frameHeight) * 2));
+            const uint8_t* from = pixels + size_t(sh - 1 - sourceRow) * sw * 4;
             uint8_t* to = frame.data() + size_t(row) * width * 4;
-            std::memcpy(to, from, size_t(columns) * 4);
-            for (int32_t x = 0; x < columns; ++x)
+            if (sw == width) {
+                std::memcpy(to, from, size_t(width) * 4);
+            } else {
+                for (int32_t x = 0; x < width; ++x)
+                    std::memcpy(to + size_t(x) * 4, from + size_t(columns[size_t(x)]) * 4, 3);
+            }
+            for (int32_t x = 0; x < width; ++x)
                 to[x * 4 + 3] = 255;
         }
     }

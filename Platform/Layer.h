@@ -1,8 +1,8 @@
 // The layer tree a plug-in hands the page, as plain records, and the one RGBA image of what the page shows.
 // A tree is a root layer that shows a GL drawable's frame and a strip sublayer along its bottom edge that shows a
-// picture. The root's frame is width x height, the strip's width x stripHeight; the drawable's top rows fill the
-// root above the strip without scaling (what the drawable lacks is black), the strip's picture is scaled to the
-// strip. The root is opaque.
+// picture. The root's frame is width x height, the strip's width x stripHeight; the drawable fills the root above
+// the strip, stretched to it when their sizes differ (nearest pixel, as a layer resizes its contents to its bounds),
+// and the strip's picture is scaled to the strip. Without a drawable the root is black; it is opaque.
 //
 // The host finds a tree from the plug-in's layer handle with FindLayerTree and reads Composite(); the frame is
 // copied from the drawable when the tree was invalidated since the last copy, as the page would redisplay it.

@@ -25,6 +25,7 @@ struct Page {
         if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
         SetCurrentRunLoopClock(&clock);
         record.window = CocCreateLayer();
+        record.legacyModel = 0;
         NPWindow browser{};
         browser.width = 640;
         browser.height = 480;
@@ -43,7 +44,7 @@ struct Page {
         SetCurrentRunLoopClock(nullptr);
     }
     VirtualRunLoopClock clock;
-    NPWindow record{};
+    PluginWindow record;
     std::unique_ptr<CPlyrCtrl> player;
 };
 

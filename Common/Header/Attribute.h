@@ -1,7 +1,7 @@
 // Material parts of a model: the part record kubAttribute with its texture placements (kubMap), its GPU record
 // DISPLAYLIST and the face corner record INDEX that the reader, the texture-coordinate generators, the normal and
-// edge code and the renderer share. Also the two services these records borrow from the renderer without linking
-// to it: releasing the GL names they own, and the name of a texture.
+// edge code and the renderer share. Also the two services these records borrow without linking to their owners:
+// releasing the GL names they hold (the renderer's), and the name of a texture (the texture cache's).
 #pragma once
 
 #include "Keyframes.h"
@@ -11,26 +11,41 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class Texture;
 class kubObject;
 class kubModel;
 
-// ---- Services borrowed from the renderer --------------------------------------------------------------------------
+// ---- Services borrowed from the renderer and the texture cache ----------------------------------------------------
 
 enum class GpuNameKind { Buffer, DisplayList };
 
-// Releases one GL name owned by a scene record. The renderer installs the OpenGL one (its context must be current
-// when records die); until then names are dropped, since no context exists that could hold them.
-using GpuNameDeleter = std::function<void(GpuNameKind kind, uint32_t id)>;
-void SetGpuNameDeleter(GpuNameDeleter deleter);    // an empty function restores the default
-void DeleteGpuName(GpuNameKind kind, uint32_t id); // ids of 0 are never passed on
+// Releases the GL names scene records hold, in the context that made them. A renderer makes one for its context and
+// gives it to every record it puts a name in; when the context goes, the renderer closes it and names released
+// later are dropped (they went with the context). A record without one (no renderer yet, tests) drops its names.
+class GpuNameDeleter
+{
+public:
+    using Function = std::function<void(GpuNameKind kind, uint32_t id)>;
+    explicit GpuNameDeleter(Function function) : function(std::move(function)) {}
+    // Nothing for an id of 0 or once closed.
+    void Delete(GpuNameKind kind, uint32_t id) const;
+    void Close() { function = nullptr; }
 
-// Answers the name a texture was asked for (its title), for IsHit. The texture cache installs it; until then no
-// texture has a name.
-using TextureTitleReader = std::function<const char*(const Texture* texture)>; // never given null
-void SetTextureTitleReader(TextureTitleReader reader);
-const char* GetTextureTitle(const Texture* texture); // null for a null texture or without a reader
+private:
+    Function function;
+};
+
+// Answers the name a texture was asked for (its title), for IsHit: the texture cache holding the part's textures.
+class TextureTitleReader
+{
+public:
+    virtual const char* Title(const Texture& texture) const = 0; // null when it has none
+
+protected:
+    ~TextureTitleReader() = default;
+};
 
 // ---- Face corner record -------------------------------------------------------------------------------------------
 
@@ -79,13 +94,14 @@ struct DISPLAYLIST {
     uint32_t buffers[BufferCount] = {0, 0, 0, 0, 0, 0, 0, 0}; // GL buffer objects, 0 until the renderer makes them
     uint8_t bufferFilled[7] = {0, 0, 0, 0, 0, 0, 0};          // per vertex stream (both bump buffers share one)
     uint8_t reserved = 0xFF;
-    float bufferFactor = 1.0f; // value the colour buffer was filled with; -1 forces a refill
+    float bufferFactor = 1.0f;                   // value the colour buffer was filled with; -1 forces a refill
+    std::shared_ptr<GpuNameDeleter> nameDeleter; // of the renderer that made the buffers
 
     DISPLAYLIST() = default;
     // Takes the corner array; cornerCount is the number of records in it.
     DISPLAYLIST(uint32_t vertexCount, _D3DVECTOR* vertices, uint32_t cornerCount, std::unique_ptr<INDEX[]> corners,
                 uint32_t hasVertexColours = 0);
-    // Frees the corners and releases every non-zero buffer object.
+    // Frees the corners and releases every non-zero buffer object (through nameDeleter).
     ~DISPLAYLIST();
     DISPLAYLIST(const DISPLAYLIST&) = delete;
     DISPLAYLIST& operator=(const DISPLAYLIST&) = delete;
@@ -228,7 +244,8 @@ public:
     uint32_t edgeCount = 0;
     std::unique_ptr<LightListEntry[]> lightLists; // lightListCount entries
     uint32_t lightListCount = 0;
-    uint32_t lightListsAreBuffers = 0; // 1: lightLists ids are buffer objects, 0: display lists
+    uint32_t lightListsAreBuffers = 0;                // 1: lightLists ids are buffer objects, 0: display lists
+    std::shared_ptr<GpuNameDeleter> lightListDeleter; // of the renderer that made the light lists
     uint32_t changed[ChangedCount] = {};
     uint8_t ownLights = 0;                                // non-zero: only the lights in lights light the part
     int32_t lights[8] = {-1, -1, -1, -1, -1, -1, -1, -1}; // slot numbers, -1 none
@@ -258,9 +275,9 @@ public:
     // Gives the part n zero-filled light entries (the old ones are released).
     void SetLightCount(uint32_t n);
 
-    // Mode 0: text equals the file-name part of the base texture's name. Mode 1: text equals label. Exact,
-    // case-sensitive; false for a null or empty text and for any other mode.
-    bool IsHit(const char* text, int mode) const;
+    // Mode 0: text equals the file-name part of the base texture's name, as titles reads it. Mode 1: text equals
+    // label. Exact, case-sensitive; false for a null or empty text and for any other mode.
+    bool IsHit(const char* text, int mode, const TextureTitleReader& titles) const;
 
 private:
     void ReleaseLightLists();

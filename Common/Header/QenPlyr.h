@@ -33,6 +33,7 @@
 
 class ThreeDLib;
 class IBrowserStreams;
+struct PluginWindow;
 // The three event icons (sound, hand, movie; bitmap handles or null) that the platform layer loads once for every
 // player and the event banner draws; indexed by eventBanner.
 extern void* g_EventImages[3];
@@ -800,7 +801,7 @@ public:
     int32_t isOpera = 0;  // also: hostIsOpera
     int32_t isChrome = 0; // also: hostIsChrome
     int32_t versionMajor = 0, versionMinor = 0, versionRelease = 0, versionBuild = 0;
-    void* window = nullptr;          // the instance's window record, kept by the platform layer
+    PluginWindow* window = nullptr;  // the instance's window, kept by the platform layer
     void* configWindow = nullptr;    // settings dialog while open
     void* tipHandle = nullptr;       // hover tip from ShowTip
     uint8_t* statusPixels = nullptr; // 200 x 22 RGBA, status message overlay

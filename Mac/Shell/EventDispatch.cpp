@@ -79,14 +79,14 @@ int MyGetKeyModifierState(long)
 void TimerCallback(void* p)
 {
     auto* player = static_cast<CPlyrCtrl*>(p);
-    if (!player || !player->window || !static_cast<NPWindow*>(player->window)->window) return;
+    if (!player || !player->window || !player->window->window) return;
     if (player->fullScreen) {
         player->doJoyStick();
         player->doLoop();
         player->OnIdle(0, 0, 0);
         return;
     }
-    if (static_cast<NPWindow*>(player->window)->type == 0) {
+    if (player->window->legacyModel == 0) {
         NPCocoaEvent tick{};
         tick.type = kTickEvent;
         player->HandleCocoaEvent(&tick);
@@ -231,7 +231,7 @@ void CPlyrCtrl::doMouseDown(void* event)
     } else {
         // The plug-in's port has its origin at the plug-in area's corner: local = global - (x, y).
         const auto* e = static_cast<const EventRecord*>(event);
-        const NPWindow& w = *record();
+        const PluginWindow& w = *record();
         x = e->where.h - w.x;
         y = e->where.v - w.y;
         buttons = CocGetCurrentMouseButtons();

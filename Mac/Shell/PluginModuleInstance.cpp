@@ -154,7 +154,7 @@ NPError NewInstance(NPP instance, int16_t argc, char* argn[], char* argv[])
         return NPERR_GENERIC_ERROR;
     }
     if (record->srcURL.empty()) record->loaded = 1;
-    record->legacyModel() = 1;
+    record->windowRecord.legacyModel = 1;
     instance->pdata = record;
     // The instance exists from here on; a base that cannot be read is left as it is.
     NoThrow(false, [&] {
@@ -210,7 +210,7 @@ NPError GetValue(PluginObject& record, NPPVariable variable, void* value)
         if (!record.cocoaEvents) return NPERR_GENERIC_ERROR;
         if (!record.windowRecord.window) {
             record.windowRecord.window = CocCreateLayer();
-            if (record.windowRecord.window) record.legacyModel() = 0;
+            if (record.windowRecord.window) record.windowRecord.legacyModel = 0;
         }
         if (!record.windowRecord.window) return NPERR_GENERIC_ERROR;
         *static_cast<void**>(value) = record.windowRecord.window;
@@ -233,7 +233,7 @@ void DestroyInstance(NPP instance, PluginObject* record)
 {
     delete record->player;
     record->player = nullptr;
-    if (record->legacyModel() == 0) {
+    if (record->windowRecord.legacyModel == 0) {
         CocReleaseLayer(record->windowRecord.window);
         record->windowRecord.window = nullptr;
     }
@@ -265,9 +265,9 @@ int16_t NPP_HandleEvent(NPP instance, void* event)
     return NoThrow<int16_t>(0, [&]() -> int16_t {
         // The record's kind follows the negotiated event model; the player's branches follow legacyModel. Only
         // where both agree is the event read.
-        if (record->cocoaEvents && record->legacyModel() == 0)
+        if (record->cocoaEvents && record->windowRecord.legacyModel == 0)
             return record->player->HandleCocoaEvent(static_cast<NPCocoaEvent*>(event));
-        if (!record->cocoaEvents && record->legacyModel() != 0)
+        if (!record->cocoaEvents && record->windowRecord.legacyModel != 0)
             return record->player->HandleCarbonEvent(static_cast<EventRecord*>(event));
         return 0;
     });

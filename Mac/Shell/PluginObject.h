@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KubNPAPI.h"
+#include "PluginWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -15,13 +16,10 @@ struct PluginObject : NPObject {
     PluginObject(const PluginObject&) = delete;
     PluginObject& operator=(const PluginObject&) = delete;
 
-    // The instance's copy of the browser's window description. Its last word (`type`) stands for the event model:
-    // 1 from creation (the Carbon model, which has no drawing or event path here), 0 once the Core Animation layer
-    // has been handed to the browser; `window` is then the layer. The player keeps this address.
-    int32_t& legacyModel() { return windowRecord.type; }
-
     NPP npp = nullptr;
-    NPWindow windowRecord = {nullptr, 0, 0, 0, 0, {0, 0, 0, 0}, 1};
+    // The instance's copy of the browser's window description; `window` is the layer once legacyModel is 0. The
+    // player keeps this address.
+    PluginWindow windowRecord;
     CPlyrCtrl* player = nullptr; // owned; null before creation and after NPP_Destroy
     std::string streamURL;       // the scene's URL before the first load
     std::string srcURL;          // the "src" attribute

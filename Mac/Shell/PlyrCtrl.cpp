@@ -106,25 +106,12 @@ int32_t TruncatedInt(double value)
     return static_cast<int32_t>(value);
 }
 
-int32_t ClampedInt(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // Seconds since 1970 at which the system started.
 uint32_t BootTime()
 {
     timespec up{};
     clock_gettime(CLOCK_BOOTTIME, &up);
     return static_cast<uint32_t>(std::time(nullptr)) - static_cast<uint32_t>(up.tv_sec);
-}
-
-// Where the texture cache puts its pixels once a renderer's context exists. It keeps no state of its own, so one
-// serves every player and outlives each player's textures, which go when the player's destructor empties the scene.
-TextureUpload* GLTextureUpload()
-{
-    static TextureUploadGL upload;
-    return &upload;
 }
 
 } // namespace
@@ -160,7 +147,7 @@ void CPlyrCtrl::makeStripBitmap()
     CocEndDrawToBitmap();
 }
 
-bool CPlyrCtrl::InitCtrl(NPWindow* windowRecord)
+bool CPlyrCtrl::InitCtrl(PluginWindow* windowRecord)
 {
     if (!windowRecord) return false;
     window = windowRecord;
@@ -251,28 +238,23 @@ void CPlyrCtrl::writePreferences()
 
 // ---- Initialize ---------------------------------------------------------------------------------------------------
 
-void CPlyrCtrl::Initialize(void* windowRecord, bool)
+void CPlyrCtrl::Initialize(PluginWindow* windowRecord, bool)
 {
     // Once only: a second renderer would replace the first one's context under the layer.
     if (!windowRecord || renderer) return;
     int32_t gamma = 100, hal = 1, turbo = 1, selection = 1;
     readPreferences(gamma, hal, turbo, selection);
+    layOutDrawing(*windowRecord);
 
-    const NPWindow* w = static_cast<const NPWindow*>(windowRecord);
-    tagRECT rect{};
-    rect.left = w->x;
-    rect.top = w->y;
-    rect.right = ClampedInt(int64_t(w->x) + w->width);
-    rect.bottom = ClampedInt(int64_t(w->y) + w->height - (uienable ? kStripHeight : 0));
-
-    renderer = new (std::nothrow) ThreeDLibGL;
+    ThreeDLibGL* gl = new (std::nothrow) ThreeDLibGL;
+    renderer = gl;
     if (!renderer) return;
     renderer->setGamma(float(gamma) / 100.0f);
     renderer->setHAL(static_cast<uint32_t>(hal));
     renderer->setTurbo(static_cast<uint32_t>(turbo));
     renderer->setSelection(static_cast<uint32_t>(selection));
     renderer->setQuadBuffer(static_cast<uint32_t>(quadBuffer));
-    if (renderer->init(windowRecord, &rect) == -1) return;
+    if (renderer->init(windowRecord) == -1) return;
 
     int32_t vx = 0, vy = 0, vw = 0, vh = 0;
     renderer->getViewport(&vx, &vy, &vw, &vh);
@@ -280,7 +262,8 @@ void CPlyrCtrl::Initialize(void* windowRecord, bool)
     initialized = 1;
     window = windowRecord;
     textures.maxTextureSize = std::max(renderer->getMaxTexSize(), 64);
-    textures.SetUpload(GLTextureUpload());
+    // The texture cache's names live in the renderer's context.
+    textures.SetUpload(&gl->textureUpload);
     textures.resourceFolder = Resources();
     SetSplash();
     gamepad = joystickInit(100, ffbEnable);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "KubNPAPI.h"
+#include "PluginWindow.h"
 #include "QenPlyr.h"
 
 // ---- Carbon event record (the legacy event model's 16-byte record) ----
@@ -54,16 +55,17 @@ public:
 
     // ---- Start-up on the first usable window ----
     // Keeps the record, makes the strip bitmap, the timer and the hot keys; true when the strip bitmap was made.
-    bool InitCtrl(NPWindow* windowRecord);
+    bool InitCtrl(PluginWindow* windowRecord);
     // Reads the preferences, makes and initialises the renderer; the player is initialised when the renderer's init
     // succeeded (else it stays uninitialised and every later call does nothing). The bool is not used.
-    void Initialize(void* windowRecord, bool);
+    void Initialize(PluginWindow* windowRecord, bool);
 
     // ---- Window, drawing bracket and control strip ----
     // Brings the record up to date from the browser's window; false when nothing changed or the window is unusable.
-    bool UpdateWindow(NPWindow* record, NPWindow* window);
-    // Strip bitmap, renderer size, frame buffers, background coordinates and control-panel size follow the record.
-    void UpdateSizeDependentResource(NPWindow* record);
+    bool UpdateWindow(PluginWindow* record, const NPWindow* window);
+    // Strip bitmap, drawing rectangle, renderer size, frame buffers, background coordinates and control-panel size
+    // follow the record.
+    void UpdateSizeDependentResource(PluginWindow* record);
     // True when the player may draw now; false before initialisation or when nothing of it is visible.
     bool startDraw();
     void endDraw() {}
@@ -135,7 +137,9 @@ public:
 
 private:
     bool layerModel() const; // the instance draws to the layer and gets Cocoa events
-    NPWindow* record() const { return static_cast<NPWindow*>(window); }
+    PluginWindow* record() const { return window; }
+    // The drawing rectangle of the record: the element, less the control strip along its bottom when it shows.
+    void layOutDrawing(PluginWindow& rec) const;
     void makeStripBitmap();
     void allocateFrameBuffers(int32_t width, int32_t height);
     void freeFrameBuffers();

@@ -13,21 +13,21 @@
 
 bool CPlyrCtrl::layerModel() const
 {
-    return record() && record()->type == 0;
+    return record() && record()->legacyModel == 0;
 }
 
-bool CPlyrCtrl::UpdateWindow(NPWindow* rec, NPWindow* browserWindow)
+bool CPlyrCtrl::UpdateWindow(PluginWindow* rec, const NPWindow* browserWindow)
 {
     if (fullScreen) return true;
     if (!rec || !browserWindow || browserWindow->width == 0 || browserWindow->height == 0) return false;
     const bool sizeChanged = browserWindow->width != rec->width || browserWindow->height != rec->height;
     const NPRect& a = browserWindow->clipRect;
-    const NPRect& b = rec->clipRect;
+    const tagRECT& b = rec->clipRect;
     if (browserWindow->x == rec->x && browserWindow->y == rec->y && !sizeChanged && a.top == b.top &&
         a.left == b.left && a.bottom == b.bottom && a.right == b.right)
         return false;
     // The legacy model draws into the browser's port, which comes with every window; the layer stays ours.
-    if (rec->type != 0) {
+    if (rec->legacyModel != 0) {
         if (!browserWindow->window) return false;
         rec->window = browserWindow->window;
     }
@@ -35,22 +35,27 @@ bool CPlyrCtrl::UpdateWindow(NPWindow* rec, NPWindow* browserWindow)
     rec->y = browserWindow->y;
     rec->width = browserWindow->width;
     rec->height = browserWindow->height;
-    rec->clipRect = browserWindow->clipRect;
+    rec->clipRect = tagRECT{a.left, a.top, a.right, a.bottom};
     if (sizeChanged && initialized) UpdateSizeDependentResource(rec);
     return true;
 }
 
-void CPlyrCtrl::UpdateSizeDependentResource(NPWindow* rec)
+void CPlyrCtrl::layOutDrawing(PluginWindow& rec) const
+{
+    const int32_t width = static_cast<int32_t>(std::min<uint32_t>(rec.width, INT32_MAX));
+    const int32_t height = static_cast<int32_t>(std::min<uint32_t>(rec.height, INT32_MAX));
+    rec.drawing = tagRECT{0, 0, width, uienable ? std::max(0, height - kStripHeight) : height};
+}
+
+void CPlyrCtrl::UpdateSizeDependentResource(PluginWindow* rec)
 {
     if (!rec || !renderer) return;
     areaWidth = static_cast<int32_t>(std::min<uint32_t>(rec->width, INT32_MAX));
     areaHeight = static_cast<int32_t>(std::min<uint32_t>(rec->height, INT32_MAX));
-    int32_t h = areaHeight;
-    if (uienable) {
-        makeStripBitmap();
-        h = std::max(0, h - kStripHeight);
-    }
-    renderer->updateWindow(rec, areaWidth, h);
+    if (uienable) makeStripBitmap();
+    layOutDrawing(*rec);
+    const int32_t h = rec->drawing.bottom - rec->drawing.top;
+    renderer->updateWindow(rec);
     int32_t vx = 0, vy = 0, vw = 0, vh = 0;
     renderer->getViewport(&vx, &vy, &vw, &vh);
     allocateFrameBuffers(vw, vh);
@@ -70,7 +75,7 @@ bool CPlyrCtrl::startDraw()
     if (!record() || !initialized || !renderer) return false;
     if (fullScreen || layerModel()) return true;
     // The legacy model: the buffer and viewport follow the visible part of the plug-in area in the port.
-    const NPWindow& w = *record();
+    const PluginWindow& w = *record();
     int32_t t = w.clipRect.top, l = w.clipRect.left, b = w.clipRect.bottom, r = w.clipRect.right;
     if (l >= r || t >= b) {
         renderer->setBufferPos(0, 0, 0, 0);

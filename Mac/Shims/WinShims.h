@@ -32,8 +32,9 @@ std::string GetTempPath();
 void GetTempPath(std::size_t size, char* buffer);
 
 struct tagRECT;
-// The plug-in window record's client rectangle (0, 0, width, height); nothing when either pointer is null.
-void GetClientRect(void* window, tagRECT* rect);
+struct PluginWindow;
+// The plug-in window's client rectangle (0, 0, width, height); nothing when either pointer is null.
+void GetClientRect(const PluginWindow* window, tagRECT* rect);
 
 // Writes text verbatim to the system log; never used as a format.
 void OutputDebugString(const char* text);

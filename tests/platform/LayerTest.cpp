@@ -1,5 +1,5 @@
-// The composited layer image: the drawable's top rows above the strip, unscaled, the strip's picture scaled into
-// the strip, black where the drawable has nothing, and the frame copied again only after an invalidation.
+// The composited layer image: the drawable stretched over the area above the strip, the strip's picture scaled into
+// the strip, and the frame copied again only after an invalidation.
 #include "GLContext.h"
 #include "Layer.h"
 
@@ -10,8 +10,8 @@
 namespace
 {
 
-// A drawable whose row r from the bottom has red r and green 200.
-std::unique_ptr<GLDrawable> RowNumbered(int32_t width, int32_t height)
+// A drawable whose row r from the bottom has red r, green 200, and whose column c has blue 10 c.
+std::unique_ptr<GLDrawable> Numbered(int32_t width, int32_t height)
 {
     auto d = GLDrawable::Create(width, height);
     for (int32_t r = 0; r < height; ++r)
@@ -19,7 +19,7 @@ std::unique_ptr<GLDrawable> RowNumbered(int32_t width, int32_t height)
             uint8_t* p = d->Pixels() + (size_t(r) * width + x) * 4;
             p[0] = uint8_t(r);
             p[1] = 200;
-            p[2] = 0;
+            p[2] = uint8_t(x * 10);
             p[3] = 0;
         }
     return d;
@@ -30,12 +30,12 @@ const uint8_t* At(const std::vector<uint8_t>& image, int32_t width, int32_t x, i
     return &image[(size_t(y) * width + x) * 4];
 }
 
-TEST(Layer, FrameAboveStripWithProbes)
+TEST(Layer, FrameStretchedAboveStripWithProbes)
 {
     LayerTree tree;
     EXPECT_EQ(FindLayerTree(&tree), &tree);
     tree.SetFrames(8, 10, 3);
-    auto frame = RowNumbered(6, 9); // one row taller and two columns narrower than the frame area
+    auto frame = Numbered(6, 9); // two rows taller and two columns narrower than the frame area
     tree.SetSource(frame.get());
     const uint8_t strip[2 * 1 * 4] = {10, 20, 30, 255, 40, 50, 60, 255}; // two pixels, scaled to 8 x 3
     tree.SetStripPicture(strip, 2, 1);
@@ -46,9 +46,10 @@ TEST(Layer, FrameAboveStripWithProbes)
         int32_t x, y;
         uint8_t r, g, b;
     } probes[] = {
-        {"top row shows the drawable's top row", 0, 0, 8, 200, 0},
-        {"last frame row", 5, 6, 2, 200, 0},
-        {"beyond the drawable's width", 7, 0, 0, 0, 0},
+        {"top left shows the drawable's top left", 0, 0, 8, 200, 0},
+        {"last frame row shows the drawable's bottom row", 5, 6, 0, 200, 40},
+        {"last column shows the drawable's last column", 7, 0, 8, 200, 50},
+        {"a middle row takes its nearest source row", 3, 3, 4, 200, 20},
         {"strip left half", 0, 7, 10, 20, 30},
         {"strip right half, bottom row", 7, 9, 40, 50, 60},
     };
@@ -65,7 +66,7 @@ TEST(Layer, TheFrameIsCopiedAgainOnlyAfterAnInvalidation)
 {
     LayerTree tree;
     tree.SetFrames(2, 2, 0);
-    auto frame = RowNumbered(2, 2);
+    auto frame = Numbered(2, 2);
     tree.SetSource(frame.get());
     tree.Composite();
     frame->Pixels()[4 * 2] = 99; // top row, first pixel (rows are bottom-up)

@@ -1,9 +1,9 @@
-// The shims that read the plug-in's window record and write length-prefixed texts.
+// The shims that read the plug-in's window and write length-prefixed texts.
 
 #include "WinShims.h"
 
-#include "KubNPAPI.h"
 #include "MathTypes.h"
+#include "PluginWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,14 @@
 namespace
 {
 
-TEST(GetClientRect, SizeOfTheWindowRecord)
+TEST(GetClientRect, SizeOfTheWindow)
 {
-    NPWindow record{nullptr, 30, 40, 640, 480, {0, 0, 480, 640}, 0};
+    PluginWindow record;
+    record.x = 30;
+    record.y = 40;
+    record.width = 640;
+    record.height = 480;
+    record.drawing = tagRECT{0, 0, 640, 444};
     tagRECT rect{1, 2, 3, 4};
     GetClientRect(&record, &rect);
     EXPECT_EQ(rect.left, 0);

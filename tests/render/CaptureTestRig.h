@@ -24,12 +24,9 @@
 template <class Renderer = RecordingRenderer> struct CaptureRig {
     explicit CaptureRig(bool framebuffers = false, int32_t width = 64, int32_t height = 48)
     {
-        record.window = &layerStandIn;
-        record.width = uint32_t(width);
-        record.height = uint32_t(height);
+        record = LayerWindow(&layerStandIn, width, height);
         gl = new Renderer(framebuffers);
-        const tagRECT rect{0, 0, width, height};
-        initResult = gl->init(&record, &rect);
+        initResult = gl->init(&record);
         player.renderer = gl;
         player.window = &record;
         player.uienable = 0;
@@ -117,7 +114,7 @@ template <class Renderer = RecordingRenderer> struct CaptureRig {
     static constexpr Rgba kBlue{0, 0, 255, 255}, kMagenta{255, 0, 255, 255};
     static constexpr Rgba kWhite{255, 255, 255, 255}, kGrey{128, 128, 128, 255};
 
-    RendererWindowRecord record;
+    PluginWindow record;
     int layerStandIn = 0;
     int32_t initResult = -1;
     LoadTestPlayer player; // owns gl

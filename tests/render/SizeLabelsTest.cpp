@@ -47,12 +47,9 @@ class LabelRig
 public:
     explicit LabelRig(bool framebuffers = false)
     {
-        record.window = &layerStandIn;
-        record.width = 256;
-        record.height = 256;
+        record = LayerWindow(&layerStandIn, 256, 256);
         gl = new LabelRenderer(framebuffers);
-        const tagRECT rect{0, 0, 256, 256};
-        initResult = gl->init(&record, &rect);
+        initResult = gl->init(&record);
         player.renderer = gl;
         player.initialized = 1;
         player.sceneLoaded = 1;
@@ -142,7 +139,7 @@ public:
         return out;
     }
 
-    RendererWindowRecord record;
+    PluginWindow record;
     int layerStandIn = 0;
     int32_t initResult = -1;
     TestPlayer player;

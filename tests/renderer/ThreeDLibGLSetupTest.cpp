@@ -183,26 +183,88 @@ TEST_P(SetupTest, AlphaTexturesHoldOneWhitePixelOfTheirAlpha)
 
 TEST_P(SetupTest, InitRefusesWhatCannotGiveAContext)
 {
-    RendererWindowRecord carbon;
-    carbon.type = 1;
-    const tagRECT rect{0, 0, 16, 16};
-    const tagRECT inverted{0, 0, -4, 16};
-    RendererWindowRecord layer;
+    int layer = 0;
+    PluginWindow carbon = LayerWindow(&layer, 16, 16);
+    carbon.legacyModel = 1;
+    PluginWindow inverted = LayerWindow(&layer, 16, 16);
+    inverted.drawing.right = -4;
     struct Case {
         const char* name;
-        void* record;
-        const tagRECT* rect;
+        const PluginWindow* window;
     } cases[] = {
-        {"no window record", nullptr, &rect},
-        {"no rectangle", &layer, nullptr},
-        {"a Carbon window has no drawing path here", &carbon, &rect},
-        {"a negative width", &layer, &inverted},
+        {"no window", nullptr},
+        {"a Carbon window has no drawing path here", &carbon},
+        {"a negative width", &inverted},
     };
     for (const Case& c : cases) {
         ThreeDLibGL gl;
-        EXPECT_EQ(gl.init(c.record, c.rect), -1) << c.name;
+        EXPECT_EQ(gl.init(c.window), -1) << c.name;
         EXPECT_EQ(gl.getContext(), nullptr) << c.name;
         EXPECT_EQ(gl.done(), 0) << c.name;
+    }
+}
+
+TEST(DrawableSize, ScaledEvenlyWithinTheLargestSide)
+{
+    constexpr int32_t kMax = ThreeDLibGL::kMaxDrawableSide;
+    ASSERT_EQ(kMax, 4096);
+    struct Case {
+        const char* name;
+        int32_t width, height, limit;
+        int32_t drawableWidth, drawableHeight;
+    } cases[] = {
+        {"small", 800, 600, kMax, 800, 600},
+        {"exactly the largest side", 4096, 4096, kMax, 4096, 4096},
+        {"the largest side on one side", 4096, 100, kMax, 4096, 100},
+        {"over on the width", 8192, 1000, kMax, 4096, 500},
+        {"over on the height, rounded", 300, 6000, kMax, 205, 4096},
+        {"over on both sides", 8192, 8156, kMax, 4096, 4078},
+        {"a thin side keeps one pixel", 100000, 3, kMax, 4096, 1},
+        {"a lower limit of the context", 3000, 2000, 2048, 2048, 1365},
+        {"zero width", 0, 600, kMax, 0, 600},
+        {"zero with the other side over", 0, 9000, kMax, 0, 4096},
+        {"zero", 0, 0, kMax, 0, 0},
+        {"negative width", -5, 300, kMax, 0, 300},
+        {"negative", -1, -1, kMax, 0, 0},
+        {"the largest int", INT32_MAX, INT32_MAX, kMax, 4096, 4096},
+    };
+    for (const Case& c : cases) {
+        const DrawableSize size = ChooseDrawableSize(c.width, c.height, c.limit);
+        EXPECT_EQ(size.width, c.drawableWidth) << c.name;
+        EXPECT_EQ(size.height, c.drawableHeight) << c.name;
+    }
+}
+
+TEST_P(SetupTest, ADrawingRectangleOverTheLargestSideGetsAScaledDrawableAndFrameBuffers)
+{
+    OffscreenGL fx(5000, 300, Multisampled());
+    ASSERT_EQ(fx.initResult, 0);
+    ThreeDLibGL& gl = fx.gl();
+    struct Step {
+        const char* name;
+        int32_t width, height; // the drawing rectangle
+        int32_t drawableWidth, drawableHeight;
+    } steps[] = {
+        {"init", 5000, 300, 4096, 246}, {"a wider window", 4200, 120, 4096, 117}, {"back in bounds", 90, 60, 90, 60}};
+    for (const Step& step : steps) {
+        if (step.width != 5000) {
+            fx.record.drawing = tagRECT{0, 0, step.width, step.height};
+            gl.updateWindow(&fx.record);
+        }
+        int32_t x = -1, y = -1, w = 0, h = 0;
+        gl.getViewport(&x, &y, &w, &h);
+        EXPECT_EQ(w, step.drawableWidth) << step.name;
+        EXPECT_EQ(h, step.drawableHeight) << step.name;
+        if (Multisampled()) {
+            EXPECT_LE(gl.resolveWidth, ThreeDLibGL::kMaxDrawableSide) << step.name;
+            EXPECT_GE(gl.resolveWidth, step.drawableWidth) << step.name;
+        }
+        gl.background(0.0f, 1.0f, 0.0f);
+        gl.clear(1);
+        const PixelImage image = fx.Present();
+        ASSERT_EQ(image.Width(), step.drawableWidth) << step.name;
+        ASSERT_EQ(image.Height(), step.drawableHeight) << step.name;
+        EXPECT_TRUE(NearColour(image.At(w - 1, h - 1), 0, 255, 0)) << step.name;
     }
 }
 
@@ -248,9 +310,8 @@ TEST_P(SetupTest, UpdateWindowFollowsANewSize)
     OffscreenGL fx(32, 24, Multisampled());
     ASSERT_EQ(fx.initResult, 0);
     ThreeDLibGL& gl = fx.gl();
-    fx.record.width = 80;
-    fx.record.height = 60;
-    gl.updateWindow(&fx.record, 80, 60);
+    fx.record = LayerWindow(fx.record.window, 80, 60);
+    gl.updateWindow(&fx.record);
     int32_t x = -1, y = -1, w = 0, h = 0;
     gl.getViewport(&x, &y, &w, &h);
     EXPECT_EQ(w, 80);
@@ -266,7 +327,8 @@ TEST_P(SetupTest, UpdateWindowFollowsANewSize)
     ASSERT_EQ(image.Width(), 80);
     EXPECT_EQ(image.Count(0, 0, 80, 60, [](Rgba p) { return NearColour(p, 255, 0, 0, 0); }), 80 * 60);
 
-    gl.updateWindow(&fx.record, 20, 10);
+    fx.record.drawing = tagRECT{0, 0, 20, 10};
+    gl.updateWindow(&fx.record);
     gl.getViewport(&x, &y, &w, &h);
     EXPECT_EQ(w, 20);
     if (Multisampled()) {

@@ -148,7 +148,7 @@ TEST_F(ModuleTest, AttributesReachThePlayerInTagOrder)
     EXPECT_EQ(Record()->filenameURL, "b.orv");
     EXPECT_EQ(Record()->loaded, 0) << "a first stream is awaited";
     EXPECT_EQ(Record()->initState, 0);
-    EXPECT_EQ(Record()->legacyModel(), 1);
+    EXPECT_EQ(Record()->windowRecord.legacyModel, 1);
     EXPECT_EQ(Record()->npp, &npp);
 }
 
@@ -215,7 +215,7 @@ TEST_F(ModuleTest, CocoaEventsOnlyWithTheLayer)
         void* layer = nullptr;
         const NPError answer = funcs.getvalue(&npp, NPPVpluginCoreAnimationLayer, &layer);
         EXPECT_EQ(answer == NPERR_NO_ERROR && layer, c.layer) << c.name;
-        EXPECT_EQ(Record()->legacyModel(), c.layer ? 0 : 1) << c.name;
+        EXPECT_EQ(Record()->windowRecord.legacyModel, c.layer ? 0 : 1) << c.name;
         if (c.layer) {
             void* again = nullptr;
             funcs.getvalue(&npp, NPPVpluginCoreAnimationLayer, &again);

@@ -64,6 +64,7 @@ protected:
         player.reset();
         second.reset();
         CocReleaseLayer(record.window);
+        CocReleaseLayer(secondRecord.window);
         SetCurrentRunLoopClock(nullptr);
         Screen::Main().Reset();
         std::remove(PrefsPath().c_str());
@@ -79,22 +80,9 @@ protected:
     }
 
     // The module's order on the first usable window: a layer, the window, InitCtrl, Initialize, the size.
-    void StartPlayer(uint32_t width = 400, uint32_t height = 300)
-    {
-        player = std::make_unique<RecordingPlyrCtrl>();
-        record = NPWindow{};
-        record.window = CocCreateLayer();
-        NPWindow browser{};
-        browser.window = nullptr;
-        browser.width = width;
-        browser.height = height;
-        browser.clipRect = NPRect{0, 0, uint16_t(height), uint16_t(width)};
-        ASSERT_TRUE(player->UpdateWindow(&record, &browser));
-        player->InitCtrl(&record);
-        player->Initialize(&record, true);
-        player->UpdateSizeDependentResource(&record);
-        ASSERT_TRUE(player->initialized) << "the offscreen renderer did not start";
-    }
+    void StartPlayer(uint32_t width = 400, uint32_t height = 300) { Start(player, record, width, height); }
+    // A second instance in the same process, on a layer of its own.
+    void StartSecondPlayer(uint32_t width = 400, uint32_t height = 300) { Start(second, secondRecord, width, height); }
 
     // Ticks: the clock moves by n periods of 33 ms.
     void Tick(int n = 1) { clock.Advance(uint64_t(n) * 33000); }
@@ -103,7 +91,27 @@ protected:
 
     VirtualRunLoopClock clock;
     std::string configFolder;
-    NPWindow record{};
+    PluginWindow record;
+    PluginWindow secondRecord;
     std::unique_ptr<RecordingPlyrCtrl> player;
     std::unique_ptr<RecordingPlyrCtrl> second;
+
+private:
+    static void Start(std::unique_ptr<RecordingPlyrCtrl>& p, PluginWindow& rec, uint32_t width, uint32_t height)
+    {
+        p = std::make_unique<RecordingPlyrCtrl>();
+        rec = PluginWindow{};
+        rec.window = CocCreateLayer();
+        rec.legacyModel = 0;
+        NPWindow browser{};
+        browser.window = nullptr;
+        browser.width = width;
+        browser.height = height;
+        browser.clipRect = NPRect{0, 0, uint16_t(height), uint16_t(width)};
+        ASSERT_TRUE(p->UpdateWindow(&rec, &browser));
+        p->InitCtrl(&rec);
+        p->Initialize(&rec, true);
+        p->UpdateSizeDependentResource(&rec);
+        ASSERT_TRUE(p->initialized) << "the offscreen renderer did not start";
+    }
 };

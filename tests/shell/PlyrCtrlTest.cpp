@@ -4,12 +4,30 @@
 
 #include <cmath>
 
+#include "OffscreenGL.h"
 #include "TextureManager.h"
 #include "TextureUpload.h"
 #include "ThreeDLib.h"
 
 namespace
 {
+
+constexpr uint8_t kTileColour[4] = {200, 120, 40, 255};
+
+// A 2 x 2 TGA of kTileColour written into folder and loaded by the player as the part's base texture.
+const Texture* LoadTile(CPlyrCtrl& p, kubAttribute& part, const std::string& folder)
+{
+    std::vector<uint8_t> tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+    for (int i = 0; i < 4; ++i)
+        tga.insert(tga.end(), {kTileColour[2], kTileColour[1], kTileColour[0], kTileColour[3]});
+    const std::string file = folder + "/tile.tga";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+    p.sceneDirectory = folder + "/";
+    p.localLoad = 1;
+    p.CreateTexture(&part, 0, "tile.tga");
+    std::remove(file.c_str());
+    return part.textures[0];
+}
 
 // ---- Construction and start-up ----
 
@@ -59,20 +77,8 @@ TEST_F(PlyrCtrlFixture, InitializeStartsTheRendererBelowTheStripAndAsksForTheFir
 TEST_F(PlyrCtrlFixture, SceneTexturesGetTheirPixelsInTheRenderersContext)
 {
     StartPlayer(400, 300);
-    // A 2 x 2 uncompressed 32-bit TGA of one colour beside the scene.
-    const uint8_t colour[4] = {200, 120, 40, 255};
-    std::vector<uint8_t> tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
-    for (int i = 0; i < 4; ++i)
-        tga.insert(tga.end(), {colour[2], colour[1], colour[0], colour[3]});
-    const std::string file = configFolder + "/tile.tga";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
-    player->sceneDirectory = configFolder + "/";
-    player->localLoad = 1;
-
     kubAttribute part;
-    player->CreateTexture(&part, 0, "tile.tga");
-    std::remove(file.c_str());
-    const Texture* texture = part.textures[0];
+    const Texture* texture = LoadTile(*player, part, configFolder);
     ASSERT_NE(texture, nullptr);
     EXPECT_TRUE(texture->loaded);
     const uint32_t name = texture->CurrentName();
@@ -82,7 +88,91 @@ TEST_F(PlyrCtrlFixture, SceneTexturesGetTheirPixelsInTheRenderersContext)
     ASSERT_TRUE(texture->Upload()->ReadBack(name, 2, 2, pixels));
     for (int i = 0; i < 4; ++i)
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(pixels[i * 4 + c], colour[c]) << "pixel " << i << " channel " << c;
+            EXPECT_EQ(pixels[i * 4 + c], kTileColour[c]) << "pixel " << i << " channel " << c;
+}
+
+// ---- Two players in one process ----
+
+// One player's GL names: a scene texture of its cache and the buffers its renderer made for a part's mesh.
+struct SceneNames {
+    std::vector<_D3DVECTOR> vertices{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    std::unique_ptr<kubAttribute> part = std::make_unique<kubAttribute>();
+    uint32_t texture = 0;
+    uint32_t buffer = 0;
+};
+
+void MakeNames(CPlyrCtrl& p, SceneNames& names, const std::string& folder)
+{
+    const Texture* texture = LoadTile(p, *names.part, folder);
+    names.texture = texture ? texture->CurrentName() : 0;
+    auto corners = std::make_unique<INDEX[]>(3);
+    for (uint32_t k = 0; k < 3; ++k)
+        corners[k].vertex = k;
+    names.part->displayList = std::make_shared<DISPLAYLIST>(3, names.vertices.data(), 3, std::move(corners));
+    p.renderer->setCurrent(0);
+    p.renderer->drawWithVBO(names.part->displayList.get(), GL_RENDER, 0);
+    names.buffer = names.part->displayList->buffers[DISPLAYLIST::BufferPositions];
+}
+
+// Whether the texture and buffer are live names in the player's context (made current for the question).
+bool Live(CPlyrCtrl& p, uint32_t texture, uint32_t buffer)
+{
+    p.renderer->setCurrent(0);
+    return glIsTexture(texture) && glIsBuffer(buffer);
+}
+
+void* CurrentContext()
+{
+    void* current = nullptr;
+    CocGetCurrentContext(&current);
+    return current;
+}
+
+TEST_F(PlyrCtrlFixture, TwoPlayersDeleteOnlyTheirOwnNamesEachInItsOwnContext)
+{
+    StartPlayer();
+    StartSecondPlayer();
+    // The same steps in both players; the second mesh of each shares the cached texture.
+    SceneNames a, late, b, b2;
+    MakeNames(*player, a, configFolder);
+    MakeNames(*player, late, configFolder);
+    MakeNames(*second, b, configFolder);
+    MakeNames(*second, b2, configFolder);
+    ASSERT_TRUE(Live(*player, a.texture, a.buffer));
+    ASSERT_TRUE(Live(*second, b.texture, b.buffer));
+    // Both contexts number their names alike, so a deletion in the wrong one would take the other's.
+    ASSERT_EQ(a.texture, b.texture);
+    ASSERT_EQ(a.buffer, b.buffer);
+    ASSERT_EQ(late.buffer, b2.buffer);
+
+    // The first player's part and textures go while the second one's context is current.
+    void* secondContext = second->renderer->getContext();
+    second->renderer->setCurrent(0);
+    a.part.reset();
+    player->textures.Reset();
+    EXPECT_EQ(CurrentContext(), secondContext) << "the current context is put back";
+    EXPECT_TRUE(Live(*second, b.texture, b.buffer)) << "the second player's names survive";
+    player->renderer->setCurrent(0);
+    EXPECT_FALSE(glIsTexture(a.texture)) << "the first player's texture is gone from its context";
+    EXPECT_FALSE(glIsBuffer(a.buffer)) << "and so is its buffer";
+
+    // A part that outlives its player drops its names: they went with the context.
+    player.reset();
+    second->renderer->setCurrent(0);
+    late.part.reset();
+    EXPECT_TRUE(Live(*second, b.texture, b.buffer));
+    EXPECT_TRUE(Live(*second, b.texture, b2.buffer)) << "the buffer of the same number in the other context";
+    const Texture* texture = b.part->textures[0];
+    uint8_t pixels[2 * 2 * 4] = {};
+    ASSERT_TRUE(texture->Upload()->ReadBack(b.texture, 2, 2, pixels));
+    EXPECT_EQ(pixels[0], kTileColour[0]) << "the second player's texture still holds its pixels";
+
+    // The second player's own names still go in its context.
+    b.part.reset();
+    second->textures.Reset();
+    second->renderer->setCurrent(0);
+    EXPECT_FALSE(glIsTexture(b.texture));
+    EXPECT_FALSE(glIsBuffer(b.buffer));
 }
 
 // ---- Preferences ----
@@ -207,16 +297,22 @@ TEST_F(PlyrCtrlFixture, ThreeSpeedPressesCycleTheSpeed)
 
 // ---- The layer image ----
 
+// A frame of plain red background, presented to the layer.
+void PresentRedFrame(CPlyrCtrl& p)
+{
+    p.renderer->setCurrent(0);
+    p.renderer->background(1.0f, 0.0f, 0.0f);
+    p.renderer->splash(0u);
+    p.renderer->clear(1);
+    p.renderer->resolve();
+    p.renderer->swap();
+}
+
 TEST_F(PlyrCtrlFixture, TheLayerImageShowsTheFrameAboveTheStrip)
 {
     StartPlayer(400, 300);
     Tick(); // draws the strip
-    player->renderer->setCurrent(0);
-    player->renderer->background(1.0f, 0.0f, 0.0f);
-    player->renderer->splash(0u);
-    player->renderer->clear(1);
-    player->renderer->resolve();
-    player->renderer->swap();
+    PresentRedFrame(*player);
     const std::vector<uint8_t>& image = Layer().Composite();
     ASSERT_EQ(image.size(), size_t(400) * 300 * 4);
     auto pixel = [&](int x, int y) { return &image[(size_t(y) * 400 + x) * 4]; };
@@ -235,6 +331,45 @@ TEST_F(PlyrCtrlFixture, TheLayerImageShowsTheFrameAboveTheStrip)
         EXPECT_EQ(px[1], p.g) << p.name;
         EXPECT_EQ(px[2], p.b) << p.name;
         EXPECT_EQ(px[3], 255) << p.name;
+    }
+}
+
+TEST_F(PlyrCtrlFixture, ALargeElementGetsASmallerDrawableStretchedOverIt)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, height;                // the element; the strip takes 36 below the drawing
+        int32_t drawableWidth, drawableHeight; // chosen for the drawing
+    } cases[] = {
+        {"small", 400, 300, 400, 264},
+        {"the largest side", 4096, 336, 4096, 300},
+        {"over on one side", 6000, 336, 4096, 205},
+        {"over on both sides", 4200, 4236, 4096, 4096},
+        {"no room above the strip", 400, 20, 400, 0},
+    };
+    for (const Case& c : cases) {
+        StartPlayer(c.width, c.height);
+        int32_t w = -1, h = -1;
+        CocGetDrawableSize(player->renderer->getDC(), &w, &h);
+        EXPECT_EQ(w, c.drawableWidth) << c.name;
+        EXPECT_EQ(h, c.drawableHeight) << c.name;
+
+        Tick(); // draws the strip
+        PresentRedFrame(*player);
+        const std::vector<uint8_t>& image = Layer().Composite();
+        ASSERT_EQ(image.size(), size_t(c.width) * c.height * 4) << c.name << ": the page gets the element's size";
+        const int32_t right = int32_t(c.width) - 1, bottom = int32_t(c.height) - 37;
+        const int32_t corners[4][2] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+        for (int k = 0; k < 4 && bottom >= 0; ++k) {
+            const uint8_t* px = &image[(size_t(corners[k][1]) * c.width + size_t(corners[k][0])) * 4];
+            EXPECT_TRUE(px[0] == 255 && px[1] == 0 && px[2] == 0)
+                << c.name << ": corner " << k << " shows the frame's background";
+        }
+        const uint8_t* strip = &image[(size_t(c.height) * c.width - 1) * 4];
+        EXPECT_EQ(strip[0], 128) << c.name << ": the strip's grey in the last pixel";
+        player.reset();
+        CocReleaseLayer(record.window);
+        record.window = nullptr;
     }
 }
 

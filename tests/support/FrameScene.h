@@ -23,12 +23,9 @@ public:
     // multisampled frame buffers or drawing into the window, which has an accumulation buffer.
     explicit FrameRig(bool framebuffers = false, int32_t width = 64, int32_t height = 48)
     {
-        record.window = &layerStandIn;
-        record.width = uint32_t(width);
-        record.height = uint32_t(height);
+        record = LayerWindow(&layerStandIn, width, height);
         gl = new RecordingRenderer(framebuffers);
-        const tagRECT rect{0, 0, width, height};
-        initResult = gl->init(&record, &rect);
+        initResult = gl->init(&record);
         player.renderer = gl;
         player.initialized = 1;
         player.sceneLoaded = 1;
@@ -108,7 +105,7 @@ public:
         return PixelImage(w, h, CocGetDrawablePixels(view));
     }
 
-    RendererWindowRecord record;
+    PluginWindow record;
     int layerStandIn = 0;
     int32_t initResult = -1;
     TestPlayer player;               // owns gl

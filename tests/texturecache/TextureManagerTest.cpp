@@ -112,8 +112,8 @@ TEST(TextureManager, MaterialPartsFindTheirTextureNameThroughTheCache)
     TextureManager cache;
     kubAttribute part;
     part.textures[kubAttribute::TextureBase] = cache.Add("maps\\\x95\x5c.jpg", false);
-    EXPECT_TRUE(part.IsHit("\x95\x5c.jpg", 0));
-    EXPECT_FALSE(part.IsHit(".jpg", 0));
+    EXPECT_TRUE(part.IsHit("\x95\x5c.jpg", 0, cache));
+    EXPECT_FALSE(part.IsHit(".jpg", 0, cache));
 }
 
 // ---- Reset --------------------------------------------------------------------------------------------------------

@@ -129,6 +129,8 @@ void CQenPlyr::Done()
     if (renderer) renderer->setCurrent(0);
     ClearObjects();
 
+    // The cache's uploads may belong to the renderer.
+    textures.SetUpload(nullptr);
     delete renderer;
     renderer = nullptr;
     initialized = 0;

@@ -9,11 +9,11 @@
 #include "ImageExport.h"
 #include "KubMath.h"
 #include "PathUtil.h"
+#include "PluginWindow.h"
 #include "QenPlyr.h"
 #include "ShadowReadBack.h"
 #include "StringUtil.h"
 #include "ThreeDLib.h"
-#include "ThreeDLibGL.h"
 #include "WinShims.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -53,10 +53,7 @@ void ReadPixels(int32_t width, int32_t height, uint8_t* out)
 
 bool CocoaEventModel(const CQenPlyr& player)
 {
-    if (!player.window) return true;
-    RendererWindowRecord record;
-    std::memcpy(&record, player.window, sizeof record);
-    return record.type == 0;
+    return !player.window || player.window->legacyModel == 0;
 }
 
 PanelOverFullScreen::PanelOverFullScreen(const CQenPlyr& player)
@@ -79,7 +76,6 @@ namespace
 using capture::NewPixels;
 using capture::SizeAllowed;
 
-constexpr int32_t kControlStripHeight = 36;
 const char kSuggestedSaveName[] = "ZevuZedu.jpg";
 
 // Encodes bottom-up pixels and puts the file on the clipboard as that MIME type.
@@ -151,16 +147,15 @@ void CQenPlyr::Capture()
 {
     if (!initialized || !renderer) return;
     DrawHwnd(1, 0, 1);
-    tagRECT client{0, 0, 0, 0};
-    GetClientRect(window, &client);
-    const int64_t width = int64_t(client.right) - client.left;
-    const int64_t height = int64_t(client.bottom) - client.top - (uienable ? kControlStripHeight : 0);
+    // The view as drawn: the drawable's size, which a large element's is not.
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    renderer->getViewport(&x, &y, &width, &height);
     std::vector<uint8_t> pixels = NewPixels(width, height);
     if (pixels.empty()) return;
 
     // The frame just drawn, from the frame buffer it ended in.
-    capture::ReadPixels(int32_t(width), int32_t(height), pixels.data());
-    PutOnClipboard(ImageFileFormat::Png, "image/png", pixels, int32_t(width), int32_t(height));
+    capture::ReadPixels(width, height, pixels.data());
+    PutOnClipboard(ImageFileFormat::Png, "image/png", pixels, width, height);
 }
 
 void CQenPlyr::HDCapture(int32_t width, int32_t height)

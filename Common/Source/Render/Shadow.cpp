@@ -178,6 +178,7 @@ void CQenPlyr::BuildFromModel(kubModel* model, _D3DVECTOR* dir, unsigned long k)
     if (!model || !dir || !model->lightEntries || k >= model->lightCount || !model->vertices) return;
     if (IsEqual(model->lightEntries[k], *dir) && !model->verticesChanged) return;
     const bool buffers = renderer && renderer->isVBO();
+    const std::shared_ptr<GpuNameDeleter> deleter = renderer ? renderer->gpuNameDeleter() : nullptr;
     model->lightEntries[k] = *dir;
     model->verticesChanged = 0;
     const _D3DVECTOR* vertices = model->vertices.get();
@@ -186,6 +187,7 @@ void CQenPlyr::BuildFromModel(kubModel* model, _D3DVECTOR* dir, unsigned long k)
         if (!part.outlineEdges || !part.lightLists || k >= part.lightListCount || !part.edges || !part.edgeFaceNormals)
             continue;
         LightListEntry& entry = part.lightLists[k];
+        if (part.lightListDeleter != deleter) part.lightListDeleter = deleter;
         const uint32_t quads = CountSilhouette(part, vertices, model->vertexCount, *dir);
         if (buffers) {
             part.lightListsAreBuffers = 1;

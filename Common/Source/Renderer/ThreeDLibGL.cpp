@@ -7,7 +7,9 @@
 
 #include "Attribute.h"
 #include "CocoaBridge.h"
+#include "GLContextScope.h"
 #include "GLMatrices.h"
+#include "PluginWindow.h"
 #include "WinShims.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -21,46 +23,34 @@
 namespace
 {
 
-// Renderers that have installed the OpenGL deleter of scene records' GL names; the last one out removes it.
-int g_rendererCount = 0;
-
 const char kHintEnglish[] = "Press Opt+Ctrl+Shift+J to Configure";
 // "Opt+Ctrl+Shift+J", then in Shift-JIS: pressing it opens the settings screen.
 const char kHintJapanese[] = "Opt+Ctrl+Shift+J \x82\xf0\x89\x9f\x82\xb7\x82\xc6\x90\xdd\x92\xe8\x89\xe6\x96\xca\x82\xaa"
                              "\x8a\x4a\x82\xab\x82\xdc\x82\xb7";
-
-RendererWindowRecord ReadWindowRecord(const void* record)
-{
-    RendererWindowRecord w;
-    std::memcpy(&w, record, sizeof w);
-    return w;
-}
 
 int32_t ClampToInt32(int64_t v)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Height the drawing leaves to the control strip below it.
-int32_t StripHeight(const RendererWindowRecord& w, int32_t drawingHeight)
+// The drawing rectangle's width and height.
+DrawableSize DrawingSize(const PluginWindow& w)
 {
-    return ClampToInt32(int64_t(w.height) - drawingHeight);
+    return {ClampToInt32(int64_t(w.drawing.right) - w.drawing.left),
+            ClampToInt32(int64_t(w.drawing.bottom) - w.drawing.top)};
 }
 
-void InstallGpuNameDeleter()
+// The band of the element below the drawing rectangle, which the layer's first sublayer covers.
+int32_t BandBelowDrawing(const PluginWindow& w)
 {
-    if (g_rendererCount++ > 0) return;
-    SetGpuNameDeleter([](GpuNameKind kind, uint32_t id) {
-        if (kind == GpuNameKind::Buffer)
-            glDeleteBuffers(1, &id);
-        else
-            glDeleteLists(id, 1);
-    });
+    return ClampToInt32(int64_t(w.height) - w.drawing.bottom);
 }
 
-void RemoveGpuNameDeleter()
+// Gives the layer the element's frame and shows the context's drawable in it.
+void AttachToLayer(const PluginWindow& w, void* context)
 {
-    if (g_rendererCount > 0 && --g_rendererCount == 0) SetGpuNameDeleter(nullptr);
+    CocSetLayerFrame(w.window, 0, 0, float(w.width), float(w.height), BandBelowDrawing(w));
+    CocInitLayerContext(w.window, context);
 }
 
 } // namespace
@@ -154,25 +144,40 @@ ThreeDLibGL::~ThreeDLibGL()
 
 bool ThreeDLibGL::layerModel() const
 {
-    return windowRecord && ReadWindowRecord(windowRecord).type == 0;
+    return windowRecord && windowRecord->legacyModel == 0;
 }
 
-int32_t ThreeDLibGL::init(void* record, const tagRECT* rect)
+int32_t ThreeDLibGL::init(const PluginWindow* window)
 {
-    if (!record || !rect || context) return -1;
-    const RendererWindowRecord w = ReadWindowRecord(record);
-    viewWidth = ClampToInt32(int64_t(rect->right) - rect->left);
-    viewHeight = ClampToInt32(int64_t(rect->bottom) - rect->top);
-    // The Carbon model draws through AGL on a QuickDraw port, which this system does not have.
-    if (w.type != 0) return -1;
+    if (!window || context) return -1;
+    const DrawableSize drawing = DrawingSize(*window);
+    DrawableSize size = ChooseDrawableSize(drawing.width, drawing.height, kMaxDrawableSide);
+    viewWidth = size.width;
+    viewHeight = size.height;
+    // The Carbon model draws through AGL on a QuickDraw port, which this system does not have; a rectangle of
+    // negative size has no drawable.
+    if (window->legacyModel != 0 || drawing.width < 0 || drawing.height < 0) return -1;
 
     multisampleFormat = 1;
     CocInitGL(0, 0, float(viewWidth), float(viewHeight), &hal, &multisampleFormat, &quadBuffer, &context);
     if (!context) return -1;
-    CocSetLayerFrame(w.window, 0, 0, float(w.width), float(w.height), StripHeight(w, viewHeight));
-    CocInitLayerContext(w.window, context);
     CocSetCurrentContext(context);
-    windowRecord = record;
+    drawableLimit = readDrawableLimit();
+    size = ChooseDrawableSize(drawing.width, drawing.height, drawableLimit);
+    if (size.width != viewWidth || size.height != viewHeight) {
+        CocUpdateDrawable(context, 0, 0, float(size.width), float(size.height));
+        viewWidth = size.width;
+        viewHeight = size.height;
+    }
+    nameDeleter = std::make_shared<GpuNameDeleter>([this](GpuNameKind kind, uint32_t id) {
+        GLContextScope scope(context);
+        if (kind == GpuNameKind::Buffer)
+            glDeleteBuffers(1, &id);
+        else
+            glDeleteLists(id, 1);
+    });
+    AttachToLayer(*window, context);
+    windowRecord = window;
 
     setViewport(0, 0, viewWidth, viewHeight);
     glMatrixMode(GL_MODELVIEW);
@@ -207,7 +212,6 @@ int32_t ThreeDLibGL::init(void* record, const tagRECT* rect)
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     makeHintPixels();
-    InstallGpuNameDeleter();
     if (selection) checkSelection();
     return 0;
 }
@@ -270,11 +274,12 @@ int32_t ThreeDLibGL::done()
     CocSetCurrentContext(context);
     deleteOwnTextures();
     if (msaa) deleteFramebuffers();
-    void* layer = windowRecord ? ReadWindowRecord(windowRecord).window : nullptr;
-    if (layerModel()) CocReleaseLayerContext(layer);
+    if (layerModel()) CocReleaseLayerContext(windowRecord->window);
     CocSetCurrentContext(nullptr);
+    // Names records still hold go with the context.
+    if (nameDeleter) nameDeleter->Close();
+    nameDeleter.reset();
     CocReleaseGL(context);
-    RemoveGpuNameDeleter();
     windowRecord = nullptr;
     context = nullptr;
     return 0;
@@ -282,15 +287,43 @@ int32_t ThreeDLibGL::done()
 
 // ---- Window and contexts ------------------------------------------------------------------------------------------
 
-void ThreeDLibGL::updateWindow(void* record, int32_t width, int32_t height)
+DrawableSize ChooseDrawableSize(int32_t width, int32_t height, int32_t limit)
 {
-    if (!record || !context) return;
-    const RendererWindowRecord w = ReadWindowRecord(record);
-    if (w.type == 0) {
+    const int64_t w = std::max(width, 0), h = std::max(height, 0), longest = std::max(w, h);
+    limit = std::max(limit, 1);
+    if (longest <= limit) return {int32_t(w), int32_t(h)};
+    const auto scaled = [&](int64_t side) {
+        return side == 0 ? 0 : int32_t(std::max<int64_t>(1, (side * limit + longest / 2) / longest));
+    };
+    return {scaled(w), scaled(h)};
+}
+
+int32_t ThreeDLibGL::readDrawableLimit()
+{
+    GLint viewport[2] = {0, 0}, texture = 0, renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // A context without frame buffer objects has no renderbuffer limit, and no such buffers to size.
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    if (glGetError() != GL_NO_ERROR) renderbuffer = 0;
+    int32_t limit = kMaxDrawableSide;
+    for (const GLint side : {viewport[0], viewport[1], texture, renderbuffer})
+        if (side > 0) limit = std::min<int32_t>(limit, side);
+    return limit;
+}
+
+void ThreeDLibGL::updateWindow(const PluginWindow* window)
+{
+    if (!window || !context) return;
+    const DrawableSize drawing = DrawingSize(*window);
+    const DrawableSize size = ChooseDrawableSize(drawing.width, drawing.height, drawableLimit);
+    const int32_t width = size.width, height = size.height;
+    if (window->legacyModel == 0) {
         CocUpdateDrawable(context, 0, 0, float(width), float(height));
-        CocReleaseLayerContext(w.window);
-        CocSetLayerFrame(w.window, 0, 0, float(w.width), float(w.height), StripHeight(w, height));
-        CocInitLayerContext(w.window, context);
+        CocReleaseLayerContext(window->window);
+        AttachToLayer(*window, context);
     }
     CocSetCurrentContext(context);
     growFramebuffers(width, height);

@@ -5,6 +5,7 @@
 #include "ThreeDLibGL.h"
 
 #include "Attribute.h"
+#include "GLContextScope.h"
 #include "KubMath.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -348,6 +349,8 @@ int32_t ThreeDLibGL::buildBuffers(DISPLAYLIST& list, bool preLit)
     const size_t c = list.cornerCount;
     uint32_t* b = list.buffers;
     uint8_t* mark = list.bufferFilled;
+    // The names made here live in this context.
+    if (list.nameDeleter != nameDeleter) list.nameDeleter = nameDeleter;
 
     const bool positions = BuildBuffer(b[DISPLAYLIST::BufferPositions], mark[MarkPositions], c * 12, [&](uint8_t* out) {
         for (size_t k = 0; k < c; ++k)
@@ -482,9 +485,11 @@ int32_t ThreeDLibGL::drawWithVBO(void* displayList, uint32_t renderMode, uint32_
 void ThreeDLibGL::deleteVBO(void* displayList, uint32_t mask)
 {
     if (!displayList) return;
+    // Without a context the names went with it.
+    GLContextScope scope(context);
     uint32_t* b = static_cast<DISPLAYLIST*>(displayList)->buffers;
-    auto drop = [b](int slot) {
-        if (b[slot]) glDeleteBuffers(1, &b[slot]);
+    auto drop = [this, b](int slot) {
+        if (b[slot] && context) glDeleteBuffers(1, &b[slot]);
         b[slot] = 0;
     };
     if (mask & 1) drop(DISPLAYLIST::BufferPositions);

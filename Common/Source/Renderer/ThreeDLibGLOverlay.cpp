@@ -7,6 +7,7 @@
 
 #include "CocoaBridge.h"
 #include "KubMath.h"
+#include "PluginWindow.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -164,11 +165,7 @@ void ThreeDLibGL::drawBackgroundImage()
 int32_t ThreeDLibGL::swap()
 {
     if (!context) return 0;
-    if (layerModel()) {
-        RendererWindowRecord w;
-        std::memcpy(&w, windowRecord, sizeof w);
-        CocInvalidateLayer(w.window);
-    }
+    if (layerModel()) CocInvalidateLayer(windowRecord->window);
     CocSwapBuffers(context);
     return 0;
 }

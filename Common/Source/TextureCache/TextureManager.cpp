@@ -3,7 +3,6 @@
 // Image import, Zup packages, the filters and export belong to the image library (Common/Source/Images).
 #include "TextureManager.h"
 
-#include "Attribute.h"
 #include "PathUtil.h"
 #include "TextureUpload.h"
 
@@ -34,12 +33,6 @@ void PixelBudget::Give(uint64_t bytes)
 }
 
 // ---- The cache list -----------------------------------------------------------------------------------------------
-
-TextureManager::TextureManager()
-{
-    // Material parts find their base texture's name through this, without linking to the cache.
-    SetTextureTitleReader([](const Texture* texture) { return texture->title.c_str(); });
-}
 
 TextureManager::~TextureManager()
 {

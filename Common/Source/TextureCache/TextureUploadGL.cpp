@@ -2,6 +2,7 @@
 // scaling to the context's limit, cube maps and read-backs.
 #include "TextureUploadGL.h"
 
+#include "GLContextScope.h"
 #include "TextureManager.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -97,7 +98,11 @@ void TextureUploadGL::Upload(uint32_t name, const CBitmap& bitmap, bool mipmap)
 
 void TextureUploadGL::Delete(uint32_t name)
 {
-    if (name) glDeleteTextures(1, &name);
+    if (!name) return;
+    void* context = ownerContext ? ownerContext() : nullptr;
+    if (ownerContext && !context) return;
+    GLContextScope scope(context);
+    glDeleteTextures(1, &name);
 }
 
 bool TextureUploadGL::ReadBack(uint32_t name, int32_t width, int32_t height, uint8_t* rgba)

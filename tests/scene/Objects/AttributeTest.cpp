@@ -15,30 +15,24 @@ namespace
 
 using Released = std::vector<std::pair<GpuNameKind, uint32_t>>;
 
-// Records every GL name the scene records release, for the length of one test.
+// Stands in for a renderer's deleter: records every GL name released through it.
 class DeleterSpy
 {
 public:
-    DeleterSpy()
-    {
-        SetGpuNameDeleter([this](GpuNameKind kind, uint32_t id) { released.emplace_back(kind, id); });
-    }
-    ~DeleterSpy() { SetGpuNameDeleter(nullptr); }
+    std::shared_ptr<GpuNameDeleter> deleter =
+        std::make_shared<GpuNameDeleter>([this](GpuNameKind kind, uint32_t id) { released.emplace_back(kind, id); });
     Released released;
 };
 
 // Stands in for the texture cache: textures are opaque addresses with titles kept here.
-class TitleTable
+class TitleTable : public TextureTitleReader
 {
 public:
-    TitleTable()
+    const char* Title(const Texture& t) const override
     {
-        SetTextureTitleReader([this](const Texture* t) -> const char* {
-            auto it = titles.find(t);
-            return it == titles.end() ? nullptr : it->second.c_str();
-        });
+        auto it = titles.find(&t);
+        return it == titles.end() ? nullptr : it->second.c_str();
     }
-    ~TitleTable() { SetTextureTitleReader(nullptr); }
     Texture* Add(const std::string& title)
     {
         storage.push_back(std::make_unique<char>());
@@ -128,6 +122,7 @@ TEST(Attribute, DisplayListReleasesExactlyItsNonZeroBuffers)
     DeleterSpy spy;
     {
         DISPLAYLIST dl(3, nullptr, 3, Corners(3));
+        dl.nameDeleter = spy.deleter;
         dl.buffers[0] = 11;
         dl.buffers[3] = 14;
         dl.buffers[7] = 18;
@@ -140,6 +135,7 @@ TEST(Attribute, ReleaseBuffersZeroesTheIds)
 {
     DeleterSpy spy;
     DISPLAYLIST dl;
+    dl.nameDeleter = spy.deleter;
     dl.buffers[1] = 5;
     dl.ReleaseBuffers();
     EXPECT_EQ(dl.buffers[1], 0u);
@@ -160,6 +156,7 @@ TEST(Attribute, PartReleasesLightListsAsBuffersOrDisplayLists)
         DeleterSpy spy;
         {
             kubAttribute part;
+            part.lightListDeleter = spy.deleter;
             part.SetLightCount(3);
             part.lightListsAreBuffers = c.areBuffers;
             part.lightLists[0].id = 21;
@@ -175,6 +172,7 @@ TEST(Attribute, SetLightCountReleasesTheOldEntries)
 {
     DeleterSpy spy;
     kubAttribute part;
+    part.lightListDeleter = spy.deleter;
     part.SetLightCount(2);
     part.lightLists[1].id = 40;
     part.SetLightCount(4);
@@ -190,6 +188,7 @@ TEST(Attribute, PartOwnsItsDisplayListAndASharingPartLeavesItIntact)
     DeleterSpy spy;
     auto source = std::make_unique<kubAttribute>();
     source->displayList = std::make_shared<DISPLAYLIST>(3, nullptr, 6, Corners(6));
+    source->displayList->nameDeleter = spy.deleter;
     source->displayList->buffers[0] = 7;
     {
         kubAttribute clonePart;
@@ -216,7 +215,9 @@ TEST(Attribute, ModelPartsReleaseTheirNamesWhenTheModelDies)
         model.SetLightCount(1);
         for (uint32_t i = 0; i < 2; ++i) {
             model.attributes[i].displayList = std::make_shared<DISPLAYLIST>(0, nullptr, 3, Corners(3));
+            model.attributes[i].displayList->nameDeleter = spy.deleter;
             model.attributes[i].displayList->buffers[1] = 100 + i;
+            model.attributes[i].lightListDeleter = spy.deleter;
             model.attributes[i].lightLists[0].id = 200 + i;
             model.attributes[i].edgeCount = 2;
             model.attributes[i].edges = std::make_unique<EdgeRecord[]>(2);
@@ -238,6 +239,31 @@ TEST(Attribute, WithoutADeleterNamesAreDropped)
     dl.buffers[2] = 9;
     dl.ReleaseBuffers();
     EXPECT_EQ(dl.buffers[2], 0u);
+}
+
+TEST(Attribute, EachRecordReleasesThroughItsOwnDeleterAndAClosedOneDropsNames)
+{
+    DeleterSpy first, second;
+    auto one = std::make_unique<kubAttribute>();
+    one->displayList = std::make_shared<DISPLAYLIST>(0, nullptr, 3, Corners(3));
+    one->displayList->nameDeleter = first.deleter;
+    one->displayList->buffers[0] = 1;
+    auto other = std::make_unique<kubAttribute>();
+    other->displayList = std::make_shared<DISPLAYLIST>(0, nullptr, 3, Corners(3));
+    other->displayList->nameDeleter = second.deleter;
+    other->displayList->buffers[0] = 1;
+    other->lightListDeleter = second.deleter;
+    other->SetLightCount(1);
+    other->lightLists[0].id = 2;
+
+    one.reset();
+    const Released expected = {{GpuNameKind::Buffer, 1}};
+    EXPECT_EQ(first.released, expected);
+    EXPECT_TRUE(second.released.empty()) << "the other renderer's name 1 is not touched";
+
+    second.deleter->Close();
+    other.reset();
+    EXPECT_TRUE(second.released.empty()) << "names of a context that went are dropped";
 }
 
 // ---- IsHit --------------------------------------------------------------------------------------------------------
@@ -285,12 +311,13 @@ TEST(Attribute, IsHitModes)
         {"mode -1 never hits", &part, "oak.jpg", -1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.part->IsHit(c.text, c.mode), c.expected) << c.name;
+        EXPECT_EQ(c.part->IsHit(c.text, c.mode, titles), c.expected) << c.name;
 }
 
-TEST(Attribute, IsHitWithoutATitleReaderFindsNoTextureName)
+TEST(Attribute, IsHitOnATextureWithoutATitleFindsNoTextureName)
 {
+    TitleTable titles;
     kubAttribute part;
     part.textures[kubAttribute::TextureBase] = reinterpret_cast<Texture*>(&part);
-    EXPECT_FALSE(part.IsHit("anything", 0));
+    EXPECT_FALSE(part.IsHit("anything", 0, titles));
 }

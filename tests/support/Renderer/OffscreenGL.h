@@ -6,6 +6,7 @@
 
 #include "Attribute.h"
 #include "CocoaBridge.h"
+#include "PluginWindow.h"
 #include "ThreeDLibGL.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -76,6 +77,18 @@ protected:
     }
 };
 
+// A window of the layer model on that layer handle whose frame fills the whole width x height element.
+inline PluginWindow LayerWindow(void* layer, int32_t width, int32_t height)
+{
+    PluginWindow w;
+    w.window = layer;
+    w.width = uint32_t(width);
+    w.height = uint32_t(height);
+    w.legacyModel = 0;
+    w.drawing = tagRECT{0, 0, width, height};
+    return w;
+}
+
 class OffscreenGL
 {
 public:
@@ -83,13 +96,9 @@ public:
     // buffers. initResult holds init's answer.
     OffscreenGL(int32_t width, int32_t height, bool multisampled)
     {
-        record.window = &layerStandIn;
-        record.width = uint32_t(width);
-        record.height = uint32_t(height);
-        record.type = 0;
+        record = LayerWindow(&layerStandIn, width, height);
         renderer.reset(multisampled ? new ThreeDLibGL : new ThreeDLibGLWithoutFramebuffers);
-        const tagRECT rect{0, 0, width, height};
-        initResult = renderer->init(&record, &rect);
+        initResult = renderer->init(&record);
         if (initResult == 0) renderer->setCurrent(0);
     }
 
@@ -131,7 +140,7 @@ public:
         return text;
     }
 
-    RendererWindowRecord record;
+    PluginWindow record;
     int32_t initResult = -1;
     std::string frameErrors; // what Present found, frame after frame
 

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-struct tagRECT;
 struct CBitmap;
+struct PluginWindow;
+class GpuNameDeleter;
 
 class ThreeDLib
 {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "MathTypes.h"
+#include "TextureUploadGL.h"
 #include "ThreeDLib.h"
 
 #include <cstdint>
@@ -18,18 +19,16 @@
 struct INDEX;
 struct DISPLAYLIST;
 
-// The part of the browser's window record the renderer reads (the window description's layout). type 0 is the
-// layer model: window is then the plug-in's root layer. Any other type is the Carbon model, which has no drawing
-// path here.
-struct RendererWindowRecord {
-    void* window = nullptr;
-    int32_t x = 0;
-    int32_t y = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint16_t clipTop = 0, clipLeft = 0, clipBottom = 0, clipRight = 0;
-    uint32_t type = 0;
+// A drawable's width and height in pixels.
+struct DrawableSize {
+    int32_t width = 0;
+    int32_t height = 0;
 };
+
+// The drawable for a drawing rectangle of width x height: the rectangle scaled down evenly (rounded) until neither
+// side passes limit, so the stretched frame keeps its proportions; a side above 0 stays at least 1, and sides below
+// 0 read as 0.
+DrawableSize ChooseDrawableSize(int32_t width, int32_t height, int32_t limit);
 
 // The leading decimal number of an OpenGL version text as a float; 0 for null or no number.
 float GLVersionNumber(const char* version);
@@ -54,8 +53,8 @@ public:
     ThreeDLibGL& operator=(const ThreeDLibGL&) = delete;
 
     // ---- Context and window (set-up) ----
-    int32_t init(void* windowRecord, const tagRECT* rect) override;
-    void updateWindow(void* windowRecord, int32_t width, int32_t height) override;
+    int32_t init(const PluginWindow* window) override;
+    void updateWindow(const PluginWindow* window) override;
     int32_t rebuild() override { return 0; }
     void reset() override;
     int32_t done() override;
@@ -193,11 +192,12 @@ public:
     void endsize() override;
     int32_t isMSAA() override { return msaa; }
     void resolve() override;
+    std::shared_ptr<GpuNameDeleter> gpuNameDeleter() override { return nameDeleter; }
 
     // ================================ Fields, in declaration order ================================
-    void* context = nullptr;      // the Cocoa bridge's context
-    void* windowRecord = nullptr; // the window record given to init
-    float projection[16] = {};    // OpenGL order
+    void* context = nullptr;                    // the Cocoa bridge's context
+    const PluginWindow* windowRecord = nullptr; // the window given to init
+    float projection[16] = {};                  // OpenGL order
     float view[16] = {};
     float world[16] = {};
     uint32_t backgroundTexture = 0;
@@ -251,7 +251,15 @@ public:
     uint32_t msaaFramebuffer = 0, msaaColor = 0, msaaDepthStencil = 0;
     int32_t resolveWidth = 0;
     int32_t resolveHeight = 0;
+    int32_t drawableLimit = kMaxDrawableSide; // kMaxDrawableSide, or less where the context's limits are lower
+    // Deletes names of scene records in this context; closed when the context goes.
+    std::shared_ptr<GpuNameDeleter> nameDeleter;
+    // The texture cache's uploads into this context.
+    TextureUploadGL textureUpload{[this] { return getContext(); }};
 
+    // Largest side of the drawable and of the frame buffers that follow it. The page's element size must not decide
+    // how much memory a frame takes: a larger element gets a smaller drawable, which the layer stretches over it.
+    static constexpr int32_t kMaxDrawableSide = 4096;
     static constexpr int32_t kHintWidth = 512;
     static constexpr int32_t kHintHeight = 32;
     static constexpr int32_t kTileWidth = 640;
@@ -265,6 +273,9 @@ protected:
 private:
     // Set-up (ThreeDLibGL.cpp)
     bool layerModel() const;
+    // The side no drawable may pass in the current context: kMaxDrawableSide, the viewport's, the texture's and the
+    // renderbuffer's limits.
+    int32_t readDrawableLimit();
     void setDefaultState();
     void readCapabilities(float& version);
     void makeFramebuffers();

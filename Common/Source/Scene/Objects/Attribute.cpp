@@ -1,4 +1,4 @@
-// Material parts: the GL-name and texture-name services, the part record's life cycle, light lists and IsHit.
+// Material parts: releasing GL names, the part record's life cycle, light lists and IsHit.
 #include "Attribute.h"
 
 #include "PathUtil.h"
@@ -7,44 +7,20 @@
 
 // ---- Services borrowed from the renderer --------------------------------------------------------------------------
 
+void GpuNameDeleter::Delete(GpuNameKind kind, uint32_t id) const
+{
+    if (id != 0 && function) function(kind, id);
+}
+
 namespace
 {
 
-// Process-wide like the GL entry points they stand for: every player instance releases names the same way.
-GpuNameDeleter& Deleter()
+void Release(const std::shared_ptr<GpuNameDeleter>& deleter, GpuNameKind kind, uint32_t id)
 {
-    static GpuNameDeleter deleter;
-    return deleter;
-}
-
-TextureTitleReader& TitleReader()
-{
-    static TextureTitleReader reader;
-    return reader;
+    if (deleter) deleter->Delete(kind, id);
 }
 
 } // namespace
-
-void SetGpuNameDeleter(GpuNameDeleter deleter)
-{
-    Deleter() = std::move(deleter);
-}
-
-void DeleteGpuName(GpuNameKind kind, uint32_t id)
-{
-    if (id != 0 && Deleter()) Deleter()(kind, id);
-}
-
-void SetTextureTitleReader(TextureTitleReader reader)
-{
-    TitleReader() = std::move(reader);
-}
-
-const char* GetTextureTitle(const Texture* texture)
-{
-    if (texture == nullptr || !TitleReader()) return nullptr;
-    return TitleReader()(texture);
-}
 
 // ---- DISPLAYLIST --------------------------------------------------------------------------------------------------
 
@@ -63,7 +39,7 @@ DISPLAYLIST::~DISPLAYLIST()
 void DISPLAYLIST::ReleaseBuffers()
 {
     for (uint32_t& id : buffers) {
-        DeleteGpuName(GpuNameKind::Buffer, id);
+        Release(nameDeleter, GpuNameKind::Buffer, id);
         id = 0;
     }
 }
@@ -79,7 +55,7 @@ void kubAttribute::ReleaseLightLists()
 {
     const GpuNameKind kind = lightListsAreBuffers ? GpuNameKind::Buffer : GpuNameKind::DisplayList;
     for (uint32_t i = 0; lightLists && i < lightListCount; ++i)
-        DeleteGpuName(kind, lightLists[i].id);
+        Release(lightListDeleter, kind, lightLists[i].id);
     lightLists.reset();
     lightListCount = 0;
 }
@@ -92,11 +68,11 @@ void kubAttribute::SetLightCount(uint32_t n)
     lightListCount = n;
 }
 
-bool kubAttribute::IsHit(const char* text, int mode) const
+bool kubAttribute::IsHit(const char* text, int mode, const TextureTitleReader& titles) const
 {
     if (text == nullptr || text[0] == '\0') return false;
     if (mode == 0) {
-        const char* title = GetTextureTitle(textures[TextureBase]);
+        const char* title = textures[TextureBase] ? titles.Title(*textures[TextureBase]) : nullptr;
         if (title == nullptr) return false;
         return GetFileNameString(title) == text;
     }

@@ -14,6 +14,8 @@
 // the image library's (Common/Source/Images), which builds on the cache: code that calls them links kub_images.
 #pragma once
 
+#include "Attribute.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -175,11 +177,11 @@ public:
     TextureManager* manager = nullptr; // the cache holding the texture; null for a texture of its own
 };
 
-class TextureManager
+// It answers material parts the names of its textures (their titles).
+class TextureManager : public TextureTitleReader
 {
 public:
-    // Also installs the texture-name reader material parts use (GetTextureTitle).
-    TextureManager();
+    TextureManager() = default;
     // Deletes the textures still held (Reset), so a player that goes away without clearing its scene leaks none.
     ~TextureManager();
     TextureManager(const TextureManager&) = delete;
@@ -188,6 +190,8 @@ public:
     // Where uploads go (not owned; null keeps records only). It must stay valid while textures hold OpenGL
     // names: Reset before the context goes, or set null first.
     void SetUpload(TextureUpload* target) { upload = target; }
+
+    const char* Title(const Texture& texture) const override { return texture.title.c_str(); }
 
     // The first texture with that title and panel flag (textures added by id are not found), or a new one-page
     // texture appended with them; null for a null title.
