@@ -253,8 +253,12 @@ public:
     // ---- World matrices and boxes (Player/SceneBoxes.cpp) ----
     // Parent chains are walked at most once per table slot, so a cycle ends the walk; empty slots are skipped.
     // The world matrix T(-centre) x own x file matrices up the parent chain, x the wall's local matrix, x the
-    // inspection rotation in inspection mode; also stored in the object's worldMatrix.
+    // inspection rotation in inspection mode; also stored in the object's worldMatrix. Read from the held matrices
+    // while HoldWorldMatrices holds them.
     void GetWorldTransform(_D3DMATRIX& out, kubObject* object);
+    // Computes every object's world matrix once and holds them until the answer goes: for work that asks for many
+    // of them and changes no object, link or pose meanwhile (a frame, the boxes).
+    kubWorldMatricesHeld HoldWorldMatrices();
     // The object's own matrix from its un-animated pose (user offset plus the tracks' frame 0); nothing stored.
     void GetTransformNoAnim(_D3DMATRIX& out, const kubObject* object) const;
     // The world matrix from un-animated own matrices, without file matrices or inspection rotation; not stored.

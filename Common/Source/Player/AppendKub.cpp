@@ -589,11 +589,14 @@ int32_t CQenPlyr::AppendKub(const char* path)
         pendingMetadata.clear();
     }
 
-    for (uint32_t slot = a.base; slot < objects.Size(); ++slot)
-        if (kubObject* o = objects.objects[slot].get()) {
-            _D3DMATRIX world;
-            GetWorldTransform(world, o); // refreshes the object's worldMatrix
-        }
+    {
+        const auto held = HoldWorldMatrices();
+        for (uint32_t slot = a.base; slot < objects.Size(); ++slot)
+            if (kubObject* o = objects.objects[slot].get()) {
+                _D3DMATRIX world;
+                GetWorldTransform(world, o); // refreshes the object's worldMatrix
+            }
+    }
     for (uint32_t slot = a.base; slot < objects.Size(); ++slot) {
         kubObject* o = objects.objects[slot].get();
         if (o && o->kind == KUB_MODEL) static_cast<kubModel*>(o)->transformBoneVertices(objects, o->worldMatrix);
