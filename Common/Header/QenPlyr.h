@@ -24,6 +24,7 @@
 #include "PlayerClock.h"
 #include "PlayerRecords.h"
 #include "RoomExtent.h"
+#include "SceneBudget.h"
 #include "SceneObject.h"
 #include "ScriptEvents.h"
 #include "Sound.h"
@@ -321,7 +322,8 @@ public:
 
     // ---- Appending a scene file (Player/AppendKub.cpp) ----
     // Adds the scene file at path (the local file to read) to the scene as the loaded-file entry currentFileId,
-    // which must exist. 0, or 0x80000008 when the file cannot be read (nothing in the scene has changed then).
+    // which must exist. 0, or 0x80000008 when the file cannot be read or would take the scene past sceneBudget
+    // (nothing in the scene has changed then).
     int32_t AppendKub(const char* path);
 
     // ---- Scene scale and skin preparation (Player/SceneScale.cpp); each works on the slots from first on ----
@@ -1011,6 +1013,7 @@ public:
     int32_t selattr3d = 0;         // also: selAttr3D
     kubObject* selected = nullptr; // also: selectedObject
     std::vector<KUBDATA> files;
+    SceneCost sceneBudget = kSceneBudget; // what the files of the scene may build together
     std::vector<OBJDATA> objParams;
     std::vector<ATRDATA> atrParams;
     int32_t currentFileId = 0; // also: currentFile, current-loading index

@@ -542,7 +542,7 @@ int32_t CQenPlyr::AppendKub(const char* path)
     }
 
     CKub kub;
-    if (kub.Load(path) != KUB_OK) return KUB_FAILED;
+    if (kub.Load(path) != KUB_OK || !FitsSceneBudget(sceneBudget, objects, kub)) return KUB_FAILED;
     // Slot numbers are 32-bit signed; a file that would not fit, or a table that cannot grow, changes nothing.
     const uint64_t end = uint64_t(objects.Size()) + kub.objects.size();
     if (end >= uint64_t(INT32_MAX)) return KUB_FAILED;
