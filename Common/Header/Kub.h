@@ -14,18 +14,19 @@
 #include <string>
 #include <vector>
 
+// Memory one load may spend on the records it decodes. Some records take many times more room in memory than in
+// the file, so the file's size alone does not bound a load; a file whose records would need more fails.
+constexpr uint64_t kKubLoadBudget = uint64_t(512) << 20;
+
+// Largest inflated size accepted (inflating stops as soon as it is passed), so that a tiny stream cannot fill the
+// disk or the memory; also the largest file opened. A file of more could not be decoded within the load budget.
+constexpr uint64_t kKubMaxInflatedSize = kKubLoadBudget;
+
 // Inflates the compressed Kub file at source into target (created or truncated): the 28 plain head bytes, then the
 // inflated stream. True on success, and also for a plain file (flag 0), in which case nothing is written; false for
 // any other flag, an unreadable source, a damaged or truncated stream, a write error or an inflated size beyond
 // kKubMaxInflatedSize. The caller removes a partly written target.
 bool do_decompress(const char* source, const char* target);
-
-// Largest inflated size accepted, so that a tiny stream cannot fill the disk; also the largest file opened.
-constexpr uint64_t kKubMaxInflatedSize = uint64_t(1) << 30;
-
-// Memory one load may spend on the records it decodes. Some records take many times more room in memory than in
-// the file, so the file's size alone does not bound a load; a file whose records would need more fails.
-constexpr uint64_t kKubLoadBudget = uint64_t(512) << 20;
 
 class KubCursor;
 struct KubImageAccess;
@@ -37,12 +38,19 @@ class KubImage
 public:
     uint8_t* Data() const { return bytes_.get(); }
     size_t Size() const { return size_; }
-    // Sets the size, keeping the first bytes; new bytes are uninitialised. Throws std::bad_alloc.
+    // Sets the size, keeping the first bytes; new bytes are uninitialised. Throws std::bad_alloc. Not for a mapped
+    // image.
     void Resize(size_t size);
+    // Maps the first size bytes of the file open at fd, read-only, in place of what the image held: the bytes stay
+    // the file's pages rather than a copy. False, leaving the image empty, when the system refuses.
+    bool Map(int fd, size_t size);
     void Clear();
 
 private:
     struct Free {
+        Free() : mapped(0) {}
+        explicit Free(size_t mappedLength) : mapped(mappedLength) {}
+        size_t mapped; // non-zero: the length of a mapping, which is unmapped rather than freed
         void operator()(uint8_t* bytes) const;
     };
     std::unique_ptr<uint8_t, Free> bytes_;
@@ -194,14 +202,16 @@ private:
 
     // What the load may still spend on records (kKubLoadBudget at its start).
     uint64_t budgetLeft_ = kKubLoadBudget;
+    // Inflated bytes a compressed file may give, its head not counted; smaller in tests.
+    uint64_t inflateCap_ = kKubMaxInflatedSize;
 
     // ---- The load (KubReader.cpp) ----
     friend struct KubImageAccess;
     // Decodes a file image held in memory as Load decodes a file's bytes; a compressed image is inflated in memory
     // only, and nothing of the image is kept. For the fuzz target and the tests, through KubImageAccess.
     int32_t LoadImage(const uint8_t* data, size_t size);
-    // Decodes the image in data_; inflates a compressed one into a temporary copy when temporaryCopy is set. Clears
-    // everything when it fails.
+    // Decodes the image in data_; inflates a compressed one into a temporary copy (then decoded from the copy's
+    // mapped pages) when temporaryCopy is set, else into memory. Clears everything when it fails.
     int32_t Decode(bool temporaryCopy);
     int32_t DecodeSteps(bool temporaryCopy);
     int32_t ReadHead(uint8_t& flag);

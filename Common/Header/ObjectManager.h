@@ -7,6 +7,7 @@
 #pragma once
 
 #include "MathTypes.h"
+#include "WorldMatrices.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,7 +76,8 @@ public:
     kubObject* GetParentObject(kubObject* object) const; // topmost ancestor (itself for a root); null for null
     // The object's own hidden byte, else that of the wall named by the first wallParentIndex up its chain.
     bool IsHidden(const kubObject* object) const;
-    int32_t GetParentToWall(const kubObject* object) const; // first wallParentIndex up the chain; -1 none
+    // First wallParentIndex up the chain; -1 none. Answered from worldMatrices while they are held.
+    int32_t GetParentToWall(const kubObject* object) const;
     // True when the object is the first model or clone of its file (slot order) whose model is pickable.
     bool IsFirstPickable(const kubObject* object) const;
     // True when parent has children and its slot lies up child's chain (child itself not counted).
@@ -110,6 +112,7 @@ public:
     uint32_t countBone = 0;
     uint32_t countSkin = 0;
     uint32_t optimize = 0; // optimisation flag handed down by the player's "optimize" setting (its bit 1)
+    kubWorldMatrices worldMatrices; // held by a frame
 
 private:
     template <class T> T* Add(int32_t fileIndex, int32_t indexInFile, uint32_t kind, uint32_t& counter);

@@ -24,6 +24,7 @@
 #include "PlayerClock.h"
 #include "PlayerRecords.h"
 #include "RoomExtent.h"
+#include "SceneBudget.h"
 #include "SceneObject.h"
 #include "ScriptEvents.h"
 #include "Sound.h"
@@ -254,8 +255,12 @@ public:
     // ---- World matrices and boxes (Player/SceneBoxes.cpp) ----
     // Parent chains are walked at most once per table slot, so a cycle ends the walk; empty slots are skipped.
     // The world matrix T(-centre) x own x file matrices up the parent chain, x the wall's local matrix, x the
-    // inspection rotation in inspection mode; also stored in the object's worldMatrix.
+    // inspection rotation in inspection mode; also stored in the object's worldMatrix. Read from the held matrices
+    // while HoldWorldMatrices holds them.
     void GetWorldTransform(_D3DMATRIX& out, kubObject* object);
+    // Computes every object's world matrix once and holds them until the answer goes: for work that asks for many
+    // of them and changes no object, link or pose meanwhile (a frame, the boxes).
+    kubWorldMatricesHeld HoldWorldMatrices();
     // The object's own matrix from its un-animated pose (user offset plus the tracks' frame 0); nothing stored.
     void GetTransformNoAnim(_D3DMATRIX& out, const kubObject* object) const;
     // The world matrix from un-animated own matrices, without file matrices or inspection rotation; not stored.
@@ -318,7 +323,8 @@ public:
 
     // ---- Appending a scene file (Player/AppendKub.cpp) ----
     // Adds the scene file at path (the local file to read) to the scene as the loaded-file entry currentFileId,
-    // which must exist. 0, or 0x80000008 when the file cannot be read (nothing in the scene has changed then).
+    // which must exist. 0, or 0x80000008 when the file cannot be read or would take the scene past sceneBudget
+    // (nothing in the scene has changed then).
     int32_t AppendKub(const char* path);
 
     // ---- Scene scale and skin preparation (Player/SceneScale.cpp); each works on the slots from first on ----
@@ -1008,6 +1014,7 @@ public:
     int32_t selattr3d = 0;         // also: selAttr3D
     kubObject* selected = nullptr; // also: selectedObject
     std::vector<KUBDATA> files;
+    SceneCost sceneBudget = kSceneBudget; // what the files of the scene may build together
     std::vector<OBJDATA> objParams;
     std::vector<ATRDATA> atrParams;
     int32_t currentFileId = 0; // also: currentFile, current-loading index

@@ -484,6 +484,45 @@ TEST(AppendKub, RefusedFileLeavesTheSceneAsItWas)
     EXPECT_EQ(l.p.AppendKub(nullptr), KUB_FAILED);
 }
 
+TEST(AppendKub, FilesThatWouldTakeTheSceneOverItsBudgetAreRefused)
+{
+    // What each file builds, measured with the full budget: the room first, then the chair on top.
+    Loader measured;
+    ASSERT_EQ(measured.Append(RoomScene()), 0);
+    const SceneCost room = SceneCostOf(measured.p.objects);
+    ASSERT_EQ(measured.Append(ChairScene(), "chair.kub"), 0);
+    const SceneCost both = SceneCostOf(measured.p.objects);
+    const SceneCost chair{both.objects - room.objects, both.geometryBytes - room.geometryBytes};
+    ASSERT_GT(chair.geometryBytes, 0u);
+    ASSERT_LT(chair.geometryBytes, room.geometryBytes);
+
+    const uint64_t plenty = uint64_t(1) << 40;
+    const struct {
+        const char* name;
+        SceneCost budget;
+        bool roomLoads, chairLoads;
+    } cases[] = {
+        {"the room exactly", room, true, false},
+        {"one object short of the room", {room.objects - 1, plenty}, false, true},
+        {"one byte of geometry short of the room", {plenty, room.geometryBytes - 1}, false, true},
+        {"both files exactly", both, true, true},
+        {"one object short of the chair on top", {both.objects - 1, plenty}, true, false},
+        {"one byte of geometry short of the chair on top", {plenty, both.geometryBytes - 1}, true, false},
+    };
+    for (const auto& c : cases) {
+        Loader l;
+        l.p.sceneBudget = c.budget;
+        EXPECT_EQ(l.Append(RoomScene()), c.roomLoads ? 0 : KUB_FAILED) << c.name;
+        EXPECT_EQ(l.Append(ChairScene(), "chair.kub"), c.chairLoads ? 0 : KUB_FAILED) << c.name;
+        const SceneCost after = SceneCostOf(l.p.objects);
+        // A refused file builds nothing: the scene holds what the files that were taken build.
+        const SceneCost expected{(c.roomLoads ? room.objects : 0) + (c.chairLoads ? chair.objects : 0),
+                                 (c.roomLoads ? room.geometryBytes : 0) + (c.chairLoads ? chair.geometryBytes : 0)};
+        EXPECT_EQ(after.objects, expected.objects) << c.name;
+        EXPECT_EQ(after.geometryBytes, expected.geometryBytes) << c.name;
+    }
+}
+
 TEST(AppendKub, SkinWeightBlockMustMatchItsModel)
 {
     Loader l;

@@ -301,16 +301,34 @@ TEST(SceneLoad, AWebPageCannotLoadALocalFile)
     EXPECT_EQ(page.Events("Fire_OnErrorLoadingData").size(), 3u);
 }
 
-TEST(SceneLoad, ALocalSceneThatCannotBeReadIsReportedAndStillEndsTheLoad)
+TEST(SceneLoad, ASceneThatCannotBeReadOrBuiltIsReportedAndStillEndsTheLoad)
 {
-    WebPage page;
-    page.served.Write("broken.kub", Text("not a scene"));
-    page.player.SetDocumentBase(page.served.path().c_str());
-    page.player.Filename("broken.kub");
-    EXPECT_EQ(page.Events("Fire_OnErrorLoadingData"),
-              std::vector<std::string>{"Fire_OnErrorLoadingData(" + std::to_string(kLoadErrorSceneUnreadable) + ")"});
-    page.Tick();
-    EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u);
+    struct Case {
+        const char* name;
+        const char* file;
+        bool local;
+        uint64_t objectBudget;
+    };
+    const Case cases[] = {
+        {"local, not a scene", "broken.kub", true, kSceneObjectBudget},
+        {"local, past the player's budget", "plain.kub", true, 0},
+        {"downloaded, past the player's budget", "plain.kub", false, 0},
+    };
+    for (const Case& c : cases) {
+        WebPage page;
+        page.served.Write("broken.kub", Text("not a scene"));
+        if (c.local) page.player.SetDocumentBase(page.served.path().c_str());
+        page.player.sceneBudget.objects = c.objectBudget;
+        page.player.Filename(c.file);
+        page.browser.Pump();
+        page.Ticks(3);
+        EXPECT_EQ(
+            page.Events("Fire_OnErrorLoadingData"),
+            std::vector<std::string>{"Fire_OnErrorLoadingData(" + std::to_string(kLoadErrorSceneUnreadable) + ")"})
+            << c.name;
+        EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u) << c.name;
+        EXPECT_EQ(page.player.objects.Size(), 0u) << c.name;
+    }
 }
 
 TEST(SceneLoad, FilenameWhileAReloadIsQueuedDoesNothing)

@@ -398,6 +398,29 @@ TEST(FramePasses, NothingWithoutModelsOrBillboards)
     EXPECT_TRUE(rig.gl->calls.empty());
 }
 
+TEST(FramePasses, AMovedParentMovesItsChildInTheNextFrame)
+{
+    // A red parent on the left and a green child on the right, the child one level below the parent.
+    const auto build = [](FrameRig& rig, float parentX) {
+        rig.AddEyeLight();
+        kubModel* parent = rig.AddModel({{-4, -2, -2, 2, 10, 1, 0, 0, 1}});
+        kubModel* child = rig.AddModel({{0.5f, -2, 2, 2, 10, 0, 1, 0, 1}});
+        child->parentIndex = int32_t(parent->objectIndex);
+        parent->hasChildren = 1;
+        parent->ComputeTransform(_D3DVECTOR{parentX, 0, 0}, _D3DVECTOR{0, 0, 0}, 1.0f);
+        return parent;
+    };
+    FrameRig rig, placed;
+    ASSERT_EQ(rig.initResult, 0);
+    kubModel* parent = build(rig, 0);
+    const PixelImage before = rig.Frame();
+    parent->ComputeTransform(_D3DVECTOR{1.5f, 0, 0}, _D3DVECTOR{0, 0, 0}, 1.0f);
+    const PixelImage after = rig.Frame();
+    build(placed, 1.5f);
+    EXPECT_GT(after.Differences(before, 8), 0) << "the pair moved";
+    EXPECT_EQ(after.Differences(placed.Frame(), 0), 0) << "the child moved with its parent";
+}
+
 // ---- The mini-map -------------------------------------------------------------------------------------------------
 
 TEST(FrameLayout, SnapshotLeavesScenerySettingsAndStateAsTheyWere)

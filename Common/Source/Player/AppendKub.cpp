@@ -542,7 +542,7 @@ int32_t CQenPlyr::AppendKub(const char* path)
     }
 
     CKub kub;
-    if (kub.Load(path) != KUB_OK) return KUB_FAILED;
+    if (kub.Load(path) != KUB_OK || !FitsSceneBudget(sceneBudget, objects, kub)) return KUB_FAILED;
     // Slot numbers are 32-bit signed; a file that would not fit, or a table that cannot grow, changes nothing.
     const uint64_t end = uint64_t(objects.Size()) + kub.objects.size();
     if (end >= uint64_t(INT32_MAX)) return KUB_FAILED;
@@ -589,11 +589,14 @@ int32_t CQenPlyr::AppendKub(const char* path)
         pendingMetadata.clear();
     }
 
-    for (uint32_t slot = a.base; slot < objects.Size(); ++slot)
-        if (kubObject* o = objects.objects[slot].get()) {
-            _D3DMATRIX world;
-            GetWorldTransform(world, o); // refreshes the object's worldMatrix
-        }
+    {
+        const auto held = HoldWorldMatrices();
+        for (uint32_t slot = a.base; slot < objects.Size(); ++slot)
+            if (kubObject* o = objects.objects[slot].get()) {
+                _D3DMATRIX world;
+                GetWorldTransform(world, o); // refreshes the object's worldMatrix
+            }
+    }
     for (uint32_t slot = a.base; slot < objects.Size(); ++slot) {
         kubObject* o = objects.objects[slot].get();
         if (o && o->kind == KUB_MODEL) static_cast<kubModel*>(o)->transformBoneVertices(objects, o->worldMatrix);

@@ -33,6 +33,12 @@ void GrowByTransformed(_D3DVECTOR& min, _D3DVECTOR& max, _D3DVECTOR lo, _D3DVECT
     GrowBox(min, max, lo, hi);
 }
 
+// The matrix over every world matrix: the inspection rotation in inspection mode.
+const _D3DMATRIX* InspectionTurn(const CQenPlyr& p)
+{
+    return p.inspectionmode ? &p.cameraObject.localMatrix : nullptr;
+}
+
 // T(-centre): the start of every world matrix.
 _D3DMATRIX CentreOffset(const kubObject* o)
 {
@@ -65,22 +71,14 @@ void CQenPlyr::GetWorldTransform(_D3DMATRIX& out, kubObject* object)
         out = IDENTITYMATRIX;
         return;
     }
-    _D3DMATRIX m = CentreOffset(object);
-    MultiplyMatrix(m, object->localMatrix);
-    MultiplyMatrix(m, object->fileMatrix);
-    const kubObject* top = object;
-    // At most one step per slot: a damaged chain that loops ends here instead of spinning.
-    for (uint32_t steps = objects.Size(); steps > 0; --steps) {
-        const kubObject* parent = objects.FindByIndex(top->parentIndex);
-        if (!parent) break;
-        MultiplyMatrix(m, parent->localMatrix);
-        MultiplyMatrix(m, parent->fileMatrix);
-        top = parent;
-    }
-    if (const kubObject* wall = objects.FindByIndex(top->wallParentIndex)) MultiplyMatrix(m, wall->localMatrix);
-    if (inspectionmode) MultiplyMatrix(m, cameraObject.localMatrix);
-    object->worldMatrix = m;
-    out = m;
+    const _D3DMATRIX* held = objects.worldMatrices.World(object);
+    object->worldMatrix = held ? *held : WalkWorldMatrix(objects, *object, InspectionTurn(*this));
+    out = object->worldMatrix;
+}
+
+kubWorldMatricesHeld CQenPlyr::HoldWorldMatrices()
+{
+    return kubWorldMatricesHeld(objects.worldMatrices, objects, InspectionTurn(*this));
 }
 
 void CQenPlyr::GetTransformNoAnim(_D3DMATRIX& out, const kubObject* object) const
@@ -185,6 +183,7 @@ void CQenPlyr::RecalcBoundingBox(int fileIndex)
     const KUBDATA& file = files[fileIndex];
     if (file.firstObject < 0 || file.objectCount <= 0) return;
     const int64_t end = int64_t(file.firstObject) + file.objectCount;
+    const auto held = HoldWorldMatrices();
     for (int64_t slot = file.firstObject; slot < end && slot < int64_t(objects.Size()); ++slot) {
         kubObject* o = objects.FindByIndex(int32_t(slot));
         if (!IsModelOrClone(o) || o->deleted || !o->visible || o->parentIndex != -1) continue;
@@ -215,6 +214,7 @@ void GrowByBillboards(CQenPlyr& player, _D3DVECTOR& min, _D3DVECTOR& max)
 void CQenPlyr::GetSceneBox(_D3DVECTOR& min, _D3DVECTOR& max)
 {
     EmptyBox(min, max);
+    const auto held = HoldWorldMatrices();
     // Slots are walked directly, not with the table's one cursor, so a caller's iteration is left alone.
     for (const auto& slot : objects.objects) {
         kubObject* o = slot.get();
@@ -229,6 +229,7 @@ void CQenPlyr::GetSceneBox(_D3DVECTOR& min, _D3DVECTOR& max)
 void CQenPlyr::GetSubstanceBox(_D3DVECTOR& min, _D3DVECTOR& max)
 {
     EmptyBox(min, max);
+    const auto held = HoldWorldMatrices();
     for (const auto& slot : objects.objects) {
         kubObject* o = slot.get();
         const kubModel* mesh = MeshOf(o);
@@ -247,6 +248,7 @@ void CQenPlyr::GetSubstanceBox(_D3DVECTOR& min, _D3DVECTOR& max)
 void CQenPlyr::GetRoomBox(_D3DVECTOR& min, _D3DVECTOR& max)
 {
     EmptyBox(min, max);
+    const auto held = HoldWorldMatrices();
     for (const auto& slot : objects.objects) {
         kubObject* o = slot.get();
         if (!o) continue;
@@ -277,6 +279,7 @@ void CQenPlyr::ScriptGetSceneBox(float* minX, float* minY, float* minZ, float* m
 float CQenPlyr::GetSphereRadius(const _D3DVECTOR& centre)
 {
     float radius = 0.0f;
+    const auto held = HoldWorldMatrices();
     for (const auto& slot : objects.objects) {
         kubObject* o = slot.get();
         const kubModel* mesh = MeshOf(o);

@@ -151,6 +151,7 @@ void CQenPlyr::DrawHwnd(unsigned long changed, int present, int resetJitter)
     }
     if (!changed && (renderer->isSSAA() || renderer->isMSAA() || aaPass > antiAliasing)) return;
     if (!renderer->setCurrent(0)) return;
+    const auto held = HoldWorldMatrices(); // nothing in a frame moves an object
     ApplyFog(*this);
     if (FullFrameDue(*this, changed, present, resetJitter))
         DrawFullFrame(*this, present, resetJitter);

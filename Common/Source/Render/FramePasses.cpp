@@ -19,6 +19,7 @@ void DrawEveryObject(CQenPlyr& p)
 void CQenPlyr::Draw()
 {
     if (!initialized || !renderer || objects.Count(KUB_MODEL | KUB_BILLBOARD) == 0) return;
+    const auto held = HoldWorldMatrices();
     const bool inReflection = mirrorPass != 0;
 
     DrawBackDrop();

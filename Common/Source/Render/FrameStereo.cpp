@@ -172,6 +172,7 @@ void DrawLeftEye(CQenPlyr& p, const Stereo& s, int kind, int overlays)
 void CQenPlyr::DrawAll(int overlays)
 {
     if (!renderer) return;
+    const auto held = HoldWorldMatrices();
     if (stereomode == 0 || topView) {
         DrawEyeImage(*this, overlays);
         return;

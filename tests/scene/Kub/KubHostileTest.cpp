@@ -107,15 +107,25 @@ public:
     uint64_t Peak() const { return uint64_t(peakBytes.load()); }
 };
 
-// Bytes the process has taken in through read() and its kind so far (0 where the system does not tell).
-uint64_t BytesRead()
+// A counter of the process's input and output so far (0 where the system does not tell).
+uint64_t IoCounter(const std::string& name)
 {
     std::ifstream io("/proc/self/io");
     std::string key;
     uint64_t value = 0;
     while (io >> key >> value)
-        if (key == "rchar:") return value;
+        if (key == name) return value;
     return 0;
+}
+
+// Bytes the process has taken in through read() and its kind, and given out through write() and its kind.
+uint64_t BytesRead()
+{
+    return IoCounter("rchar:");
+}
+uint64_t BytesWritten()
+{
+    return IoCounter("wchar:");
 }
 
 // ---- Files ---------------------------------------------------------------------------------------------------------
@@ -289,4 +299,44 @@ TEST(KubHostile, FailedCompressedLoadRemovesItsCopyAtOnce)
         EXPECT_TRUE(temp.Files().empty()) << c.name << ": the copy outlives the failed load";
         EXPECT_EQ(kub.file, nullptr) << c.name;
     }
+}
+
+TEST(KubHostile, InflatingPastTheCapStopsThereAndLeavesNoCopy)
+{
+    // A scene and 8 MiB of padding: a few KiB compressed.
+    KubScene s = MinimalScene();
+    s.extraChunks.push_back({"----ZZZZ----", Bytes(8 << 20, 0), {}});
+    const Bytes plain = s.File(), packed = Compress(plain);
+    ASSERT_LT(packed.size(), 64000u);
+    ScratchDir dir;
+    const std::string path = dir.Write("padded.kub", packed);
+    TempFolder temp;
+    const uint64_t inflated = plain.size() - 28;
+    const struct {
+        const char* name;
+        uint64_t cap;
+        bool loads;
+    } cases[] = {
+        {"cap well below", 1 << 20, false},
+        {"cap one byte short", inflated - 1, false},
+        {"cap exactly the inflated size", inflated, true},
+    };
+    for (const auto& c : cases)
+        for (bool throughCopy : {true, false}) {
+            const std::string name = std::string(c.name) + (throughCopy ? ", temporary copy" : ", in memory");
+            CKub kub;
+            KubImageAccess::SetInflateCap(kub, c.cap);
+            const uint64_t writtenBefore = BytesWritten();
+            const int32_t result = throughCopy ? kub.Load(path.c_str()) : LoadImage(kub, packed);
+            const uint64_t written = BytesWritten() - writtenBefore;
+            EXPECT_EQ(result, c.loads ? KUB_OK : KUB_FAILED) << name;
+            if (throughCopy) {
+                // The copy takes the plain form once, a block at a time, up to the block that passes the cap.
+                const uint64_t wanted = 28 + std::min(c.cap, inflated);
+                EXPECT_GE(written + 65536, wanted) << name;
+                EXPECT_LE(written, wanted + 4096) << name;
+                EXPECT_EQ(kub.file != nullptr, c.loads) << name;
+            }
+            EXPECT_EQ(temp.Files().size(), c.loads && throughCopy ? 1u : 0u) << name;
+        }
 }

@@ -4,11 +4,13 @@
 
 #include "TextEncoding.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +19,16 @@
 // malloc and realloc rather than new[]: growing a large image can then move its pages instead of copying them.
 void KubImage::Free::operator()(uint8_t* bytes) const
 {
-    std::free(bytes);
+    if (mapped != 0)
+        ::munmap(bytes, mapped);
+    else
+        std::free(bytes);
 }
 
 void KubImage::Resize(size_t size)
 {
     if (size > capacity_) {
+        assert(bytes_.get_deleter().mapped == 0);
         void* grown = std::realloc(bytes_.get(), size);
         if (grown == nullptr) throw std::bad_alloc();
         (void)bytes_.release();
@@ -32,9 +38,20 @@ void KubImage::Resize(size_t size)
     size_ = size;
 }
 
+bool KubImage::Map(int fd, size_t size)
+{
+    Clear();
+    void* at = size != 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    if (at == MAP_FAILED) return false;
+    bytes_ = std::unique_ptr<uint8_t, Free>(static_cast<uint8_t*>(at), Free{size});
+    size_ = capacity_ = size;
+    return true;
+}
+
 void KubImage::Clear()
 {
     bytes_.reset();
+    bytes_.get_deleter().mapped = 0;
     size_ = capacity_ = 0;
 }
 

@@ -21,6 +21,7 @@ bool ReadKubFile(const char* path, KubImage& image);
 
 // Inflates the compressed file image [data, data + size) (the 28-byte head with flag 1, then the stream) into its plain
 // form: the head unchanged, then the inflated bytes. Writes the plain form to fd unless fd is -1, and keeps it in keep
-// unless keep is null. False for another head, a damaged or cut stream, output beyond kKubMaxInflatedSize or a write
-// error. Throws std::bad_alloc.
-bool InflateKubImage(const uint8_t* data, size_t size, int fd, KubImage* keep);
+// unless keep is null; one of the two, so the plain form is never held twice. False for another head, a damaged or
+// cut stream, a write error or more than cap inflated bytes, in which case it stops at most one byte past cap.
+// Throws std::bad_alloc.
+bool InflateKubImage(const uint8_t* data, size_t size, uint64_t cap, int fd, KubImage* keep);

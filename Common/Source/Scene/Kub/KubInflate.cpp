@@ -1,5 +1,6 @@
 // Compressed Kub scene files: the plain 28-byte head, then one zlib stream of the remaining chunks.
-// The reader inflates them in memory and keeps a temporary plain-layout copy on disk beside.
+// The reader inflates them into a temporary plain-layout copy on disk and decodes the copy's mapped pages; an image
+// fed from memory is inflated in memory.
 // Sections: inflation, do_decompress, the reader's inflated image.
 #include "Kub.h"
 #include "KubCursor.h"
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,7 +72,7 @@ bool IsCompressedHead(const uint8_t* data, size_t size)
 
 } // namespace
 
-bool InflateKubImage(const uint8_t* data, size_t size, int fd, KubImage* keep)
+bool InflateKubImage(const uint8_t* data, size_t size, uint64_t cap, int fd, KubImage* keep)
 {
     if (!IsCompressedHead(data, size) || size - kKubCompressedHeadSize > uInt(-1)) return false;
     Inflater inflater;
@@ -85,12 +87,14 @@ bool InflateKubImage(const uint8_t* data, size_t size, int fd, KubImage* keep)
     out.Resize(kKubCompressedHeadSize);
     std::memcpy(out.Data(), data, kKubCompressedHeadSize);
     if (!WriteAll(fd, out.Data(), out.Size())) return false;
-    const uint64_t limit = kKubCompressedHeadSize + kKubMaxInflatedSize;
+    const uint64_t limit = kKubCompressedHeadSize + cap;
+    uint64_t total = out.Size(); // of the plain form so far, kept or not
     // A first guess of a few times the stream's size, doubled as it runs out.
     uint64_t room = keep != nullptr ? std::max<uint64_t>(kInflateBlock, uint64_t(4) * size) : kInflateBlock;
     for (;;) {
         const size_t start = keep != nullptr ? out.Size() : 0;
-        room = std::min<uint64_t>(room, limit + 1 - start);
+        // Never room for more than one byte past the cap: that byte is what tells that the cap is passed.
+        room = std::min<uint64_t>(room, limit + 1 - total);
         out.Resize(start + size_t(room));
         z.next_out = out.Data() + start;
         z.avail_out = uInt(room);
@@ -98,7 +102,8 @@ bool InflateKubImage(const uint8_t* data, size_t size, int fd, KubImage* keep)
         const int status = inflate(&z, Z_NO_FLUSH);
         const size_t produced = size_t(room) - z.avail_out;
         out.Resize(start + produced);
-        if ((status != Z_OK && status != Z_STREAM_END) || start + produced > limit) return false;
+        total += produced;
+        if ((status != Z_OK && status != Z_STREAM_END) || total > limit) return false;
         if (!WriteAll(fd, out.Data() + start, produced)) return false;
         if (status == Z_STREAM_END) return true;
         if (keep != nullptr) room = out.Size();
@@ -124,7 +129,8 @@ bool do_decompress(const char* source, const char* target)
 
         std::unique_ptr<FILE, int (*)(FILE*)> out(fsopen(target, "wb"), &fclose);
         if (!out) return false;
-        const bool inflated = InflateKubImage(image.Data(), image.Size(), fileno(out.get()), nullptr);
+        const bool inflated =
+            InflateKubImage(image.Data(), image.Size(), kKubMaxInflatedSize, fileno(out.get()), nullptr);
         return fclose(out.release()) == 0 && inflated;
     } catch (const std::bad_alloc&) {
         return false;
@@ -133,8 +139,8 @@ bool do_decompress(const char* source, const char* target)
 
 // ---- The reader's inflated image -----------------------------------------------------------------------------------
 
-// Inflates the open compressed file into memory and into a fresh temporary copy, written through the descriptor that
-// created it; the copy becomes the open file, with delete-on-close.
+// Inflates the open compressed file into a fresh temporary copy only, written through the descriptor that created it;
+// the copy becomes the open file, with delete-on-close, and its mapped pages the image decoded.
 int32_t CKub::OpenInflatedCopy()
 {
     // A unique name per load, so that two players loading at once never share a copy.
@@ -154,8 +160,11 @@ int32_t CKub::OpenInflatedCopy()
     } pending{mkostemp(name.data(), O_CLOEXEC), name.data()};
     if (pending.fd < 0) return KUB_FAILED;
 
+    struct stat written;
     KubImage inflated;
-    if (!InflateKubImage(data_, size_, pending.fd, &inflated)) return KUB_FAILED;
+    if (!InflateKubImage(data_, size_, inflateCap_, pending.fd, nullptr) || fstat(pending.fd, &written) != 0 ||
+        !inflated.Map(pending.fd, size_t(written.st_size)))
+        return KUB_FAILED;
     FILE* copy = fdopen(pending.fd, "rb");
     if (copy == nullptr) return KUB_FAILED;
     pending.fd = -1;
@@ -173,7 +182,7 @@ int32_t CKub::OpenInflatedCopy()
 int32_t CKub::InflateInMemory()
 {
     KubImage inflated;
-    if (!InflateKubImage(data_, size_, -1, &inflated)) return KUB_FAILED;
+    if (!InflateKubImage(data_, size_, inflateCap_, -1, &inflated)) return KUB_FAILED;
     image_ = std::move(inflated);
     data_ = image_.Data();
     size_ = image_.Size();

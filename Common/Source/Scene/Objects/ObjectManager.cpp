@@ -236,6 +236,8 @@ bool kubObjectManager::IsHidden(const kubObject* object) const
 
 int32_t kubObjectManager::GetParentToWall(const kubObject* object) const
 {
+    int32_t held;
+    if (worldMatrices.WallParent(object, held)) return held;
     for (uint32_t steps = 0, size = Size(); object && steps <= size; ++steps) {
         if (object->wallParentIndex != -1) return object->wallParentIndex;
         object = Parent(object);
