@@ -5,10 +5,10 @@
 //   URLs                 HasProtocolString, HandleFileProtocolString
 //
 // '/', ':' and '.' are below every Shift-JIS second byte, so a plain byte search finds them; '\' (0x5C) can be a
-// second byte and is only found by walking the text character by character. A text that is valid UTF-8 has no
-// such pairs (its multi-byte characters never hold a byte below 0x80), so it is walked byte by byte.
+// second byte and is only found by walking the text character by character (ForEachOneByteChar).
 #include "PathUtil.h"
 
+#include "StringUtil.h"
 #include "TextEncoding.h"
 #include "Volumes.h"
 
@@ -21,13 +21,11 @@ namespace
 // Offset of the last '/' or '\' that is a character of its own, npos when there is none.
 std::size_t LastSeparator(const std::string& path)
 {
-    const bool utf8 = IsValidUtf8(path);
     std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < path.size();) {
-        const int len = utf8 ? 1 : ShiftJisCharLength(path.c_str() + i);
-        if (len == 1 && (path[i] == '/' || path[i] == '\\')) last = i;
-        i += len;
-    }
+    ForEachOneByteChar(path.c_str(), path.size(), [&](std::size_t i) {
+        if (path[i] == '/' || path[i] == '\\') last = i;
+        return true;
+    });
     return last;
 }
 
