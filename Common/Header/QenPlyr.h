@@ -396,7 +396,8 @@ public:
     // The browser functions requests and the page's visibility go through (not owned; null: none are made). The
     // plug-in shell sets it with the instance; the downloader gets it too.
     void SetBrowser(IBrowserStreams* functions);
-    // True when the document base is a web address: the page may then not make the player read local files.
+    // False only when the document base is a "file:" URL (IsFileUrlString): any other page may not make the player
+    // read local files.
     bool PageIsRemote() const;
     // Asks for one file of a DownloadKind. Dropped while the slot is busy; served at once from the download cache
     // (documents excepted) or, while a pending document text exists, from that text; else a transfer starts.

@@ -54,8 +54,7 @@ void BaseFromStream(PluginObject& record, const std::string& url)
     const auto at = url.find(record.srcURL);
     if (at == std::string::npos) return;
     const std::string base = url.substr(0, at);
-    std::string local;
-    if (record.player->PageIsRemote() && (base.empty() || HandleFileProtocolString(base, local) != 0)) return;
+    if (record.player->PageIsRemote() && (base.empty() || IsFileUrlString(base))) return;
     record.player->SetDocumentBase(base.c_str());
 }
 

@@ -112,7 +112,7 @@ TEST(DownloadSlot, AWebPageGetsNoLocalFileThroughTheBrowser)
     s.Complete();
 
     // A page that is itself local may.
-    s.player.SetDocumentBase(s.served.path().c_str());
+    s.player.SetDocumentBase(("file://" + s.served.path()).c_str());
     s.player.DownloadFile("FILE://" + s.served.path() + "wood.jpg", DownloadTexture);
     EXPECT_EQ(s.loader().state, CNetscapeHelperObject::kStarted);
     EXPECT_EQ(s.browser.requests.size(), 1u);

@@ -197,7 +197,7 @@ TEST(SceneLoad, AMergeTextIsReadAsADocumentOnTheTickAfterTheSceneFile)
 TEST(SceneLoad, ALocalSceneLoadsAtOnceWithoutTheBrowser)
 {
     WebPage page;
-    page.player.SetDocumentBase(page.served.path().c_str());
+    page.player.SetDocumentBase(("file://" + page.served.path()).c_str());
     page.player.Filename("room.kub");
     EXPECT_TRUE(page.player.localLoad);
     EXPECT_TRUE(page.player.sceneLoaded);
@@ -301,11 +301,67 @@ TEST(SceneLoad, AWebPageCannotLoadALocalFile)
     EXPECT_EQ(page.Events("Fire_OnErrorLoadingData").size(), 3u);
 }
 
+// Only a page whose base is a "file:" URL, read as a browser reads a link, may open local files: a scene, a reload
+// and a download by "file:" URL alike. Every other base fails closed.
+TEST(SceneLoad, OnlyAFileBaseOpensLocalFiles)
+{
+    const struct {
+        const char* name;
+        std::string base; // "{DIR}" stands for the served folder
+        bool local;
+    } cases[] = {
+        {"an about:blank or about:srcdoc frame has no folder", "", false},
+        {"about:blank", "about:blank", false},
+        {"about:srcdoc", "about:srcdoc", false},
+        {"a data page", "data:text/", false},
+        {"a web page", "http://example.test/", false},
+        {"a web page in capitals", "HTTP://EXAMPLE.TEST/", false},
+        {"a secure web page in capitals", "HttpS://example.test/", false},
+        {"a script page", "javascript:", false},
+        {"an unknown scheme", "x-local://{DIR}", false},
+        {"a scheme that ends in file", "xfile://{DIR}", false},
+        {"a scheme that begins with file", "filex://{DIR}", false},
+        {"a plain path", "{DIR}", false},
+        {"a blank inside the scheme", "fi le://{DIR}", false},
+        {"a file URL", "file://{DIR}", true},
+        {"a file URL in capitals", "FILE://{DIR}", true},
+        {"blanks and controls before the scheme",
+         " \t\x01\x1f"
+         "file://{DIR}",
+         true},
+        {"a line break inside the scheme", "fi\nle://{DIR}", true},
+    };
+    for (const auto& c : cases) {
+        WebPage page;
+        std::string base = c.base;
+        const std::size_t at = base.find("{DIR}");
+        if (at != std::string::npos) base.replace(at, 5, page.served.path());
+        page.player.SetDocumentBase(base.c_str());
+        EXPECT_EQ(page.player.PageIsRemote(), !c.local) << c.name;
+
+        const std::string file = "file://" + page.served.path() + "room.kub";
+        page.player.Filename(file.c_str());
+        EXPECT_EQ(page.player.sceneLoaded != 0, c.local) << c.name;
+        EXPECT_EQ(page.Events("Fire_OnErrorLoadingData").size(), c.local ? 0u : 1u) << c.name;
+
+        page.player.Reset();
+        page.player.Reload((page.served.path() + "plain.kub").c_str());
+        page.Tick();
+        EXPECT_EQ(page.player.sceneLoaded != 0, c.local) << c.name << ": a reload";
+
+        page.player.DownloadFile(" FILE://" + page.served.path() + "wood.jpg", DownloadTexture);
+        EXPECT_EQ(page.player.downloader->state,
+                  c.local ? CNetscapeHelperObject::kStarted : CNetscapeHelperObject::kFailed)
+            << c.name << ": a download";
+        EXPECT_EQ(page.browser.requests.size(), c.local ? 1u : 0u) << c.name;
+    }
+}
+
 TEST(SceneLoad, ALocalSceneThatCannotBeReadIsReportedAndStillEndsTheLoad)
 {
     WebPage page;
     page.served.Write("broken.kub", Text("not a scene"));
-    page.player.SetDocumentBase(page.served.path().c_str());
+    page.player.SetDocumentBase(("file://" + page.served.path()).c_str());
     page.player.Filename("broken.kub");
     EXPECT_EQ(page.Events("Fire_OnErrorLoadingData"),
               std::vector<std::string>{"Fire_OnErrorLoadingData(" + std::to_string(kLoadErrorSceneUnreadable) + ")"});

@@ -346,6 +346,11 @@ TEST_F(ModuleTest, StreamKeepsARemotePagesBaseOnTheWeb)
          "http://a.example/p/"},
         {"local page, absolute src", "file:///home/u/page.html", "file:///home/u/room.kub", "file:///home/u/room.kub",
          ""},
+        // Pages that are not "file:" URLs are remote however they are written.
+        {"about:blank frame, local stream", "about:blank", "room.kub", "file:///home/u/room.kub", ""},
+        {"data page, local stream", "data:text/html,x", "room.kub", "file:///home/u/room.kub", "data:text/"},
+        {"web page in capitals, local stream", "HTTP://A.EXAMPLE/p/page.html", "room.kub", "file:///home/u/room.kub",
+         "HTTP://A.EXAMPLE/p/"},
     };
     for (const Case& c : cases) {
         browser.href = c.href;

@@ -5,8 +5,6 @@
 
 #include "QenPlyr.h"
 
-#include <strings.h>
-
 #include "PathUtil.h"
 #include "StringUtil.h"
 
@@ -20,8 +18,7 @@ void CQenPlyr::SetBrowser(IBrowserStreams* functions)
 
 bool CQenPlyr::PageIsRemote() const
 {
-    std::string unused;
-    return !documentBase.empty() && HandleFileProtocolString(documentBase, unused) == 0;
+    return !IsFileUrlString(documentBase);
 }
 
 // ---- Requests ----
@@ -37,7 +34,7 @@ void CQenPlyr::DownloadFile(const std::string& url, int kind)
         return;
     }
     // A page from the web never gets a local file through the browser either.
-    if (PageIsRemote() && strncasecmp(url.c_str(), "file:", 5) == 0) {
+    if (PageIsRemote() && IsFileUrlString(url)) {
         downloader->Reject(url);
         return;
     }

@@ -2,7 +2,8 @@
 //
 //   Parts of a path      GetFileExtString, GetFileNameString, GetPathString
 //   Relative paths       IsRelativeString, MakeAbsolutePathString
-//   URLs                 HasProtocolString, HandleFileProtocolString
+//   URLs                 HasProtocolString, GetSchemeString, GetLinkSchemeString, IsFileUrlString,
+//                        HandleFileProtocolString
 //
 // '/', ':' and '.' are below every Shift-JIS second byte, so a plain byte search finds them; '\' (0x5C) can be a
 // second byte and is only found by walking the text character by character (ForEachOneByteChar).
@@ -128,6 +129,38 @@ bool HasProtocolString(const std::string& text)
         if (text.find(protocol) != std::string::npos) return true;
     }
     return false;
+}
+
+std::string GetSchemeString(const std::string& text)
+{
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !letter(text[0])) return std::string();
+    std::size_t end = 1;
+    while (end < text.size() &&
+           (letter(text[end]) || digit(text[end]) || text[end] == '+' || text[end] == '-' || text[end] == '.'))
+        ++end;
+    if (end >= text.size() || text[end] != ':' || end < 2) return std::string();
+    std::string scheme = text.substr(0, end);
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return scheme;
+}
+
+std::string GetLinkSchemeString(const std::string& link)
+{
+    std::string text;
+    for (char c : link) {
+        if (c == '\t' || c == '\n' || c == '\r') continue;
+        if (text.empty() && static_cast<unsigned char>(c) <= 0x20) continue;
+        text += c;
+    }
+    return GetSchemeString(text);
+}
+
+bool IsFileUrlString(const std::string& text)
+{
+    return GetLinkSchemeString(text) == "file";
 }
 
 namespace
