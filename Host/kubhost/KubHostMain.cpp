@@ -11,9 +11,10 @@ int main(int argc, char** argv)
     std::string error;
     if (!kubhost::ParseCommandLine(args, options, error)) {
         std::cerr << "kubhost: " << error << "\n"
-                  << "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--attr NAME=VALUE]... [--until EVENT]\n"
-                  << "               [--max-ticks N] [--call \"Method(arg, ...)\"]... [--snapshot FILE.png]\n"
-                  << "               [--script FILE] [--print-dir DIR] SCENE-OR-URL\n"
+                  << "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]...\n"
+                  << "               [--until EVENT] [--max-ticks N] [--call \"Method(arg, ...)\"]...\n"
+                  << "               [--snapshot FILE.png] [--script FILE] [--print-dir DIR] SCENE-OR-URL\n"
+                  << "  --page URL            the page's own address (about:blank, data:...)\n"
                   << "  --print-dir DIR       printed pages are written there as page-1.png, page-2.png, ...\n"
                   << "script steps (one a line): call Method(args) | tick [N] | wait EVENT [N] |\n"
                   << "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
