@@ -68,6 +68,12 @@ enum DownloadKind : int32_t {
     DownloadBackdrop = 14,   // backdrop image
 };
 
+// The most bytes one download may bring, by kind: the downloader holds a stream whole in memory until it ends, and
+// a longer one fails as a broken transfer does.
+constexpr uint32_t kMostSceneDownloadBytes = 256u << 20; // scene files and texture packages
+constexpr uint32_t kMostFileDownloadBytes = 64u << 20;   // images, sounds, route files and documents
+uint32_t DownloadLimit(int32_t kind);
+
 // Codes of "onerrorloadingdata" sent by loading (the room builder sends 0x100).
 constexpr int kLoadErrorSceneDownload = 0x200;    // a scene file could not be downloaded, retries included
 constexpr int kLoadErrorDocumentDownload = 0x201; // a document could not be downloaded, retries included

@@ -109,7 +109,8 @@ int32_t NPP_Write(NPP instance, NPStream* stream, int32_t, int32_t len, void* bu
     if (!IsDownloaderRequest(*record->player, stream->url, stream->notifyData)) return len;
     return NoThrow<int32_t>(len, [&] {
         record->player->AppendData(stream->end, static_cast<uint32_t>(len), buffer);
-        return len;
+        // A request that has failed (a stream too long to hold) takes nothing more: the browser ends the stream.
+        return record->player->downloader->IsTransferring() ? len : -1;
     });
 }
 

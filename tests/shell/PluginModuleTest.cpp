@@ -312,6 +312,23 @@ TEST_F(ModuleTest, FilenameLoadsFirstAndTheSrcStreamAfterIt)
     EXPECT_EQ(Record()->loaded, 0);
 }
 
+TEST_F(ModuleTest, AStreamTooLongForItsRequestIsEndedAtItsFirstBlock)
+{
+    ASSERT_EQ(New({{"filename", "http://site.example/room.kub"}}), NPERR_NO_ERROR);
+    Window();
+    ASSERT_EQ(Downloader().state, CNetscapeHelperObject::kStarted);
+    Stream own = Open("http://site.example/room.kub", Downloader().notifyData, kMostSceneDownloadBytes + 1);
+    own.s.url = own.url.c_str();
+    uint16_t type = 0;
+    funcs.newstream(&npp, nullptr, &own.s, 0, &type);
+    std::string block = "KUB123";
+    EXPECT_LT(funcs.write(&npp, &own.s, 0, 6, block.data()), 0) << "the browser is told to end the stream";
+    EXPECT_EQ(Downloader().state, CNetscapeHelperObject::kFailed);
+    EXPECT_EQ(Downloader().buffer.capacity(), 0u);
+    funcs.destroystream(&npp, &own.s, NPRES_USER_BREAK);
+    EXPECT_EQ(Downloader().state, CNetscapeHelperObject::kFailed);
+}
+
 TEST_F(ModuleTest, UrlNotificationsCountOnlyForTheDownloadersRequest)
 {
     ASSERT_EQ(New({{"filename", "http://site.example/room.kub"}}), NPERR_NO_ERROR);

@@ -23,6 +23,18 @@ bool CQenPlyr::PageIsRemote() const
 
 // ---- Requests ----
 
+uint32_t DownloadLimit(int32_t kind)
+{
+    switch (kind) {
+    case DownloadScene:
+    case DownloadListedScene:
+    case DownloadPackage:
+        return kMostSceneDownloadBytes;
+    default:
+        return kMostFileDownloadBytes;
+    }
+}
+
 void CQenPlyr::DownloadFile(const std::string& url, int kind)
 {
     if (!downloader || downloader->IsBusy()) return;
@@ -49,7 +61,7 @@ void CQenPlyr::DownloadFile(const std::string& url, int kind)
     }
     // A document is fetched anew every time: its old copy goes.
     if (entry != cache.end()) entry->Delete();
-    downloader->StartAsyncDownload(url);
+    downloader->StartAsyncDownload(url, DownloadLimit(kind));
     if (!downloader->IsBusy()) {
         // Nothing was asked for (no browser yet): the cache must not point at a file that never comes.
         if (entry != cache.end()) cache.erase(entry);
