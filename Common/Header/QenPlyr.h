@@ -73,6 +73,11 @@ enum DownloadKind : int32_t {
 constexpr uint32_t kMostSceneDownloadBytes = 256u << 20; // scene files and texture packages
 constexpr uint32_t kMostFileDownloadBytes = 64u << 20;   // images, sounds, route files and documents
 uint32_t DownloadLimit(int32_t kind);
+// Files the follow-up chain of one scene may pull in (packages, textures and route files); the rest are skipped as
+// failed downloads are.
+constexpr uint32_t kMostChainFiles = 1024;
+// Texture and route files change little each: the chain redraws once per this many files, and when it ends.
+constexpr uint32_t kChainFilesPerRedraw = 16;
 
 // Codes of "onerrorloadingdata" sent by loading (the room builder sends 0x100).
 constexpr int kLoadErrorSceneDownload = 0x200;    // a scene file could not be downloaded, retries included
@@ -906,6 +911,7 @@ public:
     uint8_t sceneLoaded = 0; // also: sceneReady
     uint8_t localLoad = 1;   // also: localMode
     int32_t retryCount = 0;
+    uint32_t chainFiles = 0; // files the follow-up chain has pulled in since the scene's load began
     uint8_t sceneAppended = 0;
     uint8_t onLoadPending = 0;
     uint8_t reloadPending = 0; // also: reloadRequested
