@@ -5,6 +5,7 @@
 // (true, unknown or past the cap) and how the stream ends.
 #include "FakeBrowser.h"
 #include "KubWriter.h"
+#include "PathUtil.h"
 #include "TestPlayer.h"
 
 #include <algorithm>
@@ -58,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     player.AddHeader(header.c_str());
     player.DownloadFile(url, DownloadScene);
     CNetscapeHelperObject& loader = *player.downloader;
+    // The page has no base, so it is remote: a "file:" URL is refused without asking the browser.
+    if (IsFileUrlString(url)) {
+        if (loader.state != CNetscapeHelperObject::kFailed || !browser.requests.empty()) std::abort();
+        return 0;
+    }
     if (loader.state != CNetscapeHelperObject::kStarted) std::abort(); // a fresh slot always starts
     const FakeBrowser::Request& request = browser.requests.at(0);
     if (request.notifyData != "KUBPlayer") std::abort();
