@@ -89,6 +89,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
             options.base = value;
+        } else if (arg == "--page") {
+            options.page = value;
         } else if (arg == "--attr") {
             const std::size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {
@@ -203,6 +205,7 @@ bool MakePageSetup(const HostOptions& options, PageSetup& setup, std::string& er
             setup.pageUrl = FolderOf(sceneUrl) + "index.html";
         }
     }
+    if (!options.page.empty()) setup.pageUrl = options.page;
     if (sceneUrl.find(':') == std::string::npos) {
         error = "the scene URL must be absolute: " + sceneUrl;
         return false;

@@ -1,8 +1,8 @@
 // The host program's run: the command line read into options, the page set up from them, and the steps run
 // with their output. Kept in the library so that tests drive it as the program does.
 //
-//   kubhost [--size WxH] [--site DIR] [--base URL] [--attr NAME=VALUE]... [--until EVENT] [--max-ticks N]
-//           [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] [--print-dir DIR]
+//   kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]... [--until EVENT]
+//           [--max-ticks N] [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] [--print-dir DIR]
 //           [--report-placeholders] SCENE-OR-URL
 // Pages the player prints are written into the --print-dir folder as page-1.png, page-2.png, ... (one pixel per
 // point); without it they are not written. With --report-placeholders the run ends with the methods whose calls
@@ -25,6 +25,7 @@ struct HostOptions {
     int32_t height = 480;
     std::string site;
     std::string base;
+    std::string page; // the page's own address in place of the one chosen for the scene ("about:blank" and the like)
     std::vector<std::pair<std::string, std::string>> attributes;
     std::string until = "onload";
     int32_t maxTicks = 300;
@@ -47,6 +48,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
 // handler named after each event key the tag does not name, so that every event reaches the page and is seen).
 // A scene inside the site folder is served over the http base from a page there; any other local scene is read
 // from a local page in its own folder; a URL is embedded as it is, from a page at the base when one is given.
+// A --page address replaces the page's own (the scene is then named relative to it only when it lies below it).
 // False with a message when the scene cannot be placed (a relative URL, a missing file).
 bool MakePageSetup(const HostOptions& options, PageSetup& setup, std::string& error);
 

@@ -104,7 +104,7 @@ void BM_IdleTick(benchmark::State& state)
     BenchPlayer player;
     player.SetInstance(&instance);
     player.SetBrowser(&browser);
-    player.SetDocumentBase(dir.path().c_str());
+    player.SetDocumentBase(("file://" + dir.path()).c_str());
     player.initialized = 1;
     player.Filename("room.kub");
     if (!player.sceneLoaded) state.SkipWithError("the scene did not load");

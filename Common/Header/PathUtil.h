@@ -8,6 +8,19 @@
 // True when text contains "http:", "https:", "ftp:", "file:" or "javascript:" anywhere (case-sensitive).
 bool HasProtocolString(const std::string& text);
 
+// The URL scheme at the start of text, in lower case ("" for none): a letter, then letters, digits, '+', '-' or
+// '.', then ':'. A single letter is a drive, not a scheme.
+std::string GetSchemeString(const std::string& text);
+
+// The scheme of a link read as a browser reads it: blanks and control characters before it ignored, tabs and line
+// breaks dropped anywhere, any case.
+std::string GetLinkSchemeString(const std::string& link);
+
+// True when text, read as a browser reads a link, is a "file:" URL. Only a page whose base is one may have the
+// player read local files: an empty base ("about:blank", "about:srcdoc"), "data:", a web address and anything
+// unknown all count as remote.
+bool IsFileUrlString(const std::string& text);
+
 // The last four bytes of path ("" when shorter): ".kub" for "room.kub", no search for a dot.
 std::string GetFileExtString(const std::string& path);
 

@@ -70,6 +70,17 @@ enum DownloadKind : int32_t {
     DownloadBackdrop = 14,   // backdrop image
 };
 
+// The most bytes one download may bring, by kind: the downloader holds a stream whole in memory until it ends, and
+// a longer one fails as a broken transfer does.
+constexpr uint32_t kMostSceneDownloadBytes = 256u << 20; // scene files and texture packages
+constexpr uint32_t kMostFileDownloadBytes = 64u << 20;   // images, sounds, route files and documents
+uint32_t DownloadLimit(int32_t kind);
+// Files the follow-up chain of one scene may pull in (packages, textures and route files); the rest are skipped as
+// failed downloads are.
+constexpr uint32_t kMostChainFiles = 1024;
+// Texture and route files change little each: the chain redraws once per this many files, and when it ends.
+constexpr uint32_t kChainFilesPerRedraw = 16;
+
 // Codes of "onerrorloadingdata" sent by loading (the room builder sends 0x100).
 constexpr int kLoadErrorSceneDownload = 0x200;    // a scene file could not be downloaded, retries included
 constexpr int kLoadErrorDocumentDownload = 0x201; // a document could not be downloaded, retries included
@@ -403,7 +414,8 @@ public:
     // The browser functions requests and the page's visibility go through (not owned; null: none are made). The
     // plug-in shell sets it with the instance; the downloader gets it too.
     void SetBrowser(IBrowserStreams* functions);
-    // True when the document base is a web address: the page may then not make the player read local files.
+    // False only when the document base is a "file:" URL (IsFileUrlString): any other page may not make the player
+    // read local files.
     bool PageIsRemote() const;
     // Asks for one file of a DownloadKind. Dropped while the slot is busy; served at once from the download cache
     // (documents excepted) or, while a pending document text exists, from that text; else a transfer starts.
@@ -906,6 +918,7 @@ public:
     uint8_t sceneLoaded = 0; // also: sceneReady
     uint8_t localLoad = 1;   // also: localMode
     int32_t retryCount = 0;
+    uint32_t chainFiles = 0; // files the follow-up chain has pulled in since the scene's load began
     uint8_t sceneAppended = 0;
     uint8_t onLoadPending = 0;
     uint8_t reloadPending = 0; // also: reloadRequested

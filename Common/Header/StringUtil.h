@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,14 @@ bool isleadbyte(int c);
 // Case-insensitive comparison; an empty text sorts before any other, two empty texts are equal.
 int StrICmp(const std::string& a, const std::string& b);
 
-// Replaces every one-byte character equal to from by to; the bytes of double-byte characters are left alone.
+// Calls visit with the offset of every one-byte character of text (size bytes, terminated after them), in order,
+// until it answers false. A text that is valid UTF-8 is read byte by byte: its multi-byte characters hold no byte
+// below 0x80, so a '\' or '/' there is always a character of its own. Any other text is read as Shift-JIS, whose
+// second bytes may equal '\'.
+void ForEachOneByteChar(const char* text, std::size_t size, const std::function<bool(std::size_t)>& visit);
+
+// Replaces every one-byte character equal to from by to (as ForEachOneByteChar finds them); the bytes of
+// double-byte characters are left alone.
 void SwapCharOfString(std::string& text, char from, char to);
 void SwapCharOfString(char* text, char from, char to);
 

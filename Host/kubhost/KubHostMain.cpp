@@ -11,9 +11,11 @@ int main(int argc, char** argv)
     std::string error;
     if (!kubhost::ParseCommandLine(args, options, error)) {
         std::cerr << "kubhost: " << error << "\n"
-                  << "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--attr NAME=VALUE]... [--until EVENT]\n"
-                  << "               [--max-ticks N] [--call \"Method(arg, ...)\"]... [--snapshot FILE.png]\n"
-                  << "               [--script FILE] [--print-dir DIR] [--report-placeholders] SCENE-OR-URL\n"
+                  << "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]...\n"
+                  << "               [--until EVENT] [--max-ticks N] [--call \"Method(arg, ...)\"]...\n"
+                  << "               [--snapshot FILE.png] [--script FILE] [--print-dir DIR]\n"
+                  << "               [--report-placeholders] SCENE-OR-URL\n"
+                  << "  --page URL            the page's own address (about:blank, data:...)\n"
                   << "  --print-dir DIR       printed pages are written there as page-1.png, page-2.png, ...\n"
                   << "  --report-placeholders at the end, the methods whose calls reached an operation not built\n"
                   << "                        yet, and every such placeholder the run reached\n"

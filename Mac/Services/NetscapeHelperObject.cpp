@@ -24,8 +24,6 @@ namespace
 
 // The browser's expected length is outside input: it may reserve the buffer ahead, but never beyond this.
 constexpr unsigned long kMostReservedAhead = 64ul << 20;
-// The buffer's size is a 32-bit count everywhere the player hands it on.
-constexpr unsigned long kLongestStream = 0xFFFFFFFFul;
 
 void RemoveFolder(const std::string& folder)
 {
@@ -80,10 +78,11 @@ const std::string& CNetscapeHelperObject::Folder()
 
 // ---- Requests ----
 
-void CNetscapeHelperObject::StartAsyncDownload(const std::string& requestUrl)
+void CNetscapeHelperObject::StartAsyncDownload(const std::string& requestUrl, unsigned long most)
 {
     if (!instance || !browser) return;
     url = requestUrl;
+    mostBytes = std::min(most, kLongestStream);
     const std::string& dir = Folder();
     fileName = dir.empty() ? std::string() : dir + "/" + TempFileName(requestCount, url);
     ++requestCount;
@@ -135,7 +134,8 @@ void CNetscapeHelperObject::AppendData(unsigned long total, unsigned long size, 
     if (state == kStarted) state = kReceiving;
     if (state != kReceiving) return;
 
-    if (size > kLongestStream - buffer.size()) {
+    // The whole stream is held in memory until it ends: one that is too long fails as a broken transfer does.
+    if (!Takes(total, size)) {
         Fail();
         return;
     }

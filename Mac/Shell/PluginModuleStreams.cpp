@@ -54,8 +54,7 @@ void BaseFromStream(PluginObject& record, const std::string& url)
     const auto at = url.find(record.srcURL);
     if (at == std::string::npos) return;
     const std::string base = url.substr(0, at);
-    std::string local;
-    if (record.player->PageIsRemote() && (base.empty() || HandleFileProtocolString(base, local) != 0)) return;
+    if (record.player->PageIsRemote() && (base.empty() || IsFileUrlString(base))) return;
     record.player->SetDocumentBase(base.c_str());
 }
 
@@ -110,7 +109,8 @@ int32_t NPP_Write(NPP instance, NPStream* stream, int32_t, int32_t len, void* bu
     if (!IsDownloaderRequest(*record->player, stream->url, stream->notifyData)) return len;
     return NoThrow<int32_t>(len, [&] {
         record->player->AppendData(stream->end, static_cast<uint32_t>(len), buffer);
-        return len;
+        // A request that has failed (a stream too long to hold) takes nothing more: the browser ends the stream.
+        return record->player->downloader->IsTransferring() ? len : -1;
     });
 }
 

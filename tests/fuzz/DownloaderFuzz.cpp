@@ -2,9 +2,10 @@
 // the fixed header block with one header line; a stream ends saved with exactly its bytes or failed, and nothing
 // is ever written outside the downloader's folder.
 // Input: flags byte, URL line, header line, then the body; the flags choose the block size, the expected length
-// and how the stream ends.
+// (true, unknown or past the cap) and how the stream ends.
 #include "FakeBrowser.h"
 #include "KubWriter.h"
+#include "PathUtil.h"
 #include "TestPlayer.h"
 
 #include <algorithm>
@@ -58,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     player.AddHeader(header.c_str());
     player.DownloadFile(url, DownloadScene);
     CNetscapeHelperObject& loader = *player.downloader;
+    // The page has no base, so it is remote: a "file:" URL is refused without asking the browser.
+    if (IsFileUrlString(url)) {
+        if (loader.state != CNetscapeHelperObject::kFailed || !browser.requests.empty()) std::abort();
+        return 0;
+    }
     if (loader.state != CNetscapeHelperObject::kStarted) std::abort(); // a fresh slot always starts
     const FakeBrowser::Request& request = browser.requests.at(0);
     if (request.notifyData != "KUBPlayer") std::abort();
@@ -74,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.') std::abort();
 
     const std::size_t block = 1 + (flags & 0x1F) * 37;
-    const unsigned long total = (flags & 0x20) ? body.size() : 0;
+    // The expected length: the true one, unknown, or one past the scene's cap (which must fail the request).
+    const bool overCap = (flags & 0x80) && !body.empty();
+    const unsigned long total = overCap ? DownloadLimit(DownloadScene) + 1ul : (flags & 0x20) ? body.size() : 0;
     for (std::size_t at = 0; at < body.size(); at += block)
         player.AppendData(static_cast<uint32_t>(total), static_cast<uint32_t>(std::min(block, body.size() - at)),
                           body.data() + at);
@@ -84,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.SaveDataAsFile();
     player.SaveDataAsFile(); // a late notification changes nothing
     if (loader.percentage < 0 || loader.percentage > 100) std::abort();
-    if (flags & 0x40) {
-        if (loader.state != CNetscapeHelperObject::kFailed) std::abort();
+    if ((flags & 0x40) || overCap) {
+        if (loader.state != CNetscapeHelperObject::kFailed || !loader.buffer.empty()) std::abort();
     } else if (loader.state == CNetscapeHelperObject::kDone) {
         if (ReadAll(loader.fileName) != body) std::abort();
     } else if (loader.state != CNetscapeHelperObject::kFailed ||

@@ -44,6 +44,8 @@ TEST(HostCommandLine, ReadsEveryOption)
                        "--print-dir",
                        "pages",
                        "--report-placeholders",
+                       "--page",
+                       "about:blank",
                        "scene.kub"},
                       o, error))
         << error;
@@ -59,6 +61,7 @@ TEST(HostCommandLine, ReadsEveryOption)
     EXPECT_EQ(o.scene, "scene.kub");
     EXPECT_EQ(o.printDir, "pages");
     EXPECT_TRUE(o.reportPlaceholders);
+    EXPECT_EQ(o.page, "about:blank");
     // The calls in their order, the snapshot last.
     ASSERT_EQ(o.steps.size(), 3u);
     EXPECT_EQ(o.steps[0].text, "GetVersion()");
@@ -121,6 +124,7 @@ TEST_F(PageSetupTest, PlacesTheSceneOnAPage)
         const char* name;
         std::string site, base, scene;
         std::string page, src;
+        std::string pageOption = "";
     } cases[] = {
         {"inside the site: over http", (root / "site").string(), "http://kub.test/",
          (root / "site" / "rooms" / "a room.kub").string(), "http://kub.test/index.html", "rooms/a%20room.kub"},
@@ -131,12 +135,18 @@ TEST_F(PageSetupTest, PlacesTheSceneOnAPage)
         {"a local file from a remote page", (root / "site").string(), "http://kub.test/", "file:///etc/x.kub",
          "http://kub.test/index.html", "file:///etc/x.kub"},
         {"a URL without a base", "", "", "http://other.test/a/b.kub", "http://other.test/a/index.html", "b.kub"},
+        {"a frame without an address", (root / "site").string(), "http://kub.test/",
+         (root / "site" / "rooms" / "a room.kub").string(), "about:blank", "http://kub.test/rooms/a%20room.kub",
+         "about:blank"},
+        {"a page given as data", "", "", "http://other.test/a/b.kub", "data:text/html,x", "http://other.test/a/b.kub",
+         "data:text/html,x"},
     };
     for (const auto& c : cases) {
         HostOptions o;
         o.site = c.site;
         o.base = c.base;
         o.scene = c.scene;
+        o.page = c.pageOption;
         PageSetup s;
         std::string error;
         ASSERT_TRUE(kubhost::MakePageSetup(o, s, error)) << c.name << ": " << error;

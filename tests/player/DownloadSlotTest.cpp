@@ -112,7 +112,7 @@ TEST(DownloadSlot, AWebPageGetsNoLocalFileThroughTheBrowser)
     s.Complete();
 
     // A page that is itself local may.
-    s.player.SetDocumentBase(s.served.path().c_str());
+    s.player.SetDocumentBase(("file://" + s.served.path()).c_str());
     s.player.DownloadFile("FILE://" + s.served.path() + "wood.jpg", DownloadTexture);
     EXPECT_EQ(s.loader().state, CNetscapeHelperObject::kStarted);
     EXPECT_EQ(s.browser.requests.size(), 1u);
@@ -165,4 +165,38 @@ TEST(DownloadSlot, StreamDataReachesTheDownloaderOnlyWhileATransferRuns)
     s.browser.Pump();
     EXPECT_EQ(s.loader().state, CNetscapeHelperObject::kFailed);
     EXPECT_TRUE(s.loader().buffer.empty());
+}
+
+// Each kind of download carries its cap; a stream that declares more than it fails at its first block without
+// holding anything, so even a declared 4 GiB costs no memory.
+TEST(DownloadSlot, EachKindCapsItsStream)
+{
+    const struct {
+        DownloadKind kind;
+        uint32_t cap;
+    } cases[] = {
+        {DownloadScene, kMostSceneDownloadBytes},     {DownloadListedScene, kMostSceneDownloadBytes},
+        {DownloadPackage, kMostSceneDownloadBytes},   {DownloadDocument, kMostFileDownloadBytes},
+        {DownloadTexture, kMostFileDownloadBytes},    {DownloadBackground, kMostFileDownloadBytes},
+        {DownloadBkImage, kMostFileDownloadBytes},    {DownloadBackdrop, kMostFileDownloadBytes},
+        {DownloadGuide, kMostFileDownloadBytes},      {DownloadPrintForm, kMostFileDownloadBytes},
+        {DownloadRoute, kMostFileDownloadBytes},      {DownloadPartSound, kMostFileDownloadBytes},
+        {DownloadSceneSound, kMostFileDownloadBytes},
+    };
+    EXPECT_EQ(kMostSceneDownloadBytes, 256u << 20);
+    EXPECT_LT(kMostFileDownloadBytes, kMostSceneDownloadBytes) << "an image needs less than a scene";
+    for (const auto& c : cases) {
+        EXPECT_EQ(DownloadLimit(c.kind), c.cap) << c.kind;
+        for (uint32_t declared : {c.cap + 1, 0xFFFFFFFFu}) {
+            Slot s;
+            s.player.DownloadFile("http://example.test/room.kub", c.kind);
+            ASSERT_EQ(s.loader().state, CNetscapeHelperObject::kStarted) << c.kind;
+            EXPECT_TRUE(s.loader().Takes(c.cap, 1)) << c.kind;
+            EXPECT_TRUE(s.loader().Takes(0, c.cap)) << c.kind;
+            EXPECT_FALSE(s.loader().Takes(0, c.cap + 1ul)) << c.kind << ": more bytes than the cap";
+            s.player.AppendData(declared, 3, "KUB");
+            EXPECT_EQ(s.loader().state, CNetscapeHelperObject::kFailed) << c.kind << ", declared " << declared;
+            EXPECT_EQ(s.loader().buffer.capacity(), 0u) << c.kind;
+        }
+    }
 }

@@ -324,3 +324,38 @@ TEST(Downloader, TheBufferGrowsGeometrically)
     EXPECT_EQ(rig.loader.buffer.size(), 4096u * 8u);
     EXPECT_LT(capacities.size(), 24u) << "one reallocation per block copies the whole stream every time";
 }
+
+// The whole stream is held in memory until it ends, so a request carries the most it may bring: a stream that
+// declares more fails at its first block, one that brings more fails at the block that passes the cap, and neither
+// leaves a file or holds the bytes.
+TEST(Downloader, AStreamLongerThanItsCapFails)
+{
+    const struct {
+        const char* name;
+        unsigned long total; // declared length, 0 for unknown
+        std::size_t length;  // bytes delivered
+        std::size_t block;
+        bool kept;
+    } cases[] = {
+        {"exactly the cap, declared", 100, 100, 30, true},   {"exactly the cap, undeclared", 0, 100, 30, true},
+        {"one byte over, declared", 101, 3, 3, false},       {"one byte over, undeclared", 0, 101, 30, false},
+        {"declared short, brings more", 50, 130, 40, false}, {"one block over the cap", 0, 101, 101, false},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.loader.StartAsyncDownload("http://example.test/room.kub", 100);
+        EXPECT_EQ(rig.loader.mostBytes, 100u) << c.name;
+        Feed(rig.loader, std::string(c.length, 'k'), c.total, c.block);
+        EXPECT_LE(rig.loader.buffer.size(), 100u) << c.name;
+        rig.loader.SaveDataAsFile();
+        EXPECT_EQ(rig.loader.state, c.kept ? CNetscapeHelperObject::kDone : CNetscapeHelperObject::kFailed) << c.name;
+        EXPECT_EQ(Exists(rig.loader.fileName), c.kept) << c.name;
+        EXPECT_EQ(rig.loader.buffer.capacity(), 0u) << c.name << ": the bytes are let go";
+    }
+    // The cap goes with the request: the next one without a cap takes any 32-bit length.
+    Rig rig;
+    rig.loader.StartAsyncDownload("http://example.test/a.kub", 100);
+    rig.loader.StartAsyncDownload("http://example.test/b.kub");
+    EXPECT_TRUE(rig.loader.Takes(CNetscapeHelperObject::kLongestStream, 1));
+    EXPECT_FALSE(rig.loader.Takes(0, CNetscapeHelperObject::kLongestStream + 1ul));
+}

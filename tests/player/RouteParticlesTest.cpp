@@ -98,16 +98,24 @@ TEST(RouteFileLines, LineEndsShortFilesAndDamagedLines)
         uint32_t read;
         std::vector<_D3DVECTOR> points;
     } cases[] = {
-        {"LF", "0 1 2 3\n1 4 5 6\n", 2, {{1, 3, 2}, {4, 6, 5}, {0, 0, 0}}},
-        {"CR", "0 1 2 3\r1 4 5 6\r", 2, {{1, 3, 2}, {4, 6, 5}, {0, 0, 0}}},
+        // A file shorter than the route: the points left repeat the last line read.
+        {"LF", "0 1 2 3\n1 4 5 6\n", 2, {{1, 3, 2}, {4, 6, 5}, {4, 6, 5}}},
+        {"CR", "0 1 2 3\r1 4 5 6\r", 2, {{1, 3, 2}, {4, 6, 5}, {4, 6, 5}}},
         {"CR LF", "0 1 2 3\r\n1 4 5 6\r\n2 7 8 9", 3, {{1, 3, 2}, {4, 6, 5}, {7, 9, 8}}},
-        {"a last line without its end", "0 1 2 3", 1, {{1, 3, 2}, {0, 0, 0}, {0, 0, 0}}},
+        {"a last line without its end", "0 1 2 3", 1, {{1, 3, 2}, {1, 3, 2}, {1, 3, 2}}},
         {"an empty file", "", 0, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
-        {"a line with x only", "0 1\n0 1 2\n", 2, {{1, 0, 0}, {1, 0, 2}, {0, 0, 0}}},
+        {"a line with x only", "0 1\n0 1 2\n", 2, {{1, 0, 0}, {1, 0, 2}, {1, 0, 2}}},
+        {"a short last line repeated", "0 1 2 3\n0 5\n", 2, {{1, 3, 2}, {5, 0, 0}, {5, 0, 0}}},
         {"no index, nothing read", "x 1 2 3\n", 1, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
-        {"an index ends where its digits do", "1.5 2.5 3.5 4.5\n", 1, {{0.5f, 3.5f, 2.5f}, {0, 0, 0}, {0, 0, 0}}},
-        {"signs, exponents, blanks", "  -3\t-1e1 +2.5e-1 .5\n", 1, {{-10, 0.5f, 0.25f}, {0, 0, 0}, {0, 0, 0}}},
-        {"an index too long for an int", "99999999999999999999 1 2 3\n", 1, {{1, 3, 2}, {0, 0, 0}, {0, 0, 0}}},
+        {"an index ends where its digits do",
+         "1.5 2.5 3.5 4.5\n",
+         1,
+         {{0.5f, 3.5f, 2.5f}, {0.5f, 3.5f, 2.5f}, {0.5f, 3.5f, 2.5f}}},
+        {"signs, exponents, blanks",
+         "  -3\t-1e1 +2.5e-1 .5\n",
+         1,
+         {{-10, 0.5f, 0.25f}, {-10, 0.5f, 0.25f}, {-10, 0.5f, 0.25f}}},
+        {"an index too long for an int", "99999999999999999999 1 2 3\n", 1, {{1, 3, 2}, {1, 3, 2}, {1, 3, 2}}},
         {"more lines than points", "0 1 1 1\n0 2 2 2\n0 3 3 3\n0 4 4 4\n", 3, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}},
     };
     for (const auto& c : cases) {
@@ -261,7 +269,7 @@ TEST(RouteFiles, ALocalSceneReadsItsRouteFilesInOrder)
     EXPECT_EQ(data.routeScale, 2.0f);
     EXPECT_TRUE(VectorNear(data.routeOffset, {1, 1, 1}));
     EXPECT_TRUE(VectorNear(data.routes[0].points[0], {3, 7, 5}));
-    EXPECT_TRUE(VectorNear(data.routes[0].points[1], {0, 0, 0})) << "a short file leaves zeros";
+    EXPECT_TRUE(VectorNear(data.routes[0].points[1], {3, 7, 5})) << "a short file repeats its last line";
     EXPECT_TRUE(VectorNear(data.routes[1].points[1], {15, 19, 17}));
     EXPECT_TRUE(VectorNear(data.routes[2].points[0], {21, 61, 41}));
     EXPECT_TRUE(VectorNear(data.routes[2].points[1], {81, 121, 101}));

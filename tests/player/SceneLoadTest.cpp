@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,7 @@ TEST(SceneLoad, ARemoteSceneArrivesOneFilePerTickInTheChainsOrder)
     EXPECT_EQ(page.player.soundColl.sounds[0].first, "http://example.test/sound.wav");
 }
 
-TEST(SceneLoad, AReloadOfTheSameSceneIsServedFromTheCache)
+TEST(SceneLoad, AReloadOfTheSameSceneTakesWhatTheCacheKeeps)
 {
     WebPage page;
     page.player.Filename("room.kub");
@@ -144,7 +145,12 @@ TEST(SceneLoad, AReloadOfTheSameSceneIsServedFromTheCache)
     const std::size_t asked = page.browser.requests.size();
     page.player.Reload("room.kub");
     page.Ticks(12);
-    EXPECT_EQ(page.browser.requests.size(), asked) << "every file of the chain is in the cache";
+    // The scene file, its sound and its package come from the cache; texture and route files went once read, so
+    // they are asked again (the background image too: its copy served the texture of the same name).
+    const std::vector<std::string> all = page.browser.RequestedUrls();
+    const std::vector<std::string> again(all.begin() + std::ptrdiff_t(asked), all.end());
+    EXPECT_EQ(again, (std::vector<std::string>{"http://example.test/sky.jpg", "http://example.test/wood.jpg",
+                                               "http://example.test/path1.rte", "http://example.test/path2.rte"}));
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 2u);
     EXPECT_TRUE(page.player.sceneLoaded);
 }
@@ -197,7 +203,7 @@ TEST(SceneLoad, AMergeTextIsReadAsADocumentOnTheTickAfterTheSceneFile)
 TEST(SceneLoad, ALocalSceneLoadsAtOnceWithoutTheBrowser)
 {
     WebPage page;
-    page.player.SetDocumentBase(page.served.path().c_str());
+    page.player.SetDocumentBase(("file://" + page.served.path()).c_str());
     page.player.Filename("room.kub");
     EXPECT_TRUE(page.player.localLoad);
     EXPECT_TRUE(page.player.sceneLoaded);
@@ -301,6 +307,62 @@ TEST(SceneLoad, AWebPageCannotLoadALocalFile)
     EXPECT_EQ(page.Events("Fire_OnErrorLoadingData").size(), 3u);
 }
 
+// Only a page whose base is a "file:" URL, read as a browser reads a link, may open local files: a scene, a reload
+// and a download by "file:" URL alike. Every other base fails closed.
+TEST(SceneLoad, OnlyAFileBaseOpensLocalFiles)
+{
+    const struct {
+        const char* name;
+        std::string base; // "{DIR}" stands for the served folder
+        bool local;
+    } cases[] = {
+        {"an about:blank or about:srcdoc frame has no folder", "", false},
+        {"about:blank", "about:blank", false},
+        {"about:srcdoc", "about:srcdoc", false},
+        {"a data page", "data:text/", false},
+        {"a web page", "http://example.test/", false},
+        {"a web page in capitals", "HTTP://EXAMPLE.TEST/", false},
+        {"a secure web page in capitals", "HttpS://example.test/", false},
+        {"a script page", "javascript:", false},
+        {"an unknown scheme", "x-local://{DIR}", false},
+        {"a scheme that ends in file", "xfile://{DIR}", false},
+        {"a scheme that begins with file", "filex://{DIR}", false},
+        {"a plain path", "{DIR}", false},
+        {"a blank inside the scheme", "fi le://{DIR}", false},
+        {"a file URL", "file://{DIR}", true},
+        {"a file URL in capitals", "FILE://{DIR}", true},
+        {"blanks and controls before the scheme",
+         " \t\x01\x1f"
+         "file://{DIR}",
+         true},
+        {"a line break inside the scheme", "fi\nle://{DIR}", true},
+    };
+    for (const auto& c : cases) {
+        WebPage page;
+        std::string base = c.base;
+        const std::size_t at = base.find("{DIR}");
+        if (at != std::string::npos) base.replace(at, 5, page.served.path());
+        page.player.SetDocumentBase(base.c_str());
+        EXPECT_EQ(page.player.PageIsRemote(), !c.local) << c.name;
+
+        const std::string file = "file://" + page.served.path() + "room.kub";
+        page.player.Filename(file.c_str());
+        EXPECT_EQ(page.player.sceneLoaded != 0, c.local) << c.name;
+        EXPECT_EQ(page.Events("Fire_OnErrorLoadingData").size(), c.local ? 0u : 1u) << c.name;
+
+        page.player.Reset();
+        page.player.Reload((page.served.path() + "plain.kub").c_str());
+        page.Tick();
+        EXPECT_EQ(page.player.sceneLoaded != 0, c.local) << c.name << ": a reload";
+
+        page.player.DownloadFile(" FILE://" + page.served.path() + "wood.jpg", DownloadTexture);
+        EXPECT_EQ(page.player.downloader->state,
+                  c.local ? CNetscapeHelperObject::kStarted : CNetscapeHelperObject::kFailed)
+            << c.name << ": a download";
+        EXPECT_EQ(page.browser.requests.size(), c.local ? 1u : 0u) << c.name;
+    }
+}
+
 TEST(SceneLoad, ASceneThatCannotBeReadOrBuiltIsReportedAndStillEndsTheLoad)
 {
     struct Case {
@@ -317,7 +379,7 @@ TEST(SceneLoad, ASceneThatCannotBeReadOrBuiltIsReportedAndStillEndsTheLoad)
     for (const Case& c : cases) {
         WebPage page;
         page.served.Write("broken.kub", Text("not a scene"));
-        if (c.local) page.player.SetDocumentBase(page.served.path().c_str());
+        if (c.local) page.player.SetDocumentBase(("file://" + page.served.path()).c_str());
         page.player.sceneBudget.objects = c.objectBudget;
         page.player.Filename(c.file);
         page.browser.Pump();
@@ -413,5 +475,120 @@ TEST(SceneLoad, ASceneWithoutSoundDoesNotAskForTheLastScenesSound)
     page.Ticks(12);
     EXPECT_TRUE(page.player.sceneSoundUrl.empty());
     EXPECT_EQ(page.player.soundColl.sounds.size(), 1u);
+    EXPECT_EQ(page.Events("Fire_OnLoad").size(), 2u);
+}
+
+// ---- Files a scene pulls in ----
+
+namespace
+{
+
+// A remote scene whose parts name textures distinct images and whose routes name route files, all served.
+void ServeReferencingScene(WebPage& page, uint32_t textures, uint32_t routes)
+{
+    KubScene s = GridScene(1, std::max(textures, 1u), std::max(textures, 1u));
+    for (uint32_t i = 0; i < textures; ++i) {
+        RawMap map;
+        map.name = "t" + std::to_string(i) + ".jpg";
+        s.materials[i].baseMap = uint16_t(i);
+        s.maps.push_back(map);
+        page.served.Write(map.name, Text("not an image"));
+    }
+    if (routes > 0) {
+        RawAirc airc;
+        airc.pointCount = 1;
+        for (uint32_t i = 0; i < routes; ++i) {
+            airc.routeFiles.push_back("r" + std::to_string(i) + ".rte");
+            page.served.Write(airc.routeFiles.back(), Text("0 1 2 3\n"));
+        }
+        s.airc = airc;
+    }
+    page.served.Write("refs.kub", s.File());
+    page.served.Write("refs.zup", Text("ZUP"));
+}
+
+std::size_t FilesIn(const std::string& folder)
+{
+    std::size_t count = 0;
+    std::error_code ignored;
+    for (auto it = std::filesystem::directory_iterator(folder, ignored); it != std::filesystem::directory_iterator();
+         it.increment(ignored))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// Each texture or route file the chain fetches is read whole on arrival: its copy goes at once, its frame waits for
+// a batch of kChainFilesPerRedraw or for the chain's end, and a scene pulls in kMostChainFiles files at most (the
+// package counts as one), the rest skipped as failed downloads are.
+TEST(SceneLoad, FilesAScenePullsInAreCountedBatchedAndLetGo)
+{
+    const struct {
+        const char* name;
+        uint32_t textures, routes;
+    } cases[] = {
+        {"textures", 40, 0},
+        {"route files", 0, 40},
+        {"both", 25, 25},
+        {"route files past the cap", 0, kMostChainFiles + 10},
+        {"textures past the cap", kMostChainFiles + 10, 0},
+        {"textures and route files past the cap", kMostChainFiles / 2, kMostChainFiles / 2},
+    };
+    for (const auto& c : cases) {
+        WebPage page;
+        // The chain needs no renderer, and without one a frame of a thousand parts costs nothing.
+        delete page.player.renderer;
+        page.player.renderer = nullptr;
+        ServeReferencingScene(page, c.textures, c.routes);
+        page.player.Filename("refs.kub");
+        page.browser.Pump();
+        page.Tick(); // the scene file is built
+        ASSERT_TRUE(page.player.sceneLoaded) << c.name;
+        std::size_t redraws = 0;
+        bool lastTickDrew = false;
+        for (int ticks = 0; page.player.downloader->IsBusy() && ticks < int(kMostChainFiles) * 3; ++ticks) {
+            const std::size_t before = page.player.calls.size();
+            page.Tick();
+            lastTickDrew = std::count(page.player.calls.begin() + std::ptrdiff_t(before), page.player.calls.end(),
+                                      std::string("DrawHwnd(1,1,1)")) > 0;
+            redraws += lastTickDrew;
+        }
+        ASSERT_FALSE(page.player.downloader->IsBusy()) << c.name << ": the chain ends";
+
+        const uint32_t referenced = c.textures + c.routes;
+        const uint32_t pulledIn = std::min(referenced + 1, kMostChainFiles);
+        EXPECT_EQ(page.player.chainFiles, pulledIn) << c.name;
+        EXPECT_EQ(page.browser.requests.size(), 1u + pulledIn) << c.name << ": the scene file and what it pulled in";
+
+        EXPECT_LE(redraws, pulledIn / kChainFilesPerRedraw + 3) << c.name;
+        EXPECT_TRUE(lastTickDrew) << c.name << ": the chain's end is drawn";
+
+        const std::string folder =
+            page.player.downloader->fileName.substr(0, page.player.downloader->fileName.rfind('/'));
+        EXPECT_EQ(FilesIn(folder), 2u) << c.name << ": only the scene file's and the package's copies stay";
+        EXPECT_EQ(page.player.cache.size(), 2u) << c.name;
+
+        // Past the cap nothing more is asked, now or later.
+        for (Texture* texture = page.player.textures.textures; texture; texture = texture->next)
+            EXPECT_TRUE(texture->loaded || texture->builtinId != 0 || texture->panelImage) << c.name;
+        page.Ticks(3);
+        EXPECT_EQ(page.browser.requests.size(), 1u + pulledIn) << c.name;
+        EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u) << c.name;
+        EXPECT_TRUE(page.Events("Fire_OnErrorLoadingData").empty()) << c.name;
+    }
+}
+
+// A new scene pulls in its own share, whatever the last one took.
+TEST(SceneLoad, EachSceneHasItsOwnShareOfFiles)
+{
+    WebPage page;
+    ServeReferencingScene(page, 0, kMostChainFiles);
+    page.player.Filename("refs.kub");
+    page.Ticks(int(kMostChainFiles) + 5);
+    ASSERT_EQ(page.player.chainFiles, kMostChainFiles);
+    page.player.Reload("room.kub");
+    page.Ticks(12);
+    EXPECT_EQ(page.player.chainFiles, 5u) << "the package, two textures and two route files";
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 2u);
 }

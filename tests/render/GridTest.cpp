@@ -322,6 +322,7 @@ TEST(Guide, LocalPictureIsReadOnlyForALocalPage)
     std::fclose(out);
 
     TestPlayer local;
+    local.SetDocumentBase(("file://" + folder.path()).c_str());
     local.sceneDirectory = folder.path() + "/";
     local.GuideImage("guide.png");
     ASSERT_NE(local.guideImage, nullptr);

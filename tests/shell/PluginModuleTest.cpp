@@ -312,6 +312,23 @@ TEST_F(ModuleTest, FilenameLoadsFirstAndTheSrcStreamAfterIt)
     EXPECT_EQ(Record()->loaded, 0);
 }
 
+TEST_F(ModuleTest, AStreamTooLongForItsRequestIsEndedAtItsFirstBlock)
+{
+    ASSERT_EQ(New({{"filename", "http://site.example/room.kub"}}), NPERR_NO_ERROR);
+    Window();
+    ASSERT_EQ(Downloader().state, CNetscapeHelperObject::kStarted);
+    Stream own = Open("http://site.example/room.kub", Downloader().notifyData, kMostSceneDownloadBytes + 1);
+    own.s.url = own.url.c_str();
+    uint16_t type = 0;
+    funcs.newstream(&npp, nullptr, &own.s, 0, &type);
+    std::string block = "KUB123";
+    EXPECT_LT(funcs.write(&npp, &own.s, 0, 6, block.data()), 0) << "the browser is told to end the stream";
+    EXPECT_EQ(Downloader().state, CNetscapeHelperObject::kFailed);
+    EXPECT_EQ(Downloader().buffer.capacity(), 0u);
+    funcs.destroystream(&npp, &own.s, NPRES_USER_BREAK);
+    EXPECT_EQ(Downloader().state, CNetscapeHelperObject::kFailed);
+}
+
 TEST_F(ModuleTest, UrlNotificationsCountOnlyForTheDownloadersRequest)
 {
     ASSERT_EQ(New({{"filename", "http://site.example/room.kub"}}), NPERR_NO_ERROR);
@@ -346,6 +363,11 @@ TEST_F(ModuleTest, StreamKeepsARemotePagesBaseOnTheWeb)
          "http://a.example/p/"},
         {"local page, absolute src", "file:///home/u/page.html", "file:///home/u/room.kub", "file:///home/u/room.kub",
          ""},
+        // Pages that are not "file:" URLs are remote however they are written.
+        {"about:blank frame, local stream", "about:blank", "room.kub", "file:///home/u/room.kub", ""},
+        {"data page, local stream", "data:text/html,x", "room.kub", "file:///home/u/room.kub", "data:text/"},
+        {"web page in capitals, local stream", "HTTP://A.EXAMPLE/p/page.html", "room.kub", "file:///home/u/room.kub",
+         "HTTP://A.EXAMPLE/p/"},
     };
     for (const Case& c : cases) {
         browser.href = c.href;

@@ -1,7 +1,9 @@
 // The completion step of the download slot and the follow-up chain of a remote scene. Once per tick it hands a
 // finished request to the handler of its kind, frees the slot and asks for the next file, so a remote scene
 // loads one file per tick: the scene file or document and its listed files, the scene sound, the background,
-// the texture packages, the missing textures, the route files, then the backdrop and the mini-map.
+// the texture packages, the missing textures, the route files, then the backdrop and the mini-map. A scene pulls
+// in kMostChainFiles packages, textures and route files at most; textures and route files redraw in batches, and
+// their copies go as soon as they are read.
 //
 // Sections: helpers | handlers by kind | the chain's steps | CheckDownload
 
@@ -82,6 +84,25 @@ std::string PackageOf(const KUBDATA& entry)
     if (entry.fileName.empty()) return std::string();
     const std::size_t keep = entry.fileName.size() > 4 ? entry.fileName.size() - 4 : 0;
     return entry.fileName.substr(0, keep) + ".zup";
+}
+
+// Removes the URL's cached copy and its file: a later request fetches it again.
+void ForgetCopy(CQenPlyr& p, const std::string& url)
+{
+    for (auto entry = p.cache.begin(); entry != p.cache.end(); ++entry) {
+        if (entry->source != url) continue;
+        entry->Delete();
+        p.cache.erase(entry);
+        return;
+    }
+}
+
+// Counts one more file pulled in by the chain; false once the scene has had its share, and the file is skipped.
+bool MayPullIn(CQenPlyr& p)
+{
+    if (p.chainFiles >= kMostChainFiles) return false;
+    ++p.chainFiles;
+    return true;
 }
 
 KUBDATA* CurrentEntry(CQenPlyr& p)
@@ -265,7 +286,7 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
     case DownloadGuide:
         if (done.ok) CreateFromFile(p, SceneTextureTitled(p, done.url), done.file);
         slot.Finish();
-        redraw = true;
+        redraw = done.kind == DownloadGuide; // a scene texture waits for its batch
         return done.kind == DownloadTexture ? Next::TextureStep : Next::Nothing;
     case DownloadPartSound:
         PlaySound(p, done);
@@ -304,8 +325,7 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
     case DownloadRoute:
         if (done.ok) p.LoadRTE(done.file);
         slot.Finish();
-        redraw = true;
-        return Next::RouteStep;
+        return Next::RouteStep; // waits for its batch
     case DownloadPrintForm:
         if (done.ok) {
             DeleteObject(p.printForm.image);
@@ -405,6 +425,10 @@ Next PackageStep(CQenPlyr& p, bool afterPackage)
         if (p.files[i].packageLoaded) continue;
         const std::string package = PackageOf(p.files[i]);
         if (package.empty()) continue;
+        if (!MayPullIn(p)) {
+            p.files[i].packageLoaded = 1;
+            continue;
+        }
         p.currentFileId = static_cast<int32_t>(i);
         p.DownloadFile(package, DownloadPackage);
         return Next::Nothing;
@@ -412,6 +436,7 @@ Next PackageStep(CQenPlyr& p, bool afterPackage)
     for (Texture* texture = p.textures.textures; texture; texture = texture->next) {
         if (texture->loaded || texture->packageRequested || texture->packagePath.empty()) continue;
         texture->packageRequested = true;
+        if (!MayPullIn(p)) continue;
         p.currentFileId = -1;
         p.DownloadFile(texture->packagePath, DownloadPackage);
         return Next::Nothing;
@@ -432,6 +457,7 @@ Next TextureStep(CQenPlyr& p)
     for (Texture* texture = p.textures.textures; texture; texture = texture->next) {
         if (texture->loaded || !Downloadable(*texture)) continue;
         texture->loaded = true; // asked for: the chain never asks twice
+        if (!MayPullIn(p)) continue;
         p.DownloadFile(texture->title, DownloadTexture);
         return Next::Nothing;
     }
@@ -447,6 +473,7 @@ void RouteStep(CQenPlyr& p)
             RouteEntry& route = particle.routes[i];
             if (route.loaded) continue;
             route.loaded = 1;
+            if (!MayPullIn(p)) continue;
             p.DownloadFile(std::string(route.file, strnlen(route.file, sizeof route.file)), DownloadRoute);
             return;
         }
@@ -469,13 +496,16 @@ int32_t MiniMap(CQenPlyr& p, bool redraw)
     return redraw;
 }
 
-int32_t RunChain(CQenPlyr& p, Next next, bool redraw, bool afterPackage)
+// batched: a texture or route file came, which redraws only with every kChainFilesPerRedraw-th file pulled in or when
+// the chain has ended.
+int32_t RunChain(CQenPlyr& p, Next next, bool redraw, bool afterPackage, bool batched)
 {
     if (p.reloadPending && !p.downloader->IsBusy()) return 0; // the tick empties the scene next
     if (next == Next::SceneChain) next = SceneChain(p);
     if (next == Next::PackageStep) next = PackageStep(p, afterPackage);
     if (next == Next::TextureStep) next = TextureStep(p);
     if (next == Next::RouteStep) RouteStep(p);
+    if (batched) redraw = !p.downloader->IsBusy() || p.chainFiles % kChainFilesPerRedraw == 0;
     return MiniMap(p, redraw);
 }
 
@@ -488,24 +518,19 @@ int32_t CQenPlyr::CheckDownload()
     if (!downloader) return 0;
     CNetscapeHelperObject& slot = *downloader;
     if (slot.state != CNetscapeHelperObject::kDone && slot.state != CNetscapeHelperObject::kFailed)
-        return RunChain(*this, Next::Nothing, false, false);
+        return RunChain(*this, Next::Nothing, false, false, false);
 
     const Outcome done{slot.state == CNetscapeHelperObject::kDone, requestKind, slot.url, slot.fileName};
-    if (!done.ok) {
-        // The URL's copy is gone: a later request fetches it again.
-        for (auto entry = cache.begin(); entry != cache.end(); ++entry) {
-            if (entry->source != done.url) continue;
-            entry->Delete();
-            cache.erase(entry);
-            break;
-        }
-    }
+    if (!done.ok) ForgetCopy(*this, done.url);
     if (slot.orphaned) {
         // The scene this file was for has been emptied since.
         slot.Finish();
-        return RunChain(*this, Next::Nothing, false, false);
+        return RunChain(*this, Next::Nothing, false, false, false);
     }
     bool redraw = false;
     const Next next = Handle(*this, done, redraw);
-    return RunChain(*this, next, redraw, done.kind == DownloadPackage);
+    // A texture or route file has been read whole: its copy goes now rather than with the instance.
+    const bool referenced = done.kind == DownloadTexture || done.kind == DownloadRoute;
+    if (referenced && done.ok) ForgetCopy(*this, done.url);
+    return RunChain(*this, next, redraw, done.kind == DownloadPackage, referenced);
 }

@@ -5,8 +5,6 @@
 
 #include "QenPlyr.h"
 
-#include <strings.h>
-
 #include "PathUtil.h"
 #include "StringUtil.h"
 
@@ -20,11 +18,22 @@ void CQenPlyr::SetBrowser(IBrowserStreams* functions)
 
 bool CQenPlyr::PageIsRemote() const
 {
-    std::string unused;
-    return !documentBase.empty() && HandleFileProtocolString(documentBase, unused) == 0;
+    return !IsFileUrlString(documentBase);
 }
 
 // ---- Requests ----
+
+uint32_t DownloadLimit(int32_t kind)
+{
+    switch (kind) {
+    case DownloadScene:
+    case DownloadListedScene:
+    case DownloadPackage:
+        return kMostSceneDownloadBytes;
+    default:
+        return kMostFileDownloadBytes;
+    }
+}
 
 void CQenPlyr::DownloadFile(const std::string& url, int kind)
 {
@@ -37,7 +46,7 @@ void CQenPlyr::DownloadFile(const std::string& url, int kind)
         return;
     }
     // A page from the web never gets a local file through the browser either.
-    if (PageIsRemote() && strncasecmp(url.c_str(), "file:", 5) == 0) {
+    if (PageIsRemote() && IsFileUrlString(url)) {
         downloader->Reject(url);
         return;
     }
@@ -52,7 +61,7 @@ void CQenPlyr::DownloadFile(const std::string& url, int kind)
     }
     // A document is fetched anew every time: its old copy goes.
     if (entry != cache.end()) entry->Delete();
-    downloader->StartAsyncDownload(url);
+    downloader->StartAsyncDownload(url, DownloadLimit(kind));
     if (!downloader->IsBusy()) {
         // Nothing was asked for (no browser yet): the cache must not point at a file that never comes.
         if (entry != cache.end()) cache.erase(entry);

@@ -59,17 +59,36 @@ bool ScanFloat(const char*& p, float& value)
     return true;
 }
 
-// One line into point: index, x, z, y in that order; parsing stops at the first number that is not there.
-void ParseRouteLine(const char* line, float scale, const _D3DVECTOR& offset, _D3DVECTOR& point)
+// One line read: the components it gives, already scaled and offset.
+struct RouteLine {
+    int given = 0; // 0 to 3: x, then z, then y
+    _D3DVECTOR value{0, 0, 0};
+
+    // The components the line gives; the others stay as they are.
+    void Into(_D3DVECTOR& point) const
+    {
+        if (given > 0) point.x = value.x;
+        if (given > 1) point.z = value.z;
+        if (given > 2) point.y = value.y;
+    }
+};
+
+// Index, x, z, y in that order; parsing stops at the first number that is not there.
+RouteLine ParseRouteLine(const char* line, float scale, const _D3DVECTOR& offset)
 {
+    RouteLine parsed;
     const char* p = line;
-    float value;
-    if (!SkipInteger(p) || !ScanFloat(p, value)) return;
-    point.x = value * scale + offset.x;
-    if (!ScanFloat(p, value)) return;
-    point.z = value * scale + offset.z;
-    if (!ScanFloat(p, value)) return;
-    point.y = value * scale + offset.y;
+    float number;
+    if (!SkipInteger(p) || !ScanFloat(p, number)) return parsed;
+    parsed.value.x = number * scale + offset.x;
+    parsed.given = 1;
+    if (!ScanFloat(p, number)) return parsed;
+    parsed.value.z = number * scale + offset.z;
+    parsed.given = 2;
+    if (!ScanFloat(p, number)) return parsed;
+    parsed.value.y = number * scale + offset.y;
+    parsed.given = 3;
+    return parsed;
 }
 
 } // namespace
@@ -78,13 +97,20 @@ uint32_t ReadRoutePoints(FILE* file, uint32_t count, float scale, const _D3DVECT
 {
     if (!file || !points) return 0;
     char line[kRouteLineSize];
+    RouteLine last;
     uint32_t read = 0;
     while (read < count) {
         const bool atEnd = myfgets(line, sizeof line, file) == nullptr;
-        // At the end of the file the points left keep what they hold; a last line without its end still counts.
+        // A last line without its end still counts.
         if (atEnd && line[0] == '\0') break;
-        ParseRouteLine(line, scale, offset, points[read++]);
+        last = ParseRouteLine(line, scale, offset);
+        last.Into(points[read++]);
         if (atEnd) break;
+    }
+    // A file shorter than the route: no new line comes, so the points left repeat the last line read.
+    if (read > 0) {
+        for (uint32_t i = read; i < count; ++i)
+            last.Into(points[i]);
     }
     return read;
 }

@@ -112,6 +112,7 @@ void CQenPlyr::Filename(const char* url)
         return;
     }
     localLoad = static_cast<uint8_t>(local);
+    chainFiles = 0; // the new scene pulls in its own share of files
     scenePath = path;
     sceneDirectory = GetPathString(scenePath);
     baseDirectory = sceneDirectory;

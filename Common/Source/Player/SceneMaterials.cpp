@@ -114,23 +114,10 @@ int DefaultPort(const std::string& scheme)
     return -1;
 }
 
-// The URL scheme at the start of text ("" for none): a letter, then letters, digits, '+', '-' or '.', then ':'.
-// A single letter is a drive, not a scheme.
-std::string SchemeOf(const std::string& text)
-{
-    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return std::string();
-    size_t i = 1;
-    while (i < text.size() &&
-           (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '+' || text[i] == '-' || text[i] == '.'))
-        ++i;
-    if (i >= text.size() || text[i] != ':' || i < 2) return std::string();
-    return Lower(text.substr(0, i));
-}
-
 Origin OriginOf(const std::string& location)
 {
     Origin origin;
-    const std::string scheme = SchemeOf(location);
+    const std::string scheme = GetSchemeString(location);
     if (scheme.empty() || scheme == "file") return origin;
     origin.local = false;
     origin.scheme = scheme;
@@ -181,19 +168,11 @@ bool SameOrigin(const Origin& a, const Origin& b)
     return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
-// True for a link that runs script or carries its own content: its scheme, read as a browser reads it (leading
-// blanks and controls trimmed, tabs and line breaks dropped anywhere, any case), is "javascript", "vbscript" or
-// "data".
+// True for a link that runs script or carries its own content: its scheme, read as a browser reads it, is
+// "javascript", "vbscript" or "data".
 bool IsScriptLink(const std::string& link)
 {
-    std::string text;
-    for (char c : link)
-        if (c != '\t' && c != '\n' && c != '\r') text += c;
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    size_t first = 0;
-    while (first < text.size() && blank(text[first]))
-        ++first;
-    const std::string scheme = SchemeOf(text.substr(first));
+    const std::string scheme = GetLinkSchemeString(link);
     return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
 }
 

@@ -18,6 +18,8 @@ class CNetscapeHelperObject
 public:
     // Download states.
     enum : int32_t { kIdle = 0, kStarted = 1, kReceiving = 2, kDone = 3, kFailed = 238 };
+    // The longest stream of all: its size is a 32-bit count everywhere the player hands it on.
+    static constexpr unsigned long kLongestStream = 0xFFFFFFFFul;
 
     CNetscapeHelperObject();
     // Frees the buffer and removes the private folder with every file in it.
@@ -30,11 +32,17 @@ public:
 
     // Starts one request: names a new temporary file, empties the buffer, state 1, percentage 0, and asks the
     // browser for the URL (a POST of the header block while extraHeader is set). Nothing without an instance or a
-    // browser. A request the browser refuses fails at once (state 238).
-    void StartAsyncDownload(const std::string& requestUrl);
+    // browser. A request the browser refuses fails at once (state 238). The stream may bring mostBytes at most.
+    void StartAsyncDownload(const std::string& requestUrl, unsigned long mostBytes = kLongestStream);
     // One block of the stream; total is the stream's expected length (0 when unknown). Taken only in states 1 and
-    // 2 (state 1 becomes 2); a block that cannot be held fails the request.
+    // 2 (state 1 becomes 2); a block that cannot be held, or that Takes refuses, fails the request.
     void AppendData(unsigned long total, unsigned long size, const void* data);
+    // Whether the request may take a block of size bytes more of a stream declared total bytes long (0: unknown):
+    // neither the declared length nor the bytes held with the block may pass mostBytes.
+    bool Takes(unsigned long total, unsigned long size) const
+    {
+        return total <= mostBytes && buffer.size() <= mostBytes && size <= mostBytes - buffer.size();
+    }
     // The stream ended normally (states 1 and 2 only): writes the file and sets state 3 and percentage 100, or
     // state 238 for an HTML page the URL did not ask for or a file that cannot be written.
     void SaveDataAsFile();
@@ -73,6 +81,8 @@ public:
     int32_t requestCount = 0;           // requests started; part of every temporary file name
     bool orphaned = false;              // the request outlived a Reset of the scene
     char notifyData[10] = "KUBPlayer";  // handed to the browser with every request
+
+    unsigned long mostBytes = kLongestStream; // the most the current request may bring
 
 private:
     // The private folder, made on first use; "" when it cannot be made.

@@ -47,6 +47,40 @@ TEST(PathUtil, HasProtocolString)
         EXPECT_EQ(HasProtocolString(c.text), c.expected) << c.text;
 }
 
+TEST(PathUtil, SchemesAsWrittenAndAsABrowserReadsThem)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string scheme, linkScheme;
+    };
+    const Case cases[] = {
+        {"lower case", "http://h/", "http", "http"},
+        {"any case", "FiLe:///a", "file", "file"},
+        {"letters, digits, plus, minus, dot", "a1+b-c.d:x", "a1+b-c.d", "a1+b-c.d"},
+        {"a drive letter", "C:/dir", "", ""},
+        {"no colon", "file", "", ""},
+        {"empty", "", "", ""},
+        {"a digit first", "1http://h/", "", ""},
+        {"a path before the colon", "/tmp/a:b", "", ""},
+        {"blanks and controls before it",
+         " \x01\x1f\t"
+         "file:///a",
+         "", "file"},
+        {"tabs and line breaks inside it", "fi\tl\re\n:///a", "", "file"},
+        {"a blank inside it", "fi le:///a", "", ""},
+        {"a byte above 0x7F before it",
+         "\x80"
+         "file:///a",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetSchemeString(c.text), c.scheme) << c.name;
+        EXPECT_EQ(GetLinkSchemeString(c.text), c.linkScheme) << c.name;
+        EXPECT_EQ(IsFileUrlString(c.text), c.linkScheme == "file") << c.name;
+    }
+}
+
 TEST(PathUtil, PartsOfAPath)
 {
     struct Case {
@@ -67,7 +101,8 @@ TEST(PathUtil, PartsOfAPath)
         // "\xe3\x81\x82" (a hiragana in UTF-8) read as Shift-JIS pairs would swallow the backslash after it.
         {"UTF-8 name before a backslash", "\xe3\x81\x82\\b.kub", "b.kub", "\xe3\x81\x82\\", ".kub"},
         {"UTF-8 folder and name", "d\xe3\x81\x82/\xe3\x81\x82.kub", "\xe3\x81\x82.kub", "d\xe3\x81\x82/", ".kub"},
-        {"Shift-JIS pair beside UTF-8-looking bytes", "d\\" + kSjisHyo + "\xe3\x81.kub", kSjisHyo + "\xe3\x81.kub", "d\\", ".kub"},
+        {"Shift-JIS pair beside UTF-8-looking bytes", "d\\" + kSjisHyo + "\xe3\x81.kub", kSjisHyo + "\xe3\x81.kub",
+         "d\\", ".kub"},
         {"URL", "http://h/p/x.kub?v=1", "x.kub?v=1", "http://h/p/", "?v=1"},
     };
     for (const Case& c : cases) {

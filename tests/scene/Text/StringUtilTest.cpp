@@ -81,6 +81,10 @@ TEST(StringUtil, SwapCharOfString)
         {"every occurrence", "a\\b\\c", '\\', '/', "a/b/c"},
         {"slash to colon", "/tmp/a", '/', ':', ":tmp:a"},
         {"UTF-8 before a slash", "\xe3\x81\x82/b", '/', ':', "\xe3\x81\x82:b"},
+        // "\xe3\x81\x82" (a hiragana in UTF-8) read as Shift-JIS pairs would swallow the backslash after it.
+        {"UTF-8 before a backslash", "\xe3\x81\x82\\b", '\\', '/', "\xe3\x81\x82/b"},
+        {"UTF-8 folder and name", "d\xe3\x81\x82\\\xe3\x81\x82\\", '\\', '/', "d\xe3\x81\x82/\xe3\x81\x82/"},
+        {"Shift-JIS text keeps its second bytes", "d\\" + kJi + kHyo, '\\', '/', "d/" + kJi + kHyo},
         {"lead byte at the end", "a\x95", '\\', '/', "a\x95"},
         {"nothing to swap", "abc", 'x', 'y', "abc"},
     };
@@ -88,6 +92,9 @@ TEST(StringUtil, SwapCharOfString)
         std::string text = c.text;
         SwapCharOfString(text, c.from, c.to);
         EXPECT_EQ(text, c.expected) << c.name;
+        std::string buffer = c.text;
+        SwapCharOfString(buffer.data(), c.from, c.to);
+        EXPECT_EQ(buffer, c.expected) << c.name << " (C string)";
     }
     char cut[] = "a/b/c";
     SwapCharOfString(cut, '/', '\0');

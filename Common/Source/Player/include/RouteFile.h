@@ -9,6 +9,7 @@
 #include <cstdio>
 
 // Reads up to count lines of file into points[0 .. count): each of x, z, y that parses becomes value * scale plus
-// the offset's component; the components a line does not give, and the points after the file's last line, are left
-// as they are. Answers the number of lines read; 0 for a null file or points.
+// the offset's component; the components a line does not give are left as they are. When the file ends first, the
+// points left repeat its last line (an empty file leaves every point as it is). Answers the number of lines read;
+// 0 for a null file or points.
 uint32_t ReadRoutePoints(FILE* file, uint32_t count, float scale, const _D3DVECTOR& offset, _D3DVECTOR* points);

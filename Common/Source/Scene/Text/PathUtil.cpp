@@ -2,13 +2,14 @@
 //
 //   Parts of a path      GetFileExtString, GetFileNameString, GetPathString
 //   Relative paths       IsRelativeString, MakeAbsolutePathString
-//   URLs                 HasProtocolString, HandleFileProtocolString
+//   URLs                 HasProtocolString, GetSchemeString, GetLinkSchemeString, IsFileUrlString,
+//                        HandleFileProtocolString
 //
 // '/', ':' and '.' are below every Shift-JIS second byte, so a plain byte search finds them; '\' (0x5C) can be a
-// second byte and is only found by walking the text character by character. A text that is valid UTF-8 has no
-// such pairs (its multi-byte characters never hold a byte below 0x80), so it is walked byte by byte.
+// second byte and is only found by walking the text character by character (ForEachOneByteChar).
 #include "PathUtil.h"
 
+#include "StringUtil.h"
 #include "TextEncoding.h"
 #include "Volumes.h"
 
@@ -21,13 +22,11 @@ namespace
 // Offset of the last '/' or '\' that is a character of its own, npos when there is none.
 std::size_t LastSeparator(const std::string& path)
 {
-    const bool utf8 = IsValidUtf8(path);
     std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < path.size();) {
-        const int len = utf8 ? 1 : ShiftJisCharLength(path.c_str() + i);
-        if (len == 1 && (path[i] == '/' || path[i] == '\\')) last = i;
-        i += len;
-    }
+    ForEachOneByteChar(path.c_str(), path.size(), [&](std::size_t i) {
+        if (path[i] == '/' || path[i] == '\\') last = i;
+        return true;
+    });
     return last;
 }
 
@@ -130,6 +129,38 @@ bool HasProtocolString(const std::string& text)
         if (text.find(protocol) != std::string::npos) return true;
     }
     return false;
+}
+
+std::string GetSchemeString(const std::string& text)
+{
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !letter(text[0])) return std::string();
+    std::size_t end = 1;
+    while (end < text.size() &&
+           (letter(text[end]) || digit(text[end]) || text[end] == '+' || text[end] == '-' || text[end] == '.'))
+        ++end;
+    if (end >= text.size() || text[end] != ':' || end < 2) return std::string();
+    std::string scheme = text.substr(0, end);
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return scheme;
+}
+
+std::string GetLinkSchemeString(const std::string& link)
+{
+    std::string text;
+    for (char c : link) {
+        if (c == '\t' || c == '\n' || c == '\r') continue;
+        if (text.empty() && static_cast<unsigned char>(c) <= 0x20) continue;
+        text += c;
+    }
+    return GetSchemeString(text);
+}
+
+bool IsFileUrlString(const std::string& text)
+{
+    return GetLinkSchemeString(text) == "file";
 }
 
 namespace

@@ -9,6 +9,7 @@
 
 #include "TextEncoding.h"
 
+#include <cstring>
 #include <strings.h>
 
 // ---- Characters ----------------------------------------------------------------------------------------------
@@ -18,27 +19,32 @@ bool isleadbyte(int c)
     return IsShiftJisLead(static_cast<unsigned char>(c));
 }
 
+void ForEachOneByteChar(const char* text, std::size_t size, const std::function<bool(std::size_t)>& visit)
+{
+    const bool utf8 = IsValidUtf8(std::string(text, size));
+    for (std::size_t i = 0; i < size;) {
+        const int len = utf8 ? 1 : ShiftJisCharLength(text + i);
+        if (len == 1 && !visit(i)) return;
+        i += static_cast<std::size_t>(len);
+    }
+}
+
 void SwapCharOfString(char* text, char from, char to)
 {
     if (!text) return;
-    // Walk by characters: the second byte of a double-byte character may equal '\' (0x5C) and must not change.
-    for (char* p = text; *p;) {
-        const int len = ShiftJisCharLength(p);
-        if (len == 1 && *p == from) {
-            *p = to;
-            if (to == '\0') return;
-        }
-        p += len;
-    }
+    ForEachOneByteChar(text, std::strlen(text), [=](std::size_t i) {
+        if (text[i] != from) return true;
+        text[i] = to;
+        return to != '\0'; // the text ends here
+    });
 }
 
 void SwapCharOfString(std::string& text, char from, char to)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const int len = ShiftJisCharLength(text.c_str() + i);
-        if (len == 1 && text[i] == from) text[i] = to;
-        i += len;
-    }
+    ForEachOneByteChar(text.c_str(), text.size(), [&](std::size_t i) {
+        if (text[i] == from) text[i] = to;
+        return true;
+    });
 }
 
 void mymbsswap(char* text, unsigned short from, unsigned short to)
