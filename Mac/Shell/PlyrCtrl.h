@@ -135,7 +135,7 @@ public:
 
 private:
     bool layerModel() const; // the instance draws to the layer and gets Cocoa events
-    NPWindow* record() const { return static_cast<NPWindow*>(window); }
+    NPWindow* record() const { return static_cast<NPWindow*>(host.window); }
     void makeStripBitmap();
     void allocateFrameBuffers(int32_t width, int32_t height);
     void freeFrameBuffers();

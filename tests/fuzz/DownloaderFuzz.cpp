@@ -5,6 +5,7 @@
 // and how the stream ends.
 #include "FakeBrowser.h"
 #include "KubWriter.h"
+#include "NetscapeHelperObject.h"
 #include "TestPlayer.h"
 
 #include <algorithm>

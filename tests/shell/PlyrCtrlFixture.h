@@ -93,7 +93,7 @@ protected:
         player->InitCtrl(&record);
         player->Initialize(&record, true);
         player->UpdateSizeDependentResource(&record);
-        ASSERT_TRUE(player->initialized) << "the offscreen renderer did not start";
+        ASSERT_TRUE(player->host.initialized) << "the offscreen renderer did not start";
     }
 
     // Ticks: the clock moves by n periods of 33 ms.

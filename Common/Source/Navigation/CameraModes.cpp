@@ -4,10 +4,10 @@
 
 void CQenPlyr::SetViewMode(int mode)
 {
-    viewMode = mode;
+    view.viewMode = mode;
 }
 
 void CQenPlyr::SetCameraMode(int mode)
 {
-    cameraMode = mode;
+    camera.cameraMode = mode;
 }

@@ -5,8 +5,8 @@
 
 void CQenPlyr::GetMouseCoords(int& x, int& y)
 {
-    x = lastX;
-    y = lastY;
+    x = input.lastX;
+    y = input.lastY;
 }
 
 int CQenPlyr::GetDblClickInterval() const

@@ -4,7 +4,7 @@
 
 bool CQenPlyr::PickAttribute(int, int)
 {
-    pick.Init();
+    edit.pick.Init();
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include "NetscapeHelperObject.h"
 #include "PathUtil.h"
 #include "StringUtil.h"
 
@@ -21,7 +22,7 @@ void CQenPlyr::SetBrowser(IBrowserStreams* functions)
 bool CQenPlyr::PageIsRemote() const
 {
     std::string unused;
-    return !documentBase.empty() && HandleFileProtocolString(documentBase, unused) == 0;
+    return !load.documentBase.empty() && HandleFileProtocolString(load.documentBase, unused) == 0;
 }
 
 // ---- Requests ----
@@ -29,10 +30,10 @@ bool CQenPlyr::PageIsRemote() const
 void CQenPlyr::DownloadFile(const std::string& url, int kind)
 {
     if (!downloader || downloader->IsBusy()) return;
-    requestKind = kind;
+    load.requestKind = kind;
 
     // A document text handed in by the page stands in for the file.
-    if (!pendingOrvText.empty() || !pendingJsonText.empty()) {
+    if (!load.pendingOrvText.empty() || !load.pendingJsonText.empty()) {
         downloader->Serve(std::string(), std::string());
         return;
     }

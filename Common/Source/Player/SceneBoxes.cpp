@@ -78,7 +78,7 @@ void CQenPlyr::GetWorldTransform(_D3DMATRIX& out, kubObject* object)
         top = parent;
     }
     if (const kubObject* wall = objects.FindByIndex(top->wallParentIndex)) MultiplyMatrix(m, wall->localMatrix);
-    if (inspectionmode) MultiplyMatrix(m, cameraObject.localMatrix);
+    if (nav.inspectionmode) MultiplyMatrix(m, camera.cameraObject.localMatrix);
     object->worldMatrix = m;
     out = m;
 }
@@ -148,8 +148,8 @@ void CQenPlyr::GetObjectBox(kubObject* object, _D3DVECTOR& min, _D3DVECTOR& max,
 {
     if (!object) return;
     // A file holding an "openspace" model is boxed in its un-animated pose.
-    const bool openSpace =
-        object->fileIndex >= 0 && size_t(object->fileIndex) < files.size() && files[object->fileIndex].openSpace != 0;
+    const bool openSpace = object->fileIndex >= 0 && size_t(object->fileIndex) < scene.files.size() &&
+                           scene.files[object->fileIndex].openSpace != 0;
     auto worldOf = [&](kubObject* o, _D3DMATRIX& m) {
         if (openSpace)
             GetWorldTransformNoAnim(m, o);
@@ -181,8 +181,8 @@ void CQenPlyr::GetObjectBox(kubObject* object, _D3DVECTOR& min, _D3DVECTOR& max,
 
 void CQenPlyr::RecalcBoundingBox(int fileIndex)
 {
-    if (fileIndex < 0 || size_t(fileIndex) >= files.size()) return;
-    const KUBDATA& file = files[fileIndex];
+    if (fileIndex < 0 || size_t(fileIndex) >= scene.files.size()) return;
+    const KUBDATA& file = scene.files[fileIndex];
     if (file.firstObject < 0 || file.objectCount <= 0) return;
     const int64_t end = int64_t(file.firstObject) + file.objectCount;
     for (int64_t slot = file.firstObject; slot < end && slot < int64_t(objects.Size()); ++slot) {
@@ -200,7 +200,7 @@ namespace
 // The billboards' quads, (-50, -50, 0) .. (50, 50, 0) in user units, grown into the box.
 void GrowByBillboards(CQenPlyr& player, _D3DVECTOR& min, _D3DVECTOR& max)
 {
-    const float half = 50.0f * player.unitScale;
+    const float half = 50.0f * player.scene.unitScale;
     for (const auto& slot : player.objects.objects) {
         kubObject* o = slot.get();
         if (!o || o->kind != KUB_BILLBOARD) continue;
@@ -262,7 +262,7 @@ void CQenPlyr::ScriptGetSceneBox(float* minX, float* minY, float* minZ, float* m
 {
     _D3DVECTOR min, max;
     GetSceneBox(min, max);
-    const float s = unitScale;
+    const float s = scene.unitScale;
     // The page sees z negated, so the minimum and maximum of z swap.
     if (minX) *minX = min.x / s;
     if (minY) *minY = min.y / s;

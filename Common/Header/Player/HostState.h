@@ -1,0 +1,32 @@
+// The player's identity and its links to the platform and the page: browser flags, version, window and dialog
+// handles, the page's event-handler names and the deferred task the tick runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ScriptEvents.h"
+
+// Number of script events, and the size of one handler-name slot (31 characters and the terminator).
+constexpr int kEventCount = kPlayerEventCount;
+static_assert(kEventCount == 33, "the player has 33 script events");
+constexpr int kHandlerNameSize = 32;
+constexpr int kPendingActionSize = 32;
+
+struct HostState {
+    int32_t isOpera = 0;  // also: hostIsOpera
+    int32_t isChrome = 0; // also: hostIsChrome
+    int32_t versionMajor = 0, versionMinor = 0, versionRelease = 0, versionBuild = 0;
+    void* window = nullptr;       // the instance's window record, kept by the platform layer
+    void* configWindow = nullptr; // settings dialog while open
+    void* tipHandle = nullptr;    // hover tip from ShowTip
+    uint8_t initialized = 0;      // the renderer exists; cleared by Done
+    int32_t japanese = 0;         // the user interface language is Japanese
+    int32_t argofonclick = 0;     // 1: the click event appends "#" and the file index
+    int32_t fullScreen = 0;
+    void* instance = nullptr; // the browser instance handle
+    char handlerNames[kEventCount][kHandlerNameSize] = {};
+    // The deferred task the tick runs, by name, with its text argument.
+    char pendingAction[kPendingActionSize] = {};
+    std::string pendingActionArg;
+};
