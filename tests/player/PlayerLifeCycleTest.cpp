@@ -11,6 +11,8 @@
 
 #include "FakeClock.h"
 #include "FakeThreeDLib.h"
+#include "FreshState.h"
+#include "LoadTestPlayer.h"
 #include "NetscapeHelperObject.h"
 #include "SceneObject.h"
 #include "TestPlayer.h"
@@ -118,79 +120,80 @@ void FillScene(CQenPlyr& p)
 
 // ---- ClearObjects and Reset ----
 
+// Every per-scene struct must hold something before the clear, or its check after it proves nothing.
+void ExpectEverySceneStructFilled(const CQenPlyr& p)
+{
+    for (const auto& [name, stale] : fresh::StaleSceneState(p))
+        EXPECT_NE(stale, "") << name << " holds nothing before the clear";
+}
+
+void ExpectEverySceneStructFresh(const CQenPlyr& p)
+{
+    for (const auto& [name, stale] : fresh::StaleSceneState(p))
+        EXPECT_EQ(stale, "") << name << " keeps " << stale << " after the clear";
+}
+
 TEST(PlayerReset, EmptiesTheSceneState)
 {
     TestPlayer p;
     p.overlay.extraui = 4;
     FillScene(p);
     p.renderer = new FakeThreeDLib;
+    ExpectEverySceneStructFilled(p);
     p.Reset();
 
-    EXPECT_FLOAT_EQ(p.view.orbitCenter.x + p.view.homeOrbitCenter.z + p.view.orbitDistance + p.view.homeOrbitDistance,
-                    0);
-    EXPECT_FLOAT_EQ(p.view.homeCameraPosition.x + p.view.homeCameraRotation.y, 0);
-    EXPECT_TRUE(p.view.cameraHistory.empty());
-    EXPECT_EQ(p.view.viewMode, -1);
-    EXPECT_FLOAT_EQ(p.view.zoom, 1);
-    EXPECT_FLOAT_EQ(p.view.topZoom, 1);
-
+    ExpectEverySceneStructFresh(p);
     EXPECT_EQ(p.textures.textures, nullptr);
     EXPECT_EQ(p.textures.textureCount, 0);
-    Texture* pointers[] = {p.sceneDraw.bkImage,         p.sceneDraw.fileBkImage,      p.sceneDraw.envTexture,
-                           p.sceneDraw.particleTexture, p.sceneDraw.normalizeCubeMap, p.sceneDraw.camIconTexture,
-                           p.sceneDraw.anchorTexture,   p.sceneDraw.guideImage,       p.sceneDraw.defaultGuideImage,
-                           p.sceneDraw.backdropTexture};
-    for (std::size_t i = 0; i < std::size(pointers); ++i)
-        EXPECT_EQ(pointers[i], nullptr) << "texture pointer #" << i;
-    for (Texture* c : p.sceneDraw.controllerTextures)
-        EXPECT_EQ(c, nullptr);
-    EXPECT_EQ(p.edit.selected, nullptr);
-    EXPECT_EQ(p.edit.selectedAttribute, nullptr);
-    EXPECT_EQ(p.edit.pick.object, nullptr);
-    EXPECT_EQ(p.edit.pick.hit, 0);
-
     EXPECT_EQ(p.objects.Size(), 0u);
     EXPECT_TRUE(p.playlist.IsEmpty());
-    EXPECT_TRUE(p.scene.animGroups.empty());
-    EXPECT_EQ(p.sceneDraw.lightCount, 0);
-    EXPECT_TRUE(p.sceneDraw.sortBuffer.empty());
-    EXPECT_EQ(p.sceneDraw.sortBufferSize, 0);
-    EXPECT_TRUE(p.sceneDraw.segmentVisibility.empty());
     EXPECT_EQ(p.room.floors.count, 0);
     EXPECT_EQ(p.room.ceilings.count, 0);
     EXPECT_EQ(p.controlPanel.pageCount, 0) << "extraui bit 4 clears the panel";
-
-    EXPECT_TRUE(p.sceneDraw.backdropFile.empty());
-    EXPECT_FLOAT_EQ(p.sceneDraw.backdropRect[0] + p.sceneDraw.backdropRect[1] + p.sceneDraw.backdropAngle, 0);
-    EXPECT_FLOAT_EQ(p.sceneDraw.backdropScale[0] * p.sceneDraw.backdropScale[1], 1);
-    EXPECT_EQ(p.records.orvMinor, 0);
-    EXPECT_EQ(p.edit.measuring, 0);
-    EXPECT_TRUE(p.edit.measurePoints.empty());
-    EXPECT_TRUE(p.edit.measureEnds.empty());
-    EXPECT_EQ(p.edit.groupingmode, 0);
-
-    EXPECT_TRUE(p.scene.files.empty() && p.records.objParams.empty() && p.records.atrParams.empty());
-    EXPECT_TRUE(p.records.groups.empty() && p.records.sequences.empty());
-    EXPECT_EQ(p.scene.currentFileId + p.records.groupCount + p.records.mergedCount, 0);
-    EXPECT_EQ(p.scene.sceneLoaded + p.scene.onLoadPending + p.scene.retryCount + p.view.gamepadState, 0);
     EXPECT_EQ(p.draw.printForm.image, nullptr);
-
-    EXPECT_TRUE(p.records.chunks.empty());
     EXPECT_EQ(p.operations.operation, nullptr);
     EXPECT_TRUE(p.operations.undoStack.empty());
     EXPECT_TRUE(p.operations.redoStack.empty());
-    EXPECT_EQ(p.edit.addingObject, 0);
-    EXPECT_EQ(p.edit.urmode, 0);
-    EXPECT_FLOAT_EQ(p.scene.unitScale, 1);
-    EXPECT_FLOAT_EQ(p.view.cameraQuaternion.w, 1);
-    EXPECT_FLOAT_EQ(p.view.cameraQuaternion.x, 0);
-    EXPECT_TRUE(p.plan.extents.empty() && p.plan.planPoints.empty() && p.plan.planPoints2.empty() &&
-                p.plan.planSegments.empty());
-    EXPECT_EQ(p.edit.batchUpdate, 0);
-    EXPECT_EQ(p.plan.madoriConverted, 0);
-    EXPECT_EQ(p.plan.attachWall, 0);
-    EXPECT_EQ(p.plan.tatamiCount, 0);
-    EXPECT_EQ(p.plan.tatamiDivisions, 10);
+}
+
+// A scene loaded through the load chain, then selected, pressed on and dragged, measured, planned and annotated as
+// navigation, the room builder and the documents do: a reset leaves nothing of it, and no pointer into the table.
+TEST(PlayerReset, LeavesNothingOfALoadedAndEditedScene)
+{
+    WebPageRig page;
+    LoadTestPlayer& p = page.player;
+    p.renderer = new FakeThreeDLib;
+    kubwriter::KubScene scene = kubwriter::MinimalScene();
+    kubwriter::RawRender render;
+    render.backgroundImage = "sky.jpg";
+    scene.render = render;
+    page.served.Write("room.kub", scene.File());
+    p.SetDocumentBase(page.served.path().c_str());
+    p.Filename("room.kub");
+    ASSERT_TRUE(p.scene.sceneLoaded);
+    ASSERT_GT(p.objects.Size(), 0u);
+    kubObject* model = p.objects.objects[0].get();
+    ASSERT_NE(model, nullptr);
+
+    p.OnLButtonDown(0, 1, (20 << 16) | 10);
+    p.edit.pick.hit = 1;
+    p.edit.pick.object = model;
+    p.edit.selected = model;
+    p.edit.selectedAttribute = reinterpret_cast<kubAttribute*>(model); // only compared, never used
+    p.drag.dragging = 1;
+    p.drag.dragOffset = {1, 0, 0};
+    p.edit.measurePoints.push_back({0, 0, 0});
+    p.edit.measureEnds.push_back({1, 0, 0});
+    p.plan.planPoints.resize(3);
+    p.plan.tatamiCount = 6;
+    p.view.cameraHistory.resize(1);
+    p.SetMyChunk("note", "kept with the scene");
+    ExpectEverySceneStructFilled(p);
+
+    p.Reset();
+
+    ExpectEverySceneStructFresh(p);
+    EXPECT_EQ(p.objects.Size(), 0u);
 }
 
 TEST(PlayerReset, KeepsSettingsHandlersDocumentBaseAndCamera)
