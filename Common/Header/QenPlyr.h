@@ -61,22 +61,11 @@ constexpr int kPropertyTextSize = 256;
 // The buffer the tick hands to the local document tasks: a whole path slot and the ".ORV" they may append.
 constexpr int kOrvPathResultSize = 260 + 4;
 
-// The player version read from a short version text "a.b.c.d": up to four parts read as atoi does; a missing
-// text or part gives 0.
-struct PlayerVersion {
-    int32_t major = 0, minor = 0, release = 0, build = 0;
-};
-PlayerVersion ParsePlayerVersion(const char* shortVersion);
-// The bundle's short version string (this project's own version); never null.
-const char* BundleShortVersion();
-
 // Copies text into a fixed slot of size bytes: at most size - 1 characters, always terminated; null gives "".
 void CopyToSlot(char* slot, std::size_t size, const char* text);
 // A new[] copy of text (null gives "") for a caller that frees it with delete[]; throws std::bad_alloc.
 char* NewTextCopy(const char* text);
 
-// The tile callback handed to the renderer's renderToMemory: a full frame of player (a CQenPlyr*), not presented.
-void RenderCallback(void* player, int32_t changed, int32_t present);
 // Resamples a half-column of `rows` pixels, rendered as one perspective strip, into rows evenly spaced in angle:
 // output row y goes to output + y x 4 x width.
 void projectToODS(int width, int rows, const unsigned char* column, unsigned char* output);

@@ -13,6 +13,15 @@ static_assert(kEventCount == 33, "the player has 33 script events");
 constexpr int kHandlerNameSize = 32;
 constexpr int kPendingActionSize = 32;
 
+// The player version read from a short version text "a.b.c.d": up to four parts read as atoi does; a missing
+// text or part gives 0.
+struct PlayerVersion {
+    int32_t major = 0, minor = 0, release = 0, build = 0;
+};
+PlayerVersion ParsePlayerVersion(const char* shortVersion);
+// The bundle's short version string (this project's own version); never null.
+const char* BundleShortVersion();
+
 struct HostState {
     int32_t isOpera = 0;  // also: hostIsOpera
     int32_t isChrome = 0; // also: hostIsChrome

@@ -9,6 +9,7 @@
 
 #include "Color.h"
 #include "Kub.h"
+#include "KubAssert.h"
 #include "KubMath.h"
 #include "MeshTopology.h"
 #include "PathUtil.h"
@@ -115,7 +116,12 @@ public:
     void MakeInspectionFloor();
     void ReallocateSortBuffer();
 
-    KUBDATA& Entry() { return p.scene.files[static_cast<size_t>(p.scene.currentFileId)]; }
+    // AppendKub makes an appender only for an entry that exists.
+    KUBDATA& Entry()
+    {
+        KUB_ASSERT(p.scene.currentFileId >= 0 && static_cast<size_t>(p.scene.currentFileId) < p.scene.files.size());
+        return p.scene.files[static_cast<size_t>(p.scene.currentFileId)];
+    }
 
     CQenPlyr& p;
     CKub& kub;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "KubAssert.h"
 #include "ScriptText.h"
 #include "UrlSink.h"
 
@@ -33,6 +34,7 @@ void CQenPlyr::OpenUrl(const char* url, const char* target)
 
 bool CQenPlyr::SendEvent(PlayerEvent event, const ScriptArgs& args)
 {
+    KUB_ASSERT(event >= 0 && event < kEventCount);
     const char* handler = host.handlerNames[event];
     if (handler[0] == '\0') return false;
     const std::string url = std::string("javascript:") + handler + "(" + args.List() + ")";

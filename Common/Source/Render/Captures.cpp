@@ -106,14 +106,15 @@ void ReplaceImageText(CQenPlyr& p, char* text)
     p.draw.imageText = text;
 }
 
-} // namespace
-
-// ---- Off-screen rendering -----------------------------------------------------------------------------------------
-
+// The tile callback handed to the renderer's renderToMemory: a full frame of player (a CQenPlyr*), not presented.
 void RenderCallback(void* player, int32_t changed, int32_t present)
 {
     static_cast<CQenPlyr*>(player)->DrawHwnd(static_cast<unsigned long>(changed), present, 1);
 }
+
+} // namespace
+
+// ---- Off-screen rendering -----------------------------------------------------------------------------------------
 
 void CQenPlyr::RenderToMemory(int width, int height, unsigned char* buffer)
 {

@@ -6,6 +6,7 @@
 // Sections: geometry and state | the reflected scene | stencil reflection | distance-faded reflection | entry
 #include "QenPlyr.h"
 
+#include "KubAssert.h"
 #include "KubMath.h"
 #include "ShadowReadBack.h"
 #include "ThreeDLib.h"
@@ -247,6 +248,7 @@ void FadedReflection(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world, c
         return;
     }
     const size_t pixels = size_t(width) * size_t(height);
+    KUB_ASSERT(pixels <= p.draw.workBufferPixels);
     std::memset(p.draw.shadowBuffer, 0, pixels * 4);
     std::fill(p.draw.mirrorBuffer, p.draw.mirrorBuffer + pixels, 0.0f);
 

@@ -4,6 +4,7 @@
 #include "ShadowReadBack.h"
 
 #include "GLMatrices.h"
+#include "KubAssert.h"
 #include "QenPlyr.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -102,6 +103,7 @@ bool ReadBackPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_
 
 void DrawViewImage(int32_t width, int32_t height, const uint8_t* rgba)
 {
+    KUB_ASSERT(rgba && width > 0 && height > 0);
     PushIdentityMatrices();
     glRasterPos2f(-1, -1);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
