@@ -223,7 +223,7 @@ public:
     int32_t LoadRTE(const std::string& path);
 
     // ---- Operations of navigation that scene building calls ----
-    // Makes view the current view matrix: stored, handed to the renderer, cameraRotation derived from it.
+    // Makes matrix the current view matrix: stored, handed to the renderer, cameraRotation derived from it.
     void SetViewMatrix(const _D3DMATRIX& matrix);
 
     // ---- World matrices and boxes (Player/SceneBoxes.cpp) ----

@@ -12,7 +12,7 @@ struct DrawState {
     int32_t translucencyPass = 0;
     int32_t drawPass = 0;
     int32_t mirrorPass = 0;
-    void* currentMirror = nullptr; // the mirror part being reflected
+    void* currentMirror = nullptr; // the mirror part being reflected; read only during its mirror pass
     int32_t drawingLinkedPart = 0;
     int32_t layoutPass = 0;
     int32_t redrawRequest = 0;
