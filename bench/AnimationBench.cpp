@@ -43,14 +43,14 @@ void BM_CheckAnimation(benchmark::State& state)
     ScratchDir dir;
     const std::string path = dir.Write("animated.kub", AnimatedScene(groupPerObject).File());
     TestPlayer player;
-    player.files.emplace_back();
-    player.files[0].fileName = "animated.kub";
-    player.localLoad = 0;
+    player.scene.files.emplace_back();
+    player.scene.files[0].fileName = "animated.kub";
+    player.load.localLoad = 0;
     if (player.AppendKub(path.c_str()) != 0) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    for (size_t g = 0; g < player.animGroups.size(); ++g)
+    for (size_t g = 0; g < player.scene.animGroups.size(); ++g)
         player.AddAnimationGroup(int32_t(g), 0, 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(player.CheckAnimation());

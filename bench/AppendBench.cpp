@@ -53,9 +53,9 @@ void BM_Append(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto player = std::make_unique<TestPlayer>();
-        player->files.emplace_back();
-        player->files[0].fileName = "scene.kub";
-        player->localLoad = 0; // no texture package to look for
+        player->scene.files.emplace_back();
+        player->scene.files[0].fileName = "scene.kub";
+        player->load.localLoad = 0; // no texture package to look for
         state.ResumeTiming();
         benchmark::DoNotOptimize(player->AppendKub(path.c_str()));
         state.PauseTiming();

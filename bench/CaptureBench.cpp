@@ -25,7 +25,7 @@ void BuildScene(FrameRig& rig)
         const float x = float(i % 20) * 2 - 20, y = float(i / 20) * 2 - 10, z = 30 + float(i % 7);
         rig.AddModel({{x, y, x + 1.5f, y + 1.5f, z, 0.8f, 0.4f, 0.2f, 1}});
     }
-    rig.player.antiAliasing = 0;
+    rig.player.display.antiAliasing = 0;
     rig.gl->recording = false;
 }
 

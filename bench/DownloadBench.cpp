@@ -4,6 +4,7 @@
 // - One tick of a loaded local scene with nothing to do (aim: at most 0.1 ms).
 #include "BrowserStreams.h"
 #include "KubWriter.h"
+#include "NetscapeHelperObject.h"
 #include "QenPlyr.h"
 
 #include <benchmark/benchmark.h>
@@ -105,9 +106,9 @@ void BM_IdleTick(benchmark::State& state)
     player.SetInstance(&instance);
     player.SetBrowser(&browser);
     player.SetDocumentBase(("file://" + dir.path()).c_str());
-    player.initialized = 1;
+    player.host.initialized = 1;
     player.Filename("room.kub");
-    if (!player.sceneLoaded) state.SkipWithError("the scene did not load");
+    if (!player.scene.sceneLoaded) state.SkipWithError("the scene did not load");
     player.OnTimer(0, 0, 0); // the load event
     for (auto _ : state)
         player.OnTimer(0, 0, 0);

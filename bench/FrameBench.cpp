@@ -22,9 +22,9 @@ void BuildScene(FrameRig& rig)
         rig.AddModel({{x, y, x + 1.5f, y + 1.5f, z + 1, 0.8f, 0.4f, 0.2f, 1},
                       {x + 0.5f, y + 0.5f, x + 1.8f, y + 1.8f, z, 0.2f, 0.4f, 0.8f, 0.5f}});
     }
-    rig.player.renderinghint |= 0x10;
+    rig.player.display.renderinghint |= 0x10;
     rig.SortRoom(size_t(kObjects) * 2);
-    rig.player.antiAliasing = 0;
+    rig.player.display.antiAliasing = 0;
     rig.gl->recording = false;
 }
 

@@ -24,7 +24,7 @@ void BuildScene(FrameRig& rig, int64_t objects, bool chained)
         }
     }
     rig.SortRoom(size_t(objects));
-    rig.player.antiAliasing = 0;
+    rig.player.display.antiAliasing = 0;
     rig.gl->recording = false;
 }
 

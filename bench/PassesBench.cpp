@@ -85,18 +85,18 @@ template <class Set> void WithOverWithout(benchmark::State& state, Set set)
 
 void HardShadowsOverNone(benchmark::State& state)
 {
-    WithOverWithout(state, [](PassScene& s, bool on) { s.player->shadowmode = on ? 0 : 2; });
+    WithOverWithout(state, [](PassScene& s, bool on) { s.player->display.shadowmode = on ? 0 : 2; });
 }
 
 void SoftShadowsOverNone(benchmark::State& state)
 {
-    WithOverWithout(state, [](PassScene& s, bool on) { s.player->shadowmode = on ? 1 : 2; });
+    WithOverWithout(state, [](PassScene& s, bool on) { s.player->display.shadowmode = on ? 1 : 2; });
 }
 
 void MirrorOverPlainWall(benchmark::State& state)
 {
     WithOverWithout(state, [](PassScene& s, bool on) {
-        s.player->shadowmode = 2;
+        s.player->display.shadowmode = 2;
         s.mirror->mirror = on ? 1 : 0;
     });
 }
@@ -104,8 +104,8 @@ void MirrorOverPlainWall(benchmark::State& state)
 void FadedMirrorOverPlainWall(benchmark::State& state)
 {
     WithOverWithout(state, [](PassScene& s, bool on) {
-        s.player->shadowmode = 2;
-        s.player->mirrormode = 1;
+        s.player->display.shadowmode = 2;
+        s.player->display.mirrormode = 1;
         s.mirror->mirror = on ? 1 : 0;
     });
 }

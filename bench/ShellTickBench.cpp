@@ -57,13 +57,13 @@ Page& ThePage()
 void ShellTick(benchmark::State& state)
 {
     Page& page = ThePage();
-    if (!page.player->initialized) state.SkipWithError("no offscreen renderer");
+    if (!page.player->host.initialized) state.SkipWithError("no offscreen renderer");
     NPCocoaEvent moved{};
     moved.type = NPCocoaEventMouseMoved;
     moved.data.mouse.pluginX = 100;
     moved.data.mouse.pluginY = 100;
     for (auto _ : state) {
-        page.player->redrawRequest = 1;
+        page.player->draw.redrawRequest = 1;
         page.player->HandleCocoaEvent(&moved);
         page.clock.Advance(33000);
         benchmark::DoNotOptimize(FindLayerTree(page.record.window)->Composite().data());
@@ -74,9 +74,9 @@ BENCHMARK(ShellTick)->Unit(benchmark::kMicrosecond);
 void PlayerFrame(benchmark::State& state)
 {
     Page& page = ThePage();
-    if (!page.player->initialized) state.SkipWithError("no offscreen renderer");
+    if (!page.player->host.initialized) state.SkipWithError("no offscreen renderer");
     for (auto _ : state) {
-        page.player->redrawRequest = 1;
+        page.player->draw.redrawRequest = 1;
         page.player->OnTimer(0, 0, 0);
         page.player->OnIdle(0, 0, 0);
     }

@@ -1,12 +1,14 @@
 // The player: one object per plug-in instance that owns the whole scene and every setting of the viewer and editor.
 // Its operations are spread over the subsystems (loading, building, animation, drawing, navigation and editing,
-// room building, documents); this header fixes the class's shape, its fields and their defaults, and who owns what.
+// room building, documents); this header fixes the class's shape and who owns what. Its state sits in one struct
+// per subsystem or concern, declared with that subsystem under Common/Header/<subsystem>/ with its defaults.
 //
 // The class is abstract: the platform subclass implements the platform operations, creates the player and drives it.
 // Several fields are known under other names in the code of other subsystems; the comment beside such a field
-// gives the other name ("also: ...") so a reader coming from there finds it.
+// gives the other name ("also: ..."), and docs/glossary.md lists them all.
 //
-// Sections: platform operations and events | life cycle and single-field operations | fields by declaration order
+// Sections: platform operations and events | life cycle and single-field operations | operations by subsystem |
+// scripting operations | state by owner
 #pragma once
 
 #include <cstddef>
@@ -16,93 +18,54 @@
 
 #include "AnimGroup.h"
 #include "ControlPanel.h"
-#include "FloorPlan.h"
-#include "FloorRegion.h"
 #include "MathTypes.h"
-#include "NetscapeHelperObject.h"
 #include "ObjectManager.h"
-#include "PlayerClock.h"
 #include "PlayerRecords.h"
-#include "RoomExtent.h"
-#include "SceneBudget.h"
-#include "SceneObject.h"
-#include "ScriptEvents.h"
 #include "Sound.h"
 #include "TextureManager.h"
 #include "UndoManager.h"
-#include "UrlSink.h"
+#include "Document/DocumentRecords.h"
+#include "Document/DocumentSettings.h"
+#include "Navigation/CameraState.h"
+#include "Navigation/DragState.h"
+#include "Navigation/EditSettings.h"
+#include "Navigation/EditState.h"
+#include "Navigation/GamePadState.h"
+#include "Navigation/InputState.h"
+#include "Navigation/NavigationState.h"
+#include "Navigation/PlacementState.h"
+#include "Navigation/ViewState.h"
+#include "Player/AnimationState.h"
+#include "Player/HostState.h"
+#include "Player/LoadState.h"
+#include "Player/SceneState.h"
+#include "Render/DisplaySettings.h"
+#include "Render/DrawState.h"
+#include "Render/OverlayState.h"
+#include "Render/SceneDrawState.h"
+#include "Room/RoomPlan.h"
+#include "Room/RoomState.h"
 
-class ThreeDLib;
-class IBrowserStreams;
-struct PluginWindow;
-// The three event icons (sound, hand, movie; bitmap handles or null) that the platform layer loads once for every
-// player and the event banner draws; indexed by eventBanner.
-extern void* g_EventImages[3];
 class CKub;
-struct KUBMATERIAL;
-class kubAttribute;
+class CNetscapeHelperObject;
+class CSound;
+class IBrowserStreams;
+class IClock;
+class IUrlSink;
 class ScriptArgs;
+class ThreeDLib;
+struct KUBMATERIAL;
 
-// Number of script events, and the size of one handler-name slot (31 characters and the terminator).
-constexpr int kEventCount = kPlayerEventCount;
-static_assert(kEventCount == 33, "the player has 33 script events");
-constexpr int kHandlerNameSize = 32;
-constexpr int kPendingActionSize = 32;
 // Size of the buffer GetProperty writes into (255 characters and the terminator).
 constexpr int kPropertyTextSize = 256;
 // The buffer the tick hands to the local document tasks: a whole path slot and the ".ORV" they may append.
 constexpr int kOrvPathResultSize = 260 + 4;
-
-// What a download is for; the completion step handles each kind its own way (3 and 6 are not used).
-enum DownloadKind : int32_t {
-    DownloadScene = 0,       // scene file added to the scene
-    DownloadTexture = 1,     // texture image
-    DownloadPartSound = 2,   // sound of a material part
-    DownloadBackground = 4,  // scene background image
-    DownloadSceneSound = 5,  // scene sound
-    DownloadListedScene = 7, // scene file listed in a document
-    DownloadDocument = 8,    // Orv document, or a pending document or JSON text
-    DownloadPackage = 9,     // Zup texture package
-    DownloadRoute = 10,      // route file
-    DownloadPrintForm = 11,  // print-form picture
-    DownloadGuide = 12,      // guide image
-    DownloadBkImage = 13,    // background image of the setter
-    DownloadBackdrop = 14,   // backdrop image
-};
-
-// The most bytes one download may bring, by kind: the downloader holds a stream whole in memory until it ends, and
-// a longer one fails as a broken transfer does.
-constexpr uint32_t kMostSceneDownloadBytes = 256u << 20; // scene files and texture packages
-constexpr uint32_t kMostFileDownloadBytes = 64u << 20;   // images, sounds, route files and documents
-uint32_t DownloadLimit(int32_t kind);
-// Files the follow-up chain of one scene may pull in (packages, textures and route files); the rest are skipped as
-// failed downloads are.
-constexpr uint32_t kMostChainFiles = 1024;
-// Texture and route files change little each: the chain redraws once per this many files, and when it ends.
-constexpr uint32_t kChainFilesPerRedraw = 16;
-
-// Codes of "onerrorloadingdata" sent by loading (the room builder sends 0x100).
-constexpr int kLoadErrorSceneDownload = 0x200;    // a scene file could not be downloaded, retries included
-constexpr int kLoadErrorDocumentDownload = 0x201; // a document could not be downloaded, retries included
-constexpr int kLoadErrorSceneUnreadable = 0x202;  // a scene file (local or downloaded) could not be read
-constexpr int kLoadErrorLocalRefused = 0x203;     // a page from the web named a local file
-
-// The player version read from a short version text "a.b.c.d": up to four parts read as atoi does; a missing
-// text or part gives 0.
-struct PlayerVersion {
-    int32_t major = 0, minor = 0, release = 0, build = 0;
-};
-PlayerVersion ParsePlayerVersion(const char* shortVersion);
-// The bundle's short version string (this project's own version); never null.
-const char* BundleShortVersion();
 
 // Copies text into a fixed slot of size bytes: at most size - 1 characters, always terminated; null gives "".
 void CopyToSlot(char* slot, std::size_t size, const char* text);
 // A new[] copy of text (null gives "") for a caller that frees it with delete[]; throws std::bad_alloc.
 char* NewTextCopy(const char* text);
 
-// The tile callback handed to the renderer's renderToMemory: a full frame of player (a CQenPlyr*), not presented.
-void RenderCallback(void* player, int32_t changed, int32_t present);
 // Resamples a half-column of `rows` pixels, rendered as one perspective strip, into rows evenly spaced in angle:
 // output row y goes to output + y x 4 x width.
 void projectToODS(int width, int rows, const unsigned char* column, unsigned char* output);
@@ -179,21 +142,21 @@ public:
     void Done();         // shuts the scene down and deletes the renderer; the player may be initialised again
 
     // ---- Single-field operations ----
-    void SetUIEnable(int value) { uienable = value; }
-    void SetPickEnable(int value) { pickenable = value; }
-    void SetGravityEnable(int value) { gravityenable = value; }
-    void SetCollisionEnable(int value) { cameracollisionenable = value; }
-    void SetHeadLightEnable(int value) { headlight = value; }
-    void SetOpenInSelfEnable(int value) { openlinkinsamewindow = value; }
-    void Speed(float value) { speed = value; }
-    void SetGravity(float value) { gravity = value; }
-    void NavigationMode(int value) { navigationmode = value; }
-    void WalkThroughMode(int value) { walkthroughmode = value; }
+    void SetUIEnable(int value) { nav.uienable = value; }
+    void SetPickEnable(int value) { nav.pickenable = value; }
+    void SetGravityEnable(int value) { nav.gravityenable = value; }
+    void SetCollisionEnable(int value) { nav.cameracollisionenable = value; }
+    void SetHeadLightEnable(int value) { nav.headlight = value; }
+    void SetOpenInSelfEnable(int value) { nav.openlinkinsamewindow = value; }
+    void Speed(float value) { nav.speed = value; }
+    void SetGravity(float value) { nav.gravity = value; }
+    void NavigationMode(int value) { nav.navigationmode = value; }
+    void WalkThroughMode(int value) { nav.walkthroughmode = value; }
     void SetAntiAliasing(int value); // 0, 2, 3, 4 or 8 passes; also handed to the renderer
-    void SetEnvMapping(int value) { envMapping = value; }
+    void SetEnvMapping(int value) { display.envMapping = value; }
     int SetOptimize(int value); // answers value & 1, the object table's optimisation flag
-    void Play() { paused = 0; }
-    void Pause() { paused = 1; }
+    void Play() { anim.paused = 0; }
+    void Pause() { anim.paused = 1; }
     void GetVersion(char* buffer) const; // "%d.%d.%d.%d"; buffer holds at least 48 bytes
     void ScriptConfigure();              // Configure, unless the settings dialog is open
     uint32_t GetTicks() const;           // milliseconds of the monotonic clock, low 32 bits
@@ -202,10 +165,10 @@ public:
     void AddKUB(const char*, int, int) {}
     void ResetParentWindowRgn() {}
     void ShowBusyMsg(); // Alert(128) unless hidebusymsg
-    void RenderingHint(int value) { renderinghint = static_cast<uint32_t>(value); }
-    float GetSceneScale() const { return unitScale; }
+    void RenderingHint(int value) { display.renderinghint = static_cast<uint32_t>(value); }
+    float GetSceneScale() const { return scene.unitScale; }
     void ScriptEnableControl(int value) { EnableControl(value); }
-    void ArgOfOnClick(int value) { argofonclick = value; }
+    void ArgOfOnClick(int value) { host.argofonclick = value; }
     void ScriptFullScreenMode(int on, int width, int height);
     void HTML5Test(const char* text); // decodes a base64 image and drops it
     // type 0 Alert, type 4 Confirm, with the answer in result; other types leave result untouched.
@@ -213,7 +176,7 @@ public:
     bool IsBusy() const; // a remote download runs, a reload is pending or a copy is in progress
 
     // The clock GetTicks reads; the system's monotonic clock unless a test hands in another (not owned).
-    void SetClock(IClock* source) { clock = source ? source : &SystemClock(); }
+    void SetClock(IClock* source);
 
     // ---- Embed parameters ----
     // Stores one setting or handler name by key (case ignored); an unknown or null key is ignored, a null value
@@ -260,8 +223,8 @@ public:
     int32_t LoadRTE(const std::string& path);
 
     // ---- Operations of navigation that scene building calls ----
-    // Makes view the current view matrix: stored, handed to the renderer, cameraRotation derived from it.
-    void SetViewMatrix(const _D3DMATRIX& view);
+    // Makes matrix the current view matrix: stored, handed to the renderer, cameraRotation derived from it.
+    void SetViewMatrix(const _D3DMATRIX& matrix);
 
     // ---- World matrices and boxes (Player/SceneBoxes.cpp) ----
     // Parent chains are walked at most once per table slot, so a cycle ends the walk; empty slots are skipped.
@@ -602,7 +565,7 @@ public:
     int CameraHitTest(int x, int y);     // the camera-icon part under the point, 0 none
     int ControllerHitTest(int x, int y); // the object handle under the point, 0 none
     // The camera's position (translation row) and horizontal view direction (third row, y = 0, unit length).
-    void GetCameraPosDir(const _D3DMATRIX& camera, _D3DVECTOR& position, _D3DVECTOR& direction);
+    void GetCameraPosDir(const _D3DMATRIX& matrix, _D3DVECTOR& position, _D3DVECTOR& direction);
     // Runs the part's actions for the triggers in triggerMask.
     void FireAttribute(kubAttribute* part, uint16_t triggerMask);
     void ProcessGrouping(); // adds the picked model to the group being formed
@@ -813,385 +776,50 @@ public:
     void GetSequence(int32_t, const char*, char**);
     void UpdateFilePath(const char*);
 
-    // ================================ Fields, in declaration order ================================
+    // ================================ State, by owner ================================
+    // Each struct is declared with its subsystem (Common/Header/<subsystem>/); docs/glossary.md lists the other
+    // names fields are known by. The per-scene structs hold everything that belongs to one scene, every pointer
+    // into the object table included: ClearObjects replaces them with fresh ones.
 
-    // Identity and platform
-    int32_t isOpera = 0;  // also: hostIsOpera
-    int32_t isChrome = 0; // also: hostIsChrome
-    int32_t versionMajor = 0, versionMinor = 0, versionRelease = 0, versionBuild = 0;
-    PluginWindow* window = nullptr;  // the instance's window, kept by the platform layer
-    void* configWindow = nullptr;    // settings dialog while open
-    void* tipHandle = nullptr;       // hover tip from ShowTip
-    uint8_t* statusPixels = nullptr; // 200 x 22 RGBA, status message overlay
-    uint8_t* eventPixels = nullptr;  // 256 x 64 RGBA, event banner
-    void* statusBitmap = nullptr;
-    void* eventBitmap = nullptr;
-    uint8_t* sizePixels = nullptr; // 256 x 32 RGBA, size label
-    void* sizeBitmap = nullptr;
-    int32_t mouseOriginX = 0, mouseOriginY = 0; // also: view origin
-
-    // Navigation and view settings
-    int32_t uienable = 1;              // also: uiEnable
-    int32_t pickenable = 1;            // also: pickEnable
-    int32_t gravityenable = 0;         // also: gravityEnable
-    int32_t cameracollisionenable = 1; // also: cameraCollisionEnable
-    int32_t headlight = 1;
-    int32_t openlinkinsamewindow = 0; // also: openLinkInSameWindow
-    int32_t paused = 0;               // also: animationPaused
-    float gravity = 9.8f;
-    float speed = 1.0f;
-    int32_t navigationmode = 0; // also: navigationMode
-    int32_t savedNavigationMode = 0;
-    int32_t walkthroughmode = 0; // also: walkThroughMode
-    float projectionAngle = 63.43f;
-    float projectionDistance = 1.0f;
-    int32_t antiAliasing = 4;
-    int32_t envMapping = 1;
-    // The control strip's drag-mode flags, in the order pitch, move, plain, bank.
-    uint8_t pitchButton = 0;
-    uint8_t moveButton = 0;
-    uint8_t stripButton4 = 1;
-    uint8_t bankButton = 0;
-
-    // Member objects and heap buffers
+    // The services the player owns; each empties itself through its own operations.
     kubObjectManager objects;
-    std::vector<ANIMGROUP> animGroups;
     CPlaylist playlist;
     CSoundColl soundColl;
     TextureManager textures;       // also: textureCache
     ThreeDLib* renderer = nullptr; // made by the platform layer, deleted by Done
     std::vector<Cache> cache;      // downloaded files kept for reuse
-    std::vector<MyChunk> chunks;   // user data items
     kubOperationManager operations;
-    uint8_t addingObject = 0;        // also: furniture-adding flag
-    uint8_t urmode = 0;              // also: urMode
-    std::vector<uint8_t> sortBuffer; // also: partSortBuffer; one DepthRecord (SortRecords.h) per material part
-    int32_t sortBufferSize = 0;
-    std::vector<uint8_t> segmentVisibility;      // also: wall sort buffer; 16 bytes per room wall
-    CNetscapeHelperObject* downloader = nullptr; // owned
-    uint32_t downloadStartTime = 0;
-    CSound* sound = nullptr; // owned
-
-    // Camera
-    _D3DMATRIX viewMatrix{};
-    _D3DMATRIX cameraMatrix{};
-    _D3DMATRIX savedCameraMatrix{}; // also: saved walk-through camera matrix
-    _D3DVECTOR cameraPosition{};
-    _D3DVECTOR cameraRotation{};
-    _D3DVECTOR orbitCenter{}; // also: orbitTarget
-    _D3DVECTOR homeOrbitCenter{};
-    float orbitDistance = 0;
-    float homeOrbitDistance = 0;
-    _D3DVECTOR homeCameraPosition{}; // also: start camera position
-    _D3DVECTOR homeCameraRotation{};
-    int32_t savecamera = 0;
-    std::vector<CameraData> cameraHistory; // also: camera list
-    int32_t innerviewmode = -1;
-    int32_t viewMode = -1; // also: document view mode
-    int32_t showOverviewAxis = 0;
-    int32_t walkStep = -1;
-    _D3DVECTOR walkTarget{};
-    int32_t useeasing = 0; // also: useEasing
-    int32_t easing[13] = {};
-    float easingKeys[3][30] = {};
-    float unitScale = 1.0f;
-
-    // Scene files and loading
-    std::string documentBase;
-    std::string scenePath;
-    std::string pendingZupUrl;
-    std::string sceneSoundUrl;
-    std::string soundChannel;
-    int16_t autoPlayGroup = -1;
-    int32_t requestKind = 0;
-    uint32_t bkColor = 0;
-    Texture* bkImage = nullptr; // borrowed from textures, like every texture pointer below
-    uint32_t fileBkColor = 0;   // also: alternate background colour
-    Texture* fileBkImage = nullptr;
-    Texture* envTexture = nullptr;
-    Texture* particleTexture = nullptr;
-    Texture* normalizeCubeMap = nullptr;
-    std::string sceneDirectory; // also: current file directory, texture base directory
-    Texture* controllerTextures[8] = {};
-    Texture* camIconTexture = nullptr;
-    Texture* anchorTexture = nullptr;
-    uint8_t sceneLoaded = 0; // also: sceneReady
-    uint8_t localLoad = 1;   // also: localMode
-    int32_t retryCount = 0;
-    uint32_t chainFiles = 0; // files the follow-up chain has pulled in since the scene's load began
-    uint8_t sceneAppended = 0;
-    uint8_t onLoadPending = 0;
-    uint8_t reloadPending = 0; // also: reloadRequested
-    std::string reloadUrl;     // also: file to load
-    std::string pendingOrvText;
-    uint8_t addingWithPlacement = 0;
-    std::string pendingMergeText;
-    std::string pendingJsonText;
-
-    // Drawing passes
-    int32_t aaPass = 1; // also: antialiasPass
-    int32_t envMapPass = 0;
-    int32_t translucencyPass = 0;
-    int32_t drawPass = 0;
-    int32_t mirrorPass = 0;
-    void* currentMirror = nullptr;
-    int32_t drawingLinkedPart = 0;
-    int32_t layoutPass = 0;
-    int32_t lightCount = 0; // also: shadowLightCount
-    int32_t redrawRequest = 0;
-    uint32_t frameStartTime = 0; // GetTicks at the start of the frame being drawn
-
-    // Pick, mouse and drag state
-    PICKREC pick;
-    int32_t pickDragging = 0;
-    uint8_t leftDown = 0;  // also: leftButtonDown
-    uint8_t rightDown = 0; // also: rightButtonDown
-    uint8_t middleDown = 0;
-    uint8_t mouseNavMoving = 0;
-    int32_t pressX = 0, pressY = 0;
-    int32_t lastX = 0, lastY = 0; // also: lastMouseX, lastMouseY
-    uint8_t keyNavMoving = 0;
-    int32_t navState[4] = {};
-    uint8_t dragging = 0;
-    float dragScale = 1.0f;
-    int32_t wheelTicks = 0; // also: wheelAccumulator
-    kubFlats floors;
-    kubFlats ceilings;
-    int32_t guidemode = 0;
-    uint8_t guideShown = 0;
-    Texture* guideImage = nullptr;
-    Texture* defaultGuideImage = nullptr;
-    uint8_t gridShown = 0;
-    float gridGeometry[5] = {0.0f, 0.5f, 0.0f, 6000.0f, 6000.0f}; // centre x, y, z, width, depth
-    float gridSpacing = 20.0f;
-    float gridBaseSpacing = 20.0f;
-    float gridLineWidth = 0.1f;
-    uint32_t gridColor = 0xFFF2F2F2u;
-    uint8_t initialized = 0;
-    int32_t mipmap = 0; // also: mipmapPreference
-    int32_t useRay = 1;
-    float fallSpeed = 0; // also: gravityStep
-    int32_t japanese = 0;
-    int32_t inspectionmode = 0; // also: inspectionMode
-    int32_t useplayedanim = 0;
-    std::string floortex;
-    std::string floorlig;
-    int32_t floorref = 5;
-    int32_t controllerRects[12] = {}; // also: handleScreenPos
-    int32_t rotateHandleDrag = 0;
-    int32_t moveHandleDrag = 0;
-    int32_t showexchangeicon = 0; // also: showExchangeIcon
-    int32_t camIconRects[6] = {};
-    int32_t camIconDrag = 0;
-    int32_t clickmodechange = 0; // also: clickModeChange
-    int32_t copying = 0;
-    int32_t rubberBand = 0;
-    int32_t extraui = 0;        // also: extraUI
-    float selectionBox[6] = {}; // also: selectionBoxMin, selectionBoxMax
-    int32_t wheelNotified = 0;  // also: browser-wheel flag
-    float moveBox[6] = {};
     ControlPanel controlPanel;
-    std::string backdropFile; // also: backdrop data text
-    Texture* backdropTexture = nullptr;
-    float backdropRect[2] = {0.0f, 0.0f};
-    float backdropScale[2] = {1.0f, 1.0f};
-    float backdropAngle = 0.0f;
-    uint8_t showbackdrop = 1;
-    float flooralpha = 0.5f;
-    int32_t backdropToggle = -1; // also: floorBackdropState
-    int32_t readonlymode = -1;   // also: readonlyMode; bits mean allowed: 1 select, 2 move and turn, 4, 8 handles
-    int32_t orvversion = 0;
-    int32_t orvMinor = 0;
-    uint8_t measuring = 0;                 // also: measureMode
-    std::vector<_D3DVECTOR> measurePoints; // also: measureStarts
-    std::vector<_D3DVECTOR> measureEnds;
-    uint8_t dragCollided = 0;
-    uint8_t hidewallmode = 1; // also: hideWallMode
-    float objectAlpha = 1.0f;
-    float wallalpha = 1.0f;
-    int32_t groundgrid = 0;
-    uint8_t groupingmode = 0; // also: groupingMode
-    uint8_t usejoingesture = 1;
-    uint8_t hidecopyicon = 0;   // also: hideCopyIcon
-    float stviewwlkscl = 1.0f;  // also: overviewWheelScale
-    float stviewmovscl = 1.0f;  // also: overviewMoveScale
-    float stviewrotscl = 1.0f;  // also: overviewRotateScale
-    float stviewrxmax = 89.0f;  // also: pitchMax
-    float stviewrxmin = -89.0f; // also: pitchMin
-    int32_t stviewrxlimit = 1;  // also: pitchLimit
-    float floorHeight = 0;
-    float ceilingHeight = 0;
-    int32_t addAtCamera = 0;
-    kubAttribute* selectedAttribute = nullptr;
-    std::string selectedAttributeName;
-    int32_t selattr3d = 0;         // also: selAttr3D
-    kubObject* selected = nullptr; // also: selectedObject
-    std::vector<KUBDATA> files;
-    SceneCost sceneBudget = kSceneBudget; // what the files of the scene may build together
-    std::vector<OBJDATA> objParams;
-    std::vector<ATRDATA> atrParams;
-    int32_t currentFileId = 0; // also: currentFile, current-loading index
-    std::vector<GRPDATA> groups;
-    int32_t groupCount = 0; // also: group base, mergeGroupBase
-    int32_t mergedCount = 0;
-    std::vector<GRPDATA> sequences;
-    std::string baseDirectory; // also: sceneBase, document's base directory
-    int32_t boundingbox = 1;
-    int32_t translationmode = 0;     // also: translationMode
-    int32_t prevTranslationMode = 0; // also: previousTranslationMode
-    int32_t moveobjonmouse3d = 0;    // also: moveObjOnMouse3D
-    int32_t moveabovefloor = 0;
-    int32_t dragNoCollision = 0;
-    int32_t dragWall = -1;
-    int32_t dragDetached = 0;
-    uint8_t moveAxis = 5;
-    uint8_t rotationAxis = 2;
-    float rotationIncrement = 1.0f;
-    _D3DVECTOR dragOffset{};
-    int32_t cameraMode = 0;
-    int32_t topView = 0;
-    float cameraHeight = 100.0f;
-    float zoom = 1.0f; // also: perspectiveZoom
-    float topZoom = 1.0f;
-    int32_t limitmotion = 0;
-    int32_t putonfloor = 1;
-    float floorspace = -1.0f;
-    float floorOffset = 4.65f;
-    float atelierunit = 0.01f;
-    uint32_t renderinghint = 0; // also: renderingHint
-    uint32_t frameTime = 0;
-    uint32_t pressTime = 0; // also: clickTime
-    int32_t doubleClicked = 0;
-    int32_t mousemode = 0; // also: mouseMode
-    int32_t gamepadmode = 0;
-    int32_t gamepad = 0;      // also: gamepadPresent
-    int32_t gamepadState = 0; // the game pad's look-refresh marker (101 rebuilds the view)
-    // Game-pad navigation inputs written by the platform's poll and consumed by the navigation step (these take
-    // the place of a four-value axis array, which cannot hold them all).
-    int32_t padStrafe = 0;  // side step, -100..100
-    int32_t padHeight = 0;  // height, -100..100
-    int32_t padCrouch = 0;  // level counter 0..2
-    int32_t padTurn = 0;    // -100..100
-    int32_t padForward = 0; // -100..100
-    int32_t padRise = 0;    // level step -1, 0, +1
-    int32_t lastPadCrouch = 0;
-    int32_t padLookX = 0; // look pitch, degrees
-    int32_t padLookY = 0; // look yaw, degrees
-    uint8_t padMoved = 0; // the pad moved the camera since the last tick
-    int32_t eventBanner = -1;
-    uint16_t hotKeyConfigure = 0;
-    int32_t gamepadButtons[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    int32_t swapLStickButton = 0;
-    int32_t ffbEnable = 0; // also: forceFeedbackPreference
-    uint16_t hotKeyIncGamma = 0;
-    uint16_t hotKeyDecGamma = 0;
-    uint16_t hotKeyHome = 0;
-    // The pending placement of an added object, finished when its file has loaded.
-    int32_t placementPending = 0;
-    int32_t placeAhead = 0;
-    int32_t placeDefault = 0;
-    _D3DVECTOR placementPosition{};
-    _D3DVECTOR placementRotation{};
-    _D3DVECTOR placementScale{1.0f, 1.0f, 1.0f};
-    _D3DVECTOR placementSize{-1.0f, -1.0f, -1.0f};
-    int32_t placementWall = -1;
-    int32_t placementGroup = -1;
-    int32_t placementReplaceMode = 0; // also: swap flag
-    int32_t hidebusymsg = 0;          // also: hideBusyMsg
-    int32_t edgedraw = 0;
-    uint32_t edgecolor = 0xFF000000u;
-    int32_t hotKeyGroup = -1;
-    uint16_t hotKeyLayout = 0;
-    uint16_t hotKeyPlay = 0;
-    int32_t batchUpdate = 0;
-    int32_t debugattribute = 0; // also: debugAttribute
-    int32_t blinkCounter = -1;  // also: blinkTicks
-    // The print-form state.
-    struct PrintFormState {
-        CBitmap* image = nullptr; // owned; freed by ClearObjects
-        int32_t rect[4] = {};     // view rectangle on the form, form pixels
-        int32_t resolution = 96;  // dots per inch
-        int32_t argument = 0;     // quality level of a plain print
-    } printForm;
-    char pendingAction[kPendingActionSize] = {};
-    std::string pendingActionArg;
-    int32_t argofonclick = 0;
-    int32_t optimize = 4;
-    int32_t madoriwidth = 0;
-    int32_t madoriheight = 0;
-    char madoriformat[8] = "jpg";
-    char* imageText = nullptr; // new[] text, owned
-    float fogrange = 1000.0f;
-    uint32_t fogcolor = 0xFFFFFFu;
-    int32_t fogmode = 0;
-    float mirrorrange = 600.0f;
-    int32_t mirrormode = 0;
-    int32_t shadowmode = 0;
-    float stereoseparation = 7.0f;
-    float stereoconvergence = 500.0f;
-    int32_t stereomode = 0;
-    int32_t fullScreen = 0;
-    uint8_t* shadowBuffer = nullptr;  // new[] width x height x 4, owned
-    uint8_t* shadowBuffer2 = nullptr; // new[] width x height, owned
-    float* mirrorBuffer = nullptr;    // new[] width x height, owned
-    uint64_t workBufferPixels = 0;    // pixels each of the three work buffers holds
-    uint16_t hotKeyStereo = 0;
-    int32_t quadBuffer = 0;
-    int32_t animLength = 0;
-    int32_t animProgress = 0;
+    CNetscapeHelperObject* downloader = nullptr; // owned
+    CSound* sound = nullptr;                     // owned
 
-    // Room builder state
-    std::string roomPoints;
-    std::string roomWalls;
-    std::string roomFloors;
-    std::string roomAttrs;
-    float roomHeight = 240.0f;
-    _D3DVECTOR roomCameraPos{0.0f, 140.0f, 0.0f};
-    float roomCameraRot = 0.0f;
-    std::string roomPackage; // also: package path
-    kubObject cameraObject;
-    Quaternion cameraQuaternion{0.0f, 0.0f, 0.0f, 1.0f};
-    float collisionNormal[2] = {};
-    std::vector<kubExtent> extents;
-    std::string pendingMetadata;
-    std::string room2Walls;
-    std::string room2Floors;
-    std::string room2Ceilings;
-    std::string room2Points;
-    std::vector<kubPoint> planPoints;
-    std::vector<kubPoint> planPoints2;    // also: roomPointList2, saved copy of the room points
-    std::vector<kubSegment> planSegments; // also: roomSegments
-    int32_t madoriConverted = 0;          // also: roomConverted, conversion state
-    int32_t attachWall = 0;
-    int32_t tatamiCount = 0;      // also: madorimodule
-    int32_t tatamiDivisions = 10; // also: madoripitch
-    float tatamisize = 1.82f;
-    int32_t initCamSet = 0;
-    float initcamlatitude = 0;   // also: initCamLatitude
-    float initcamlongitude = 0;  // also: initCamLongitude
-    float initcamscale = 1.0f;   // also: initCamScale
-    int32_t stviewwlktozoom = 0; // also: overviewWheelZoom
-    void* instance = nullptr;    // the browser instance handle
-    char handlerNames[kEventCount][kHandlerNameSize] = {};
+    // Kept across scenes.
+    HostState host;
+    LoadState load;
+    AnimationState anim;
+    DisplaySettings display;
+    DrawState draw;
+    OverlayState overlay;
+    NavigationState nav;
+    CameraState camera;
+    InputState input;
+    EditSettings editing;
+    DragState drag;
+    PlacementState placement;
+    GamePadState pad;
+    RoomState room;
+    DocumentSettings docs;
 
-    // Fields the code of other subsystems keeps in the player
-    int32_t nextOrvId = 0;       // first Orv id not yet used by a loaded file
-    std::string defaultSaveName; // the name the save dialog proposes
-    uint8_t undoableAdd = 0;     // the file being appended was asked for by an add, copy or attach
-    uint8_t orvMerge = 0;        // also: merging flag; a document being loaded is merged into the scene
-    uint8_t hoverRequest = 0;    // the pointer rests and a hover tip is due
-    _D3DVECTOR inspectionCenter{};
-    float inspectionRadius = 0;
-    _D3DVECTOR inspectionBoxMin{}; // the scene box the inspection view turns the scene in
-    _D3DVECTOR inspectionBoxMax{};
-    // Hover state of the tick: ticks the mouse has rested, and the mouse and camera at the previous tick.
-    int32_t hoverCount = 0;
-    int32_t hoverMouseX = 0, hoverMouseY = 0;
-    _D3DVECTOR hoverCameraPosition{};
-    _D3DVECTOR hoverCameraRotation{};
+    // Per scene.
+    SceneState scene;
+    SceneDrawState sceneDraw;
+    ViewState view;
+    EditState edit;
+    RoomPlan plan;
+    DocumentRecords records;
 
 protected:
-    IClock* clock = &SystemClock();
+    IClock* clock = nullptr; // the system's clock from construction on
     IUrlSink* urlSink = nullptr;
     IBrowserStreams* browser = nullptr;
 

@@ -79,14 +79,14 @@ int MyGetKeyModifierState(long)
 void TimerCallback(void* p)
 {
     auto* player = static_cast<CPlyrCtrl*>(p);
-    if (!player || !player->window || !player->window->window) return;
-    if (player->fullScreen) {
+    if (!player || !player->host.window || !player->host.window->window) return;
+    if (player->host.fullScreen) {
         player->doJoyStick();
         player->doLoop();
         player->OnIdle(0, 0, 0);
         return;
     }
-    if (player->window->legacyModel == 0) {
+    if (player->host.window->legacyModel == 0) {
         NPCocoaEvent tick{};
         tick.type = kTickEvent;
         player->HandleCocoaEvent(&tick);
@@ -142,7 +142,7 @@ void DeliverKey(CPlyrCtrl& player, void* event, bool down)
 int16_t CPlyrCtrl::HandleCarbonEvent(EventRecord* event)
 {
     if (!event) return 0;
-    if (!initialized) return 1;
+    if (!host.initialized) return 1;
     switch (event->what) {
     case kCarbonMouseDown:
         if (inputEnabled) doMouseDown(event);
@@ -158,7 +158,7 @@ int16_t CPlyrCtrl::HandleCarbonEvent(EventRecord* event)
         doDraw();
         return 1;
     case kTickEvent:
-        if (fullScreen) return 0;
+        if (host.fullScreen) return 0;
         tickBody();
         return 1;
     default:
@@ -169,7 +169,7 @@ int16_t CPlyrCtrl::HandleCarbonEvent(EventRecord* event)
 int16_t CPlyrCtrl::HandleCocoaEvent(NPCocoaEvent* event)
 {
     if (!event) return 0;
-    if (!initialized) return 1;
+    if (!host.initialized) return 1;
     switch (event->type) {
     case NPCocoaEventDrawRect:
         doDraw();
@@ -183,9 +183,9 @@ int16_t CPlyrCtrl::HandleCocoaEvent(NPCocoaEvent* event)
     case NPCocoaEventMouseMoved: {
         int32_t sx = 0, sy = 0;
         CocGetMouse(nullptr, &sx, &sy, 0, 0);
-        mouseOriginX = static_cast<int32_t>(std::max<int64_t>(
+        input.mouseOriginX = static_cast<int32_t>(std::max<int64_t>(
             INT32_MIN, std::min<int64_t>(INT32_MAX, int64_t(sx) - Truncate(event->data.mouse.pluginX))));
-        mouseOriginY = static_cast<int32_t>(std::max<int64_t>(
+        input.mouseOriginY = static_cast<int32_t>(std::max<int64_t>(
             INT32_MIN, std::min<int64_t>(INT32_MAX, int64_t(sy) - Truncate(event->data.mouse.pluginY))));
         return 0;
     }
@@ -194,8 +194,8 @@ int16_t CPlyrCtrl::HandleCocoaEvent(NPCocoaEvent* event)
         if (inputEnabled) DeliverKey(*this, event, event->type == NPCocoaEventKeyDown);
         return 1;
     case NPCocoaEventScrollWheel: {
-        if (!fullScreen) wheelNotified = 1;
-        if (walkthroughmode != 4) return 0;
+        if (!host.fullScreen) input.wheelNotified = 1;
+        if (nav.walkthroughmode != 4) return 0;
         const double delta = event->data.mouse.deltaY;
         // Single precision first, as the browser's value is a float widened to double.
         const float single = std::isfinite(delta) ? static_cast<float>(std::clamp(delta, -1e9, 1e9)) : 0.0f;
@@ -270,7 +270,7 @@ void CPlyrCtrl::doMouseUp(void*)
 {
     if (!startDraw()) return;
     endDraw();
-    if (uienable && !fullScreen) {
+    if (nav.uienable && !host.fullScreen) {
         pressedStripButton = -1;
         doUIDraw();
     }

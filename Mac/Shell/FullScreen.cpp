@@ -26,8 +26,8 @@ int fullScreenCallback(void* player, NPCocoaEvent* event)
 void CPlyrCtrl::FullScreenMode(int on, int width, int height)
 {
     // The legacy model would take the screen through QuickTime, which this system does not have.
-    if (!initialized || !renderer || !layerModel()) return;
-    if ((on != 0) == (fullScreen != 0)) return;
+    if (!host.initialized || !renderer || !layerModel()) return;
+    if ((on != 0) == (host.fullScreen != 0)) return;
     Screen& screen = Screen::Main();
     FullScreenSaved& saved = fullScreenSaved;
     void* context = renderer->getContext();
@@ -74,7 +74,7 @@ void CPlyrCtrl::FullScreenMode(int on, int width, int height)
 void CPlyrCtrl::finishFullScreen(int on, int32_t bufferWidth, int32_t bufferHeight, int32_t sw, int32_t sh)
 {
     allocateFrameBuffers(bufferWidth, bufferHeight);
-    fullScreen = on;
+    host.fullScreen = on;
     controlPanel.screenWidth = bufferWidth;
     controlPanel.screenHeight = bufferHeight;
     Redraw();

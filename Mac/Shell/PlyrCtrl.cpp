@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "CocoaBridge.h"
 #include "Cursor.h"
+#include "PlayerClock.h"
 #include "Preferences.h"
 #include "ThreeDLibGL.h"
 #include "TextureUploadGL.h"
@@ -120,15 +121,15 @@ uint32_t BootTime()
 
 CPlyrCtrl::CPlyrCtrl(long opera, long chrome)
 {
-    hotKeyIncGamma = 1;
-    hotKeyDecGamma = 2;
-    hotKeyConfigure = 3;
-    hotKeyHome = 4;
-    hotKeyLayout = 5;
-    hotKeyPlay = 6;
-    hotKeyStereo = 7;
-    isOpera = opera ? 1 : 0;
-    isChrome = chrome ? 1 : 0;
+    input.hotKeyIncGamma = 1;
+    input.hotKeyDecGamma = 2;
+    input.hotKeyConfigure = 3;
+    input.hotKeyHome = 4;
+    input.hotKeyLayout = 5;
+    input.hotKeyPlay = 6;
+    input.hotKeyStereo = 7;
+    host.isOpera = opera ? 1 : 0;
+    host.isChrome = chrome ? 1 : 0;
     SetClock(&g_runLoopTime);
     if (++g_RefCount == 1) LoadProcessResources();
 }
@@ -150,7 +151,7 @@ void CPlyrCtrl::makeStripBitmap()
 bool CPlyrCtrl::InitCtrl(PluginWindow* windowRecord)
 {
     if (!windowRecord) return false;
-    window = windowRecord;
+    host.window = windowRecord;
     areaWidth = static_cast<int32_t>(std::min<uint32_t>(windowRecord->width, INT32_MAX));
     areaHeight = static_cast<int32_t>(std::min<uint32_t>(windowRecord->height, INT32_MAX));
     makeStripBitmap();
@@ -192,8 +193,8 @@ void CPlyrCtrl::readPreferences(int32_t& gamma, int32_t& hal, int32_t& turbo, in
     ReadInt(prefs, "KUBTurbo", turbo);
     ReadInt(prefs, "KUBSelection", selection);
     prefs.Remove("KUBRay");
-    ReadInt(prefs, "KUBUseRay", useRay);
-    ReadInt(prefs, "KUBMipmap", mipmap);
+    ReadInt(prefs, "KUBUseRay", nav.useRay);
+    ReadInt(prefs, "KUBMipmap", display.mipmap);
 
     int32_t osStart = 0;
     ReadInt(prefs, "KUBOSStart", osStart);
@@ -204,13 +205,13 @@ void CPlyrCtrl::readPreferences(int32_t& gamma, int32_t& hal, int32_t& turbo, in
     for (int i = 0; i < 12; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "KUBButtons%d", i);
-        ReadInt(prefs, key, gamepadButtons[i]);
+        ReadInt(prefs, key, pad.gamepadButtons[i]);
     }
-    ReadInt(prefs, "KUBSwapLStickButton", swapLStickButton);
-    ReadInt(prefs, "KUBFFBEnable", ffbEnable);
-    ReadInt(prefs, "KUBQuadBuffer", quadBuffer);
-    ReadFloat(prefs, "KUBSeparation", stereoseparation);
-    ReadFloat(prefs, "KUBConvergence", stereoconvergence);
+    ReadInt(prefs, "KUBSwapLStickButton", pad.swapLStickButton);
+    ReadInt(prefs, "KUBFFBEnable", pad.ffbEnable);
+    ReadInt(prefs, "KUBQuadBuffer", display.quadBuffer);
+    ReadFloat(prefs, "KUBSeparation", display.stereoseparation);
+    ReadFloat(prefs, "KUBConvergence", display.stereoconvergence);
     prefs.Synchronize();
 }
 
@@ -221,18 +222,18 @@ void CPlyrCtrl::writePreferences()
     prefs.SetInt("KUBHAL", renderer->getHAL());
     prefs.SetInt("KUBTurbo", renderer->getTurbo());
     prefs.SetInt("KUBSelection", renderer->getSelection());
-    prefs.SetInt("KUBUseRay", useRay);
-    prefs.SetInt("KUBMipmap", mipmap);
+    prefs.SetInt("KUBUseRay", nav.useRay);
+    prefs.SetInt("KUBMipmap", display.mipmap);
     for (int i = 0; i < 12; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "KUBButtons%d", i);
-        prefs.SetInt(key, gamepadButtons[i]);
+        prefs.SetInt(key, pad.gamepadButtons[i]);
     }
-    prefs.SetInt("KUBSwapLStickButton", swapLStickButton);
-    prefs.SetInt("KUBFFBEnable", ffbEnable);
-    prefs.SetInt("KUBQuadBuffer", quadBuffer);
-    prefs.SetFloat("KUBSeparation", stereoseparation);
-    prefs.SetFloat("KUBConvergence", stereoconvergence);
+    prefs.SetInt("KUBSwapLStickButton", pad.swapLStickButton);
+    prefs.SetInt("KUBFFBEnable", pad.ffbEnable);
+    prefs.SetInt("KUBQuadBuffer", display.quadBuffer);
+    prefs.SetFloat("KUBSeparation", display.stereoseparation);
+    prefs.SetFloat("KUBConvergence", display.stereoconvergence);
     prefs.Synchronize();
 }
 
@@ -253,21 +254,21 @@ void CPlyrCtrl::Initialize(PluginWindow* windowRecord, bool)
     renderer->setHAL(static_cast<uint32_t>(hal));
     renderer->setTurbo(static_cast<uint32_t>(turbo));
     renderer->setSelection(static_cast<uint32_t>(selection));
-    renderer->setQuadBuffer(static_cast<uint32_t>(quadBuffer));
+    renderer->setQuadBuffer(static_cast<uint32_t>(display.quadBuffer));
     if (renderer->init(windowRecord) == -1) return;
 
     int32_t vx = 0, vy = 0, vw = 0, vh = 0;
     renderer->getViewport(&vx, &vy, &vw, &vh);
     allocateFrameBuffers(vw, vh);
-    initialized = 1;
-    window = windowRecord;
+    host.initialized = 1;
+    host.window = windowRecord;
     textures.maxTextureSize = std::max(renderer->getMaxTexSize(), 64);
     // The texture cache's names live in the renderer's context.
     textures.SetUpload(&gl->textureUpload);
     textures.resourceFolder = Resources();
     SetSplash();
-    gamepad = joystickInit(100, ffbEnable);
-    CopyToSlot(pendingAction, sizeof pendingAction, "OnInitialized");
+    pad.gamepad = joystickInit(100, pad.ffbEnable);
+    CopyToSlot(host.pendingAction, sizeof host.pendingAction, "OnInitialized");
     redrawPending = 1;
 }
 
@@ -290,14 +291,14 @@ void CPlyrCtrl::allocateFrameBuffers(int32_t width, int32_t height)
 CPlyrCtrl::~CPlyrCtrl()
 {
     // Full screen holds the renderer's own drawable aside and the display switched: both go back first.
-    if (fullScreen) FullScreenMode(0, 0, 0);
-    if (tipHandle) {
-        CocHideTip(tipHandle);
-        tipHandle = nullptr;
+    if (host.fullScreen) FullScreenMode(0, 0, 0);
+    if (host.tipHandle) {
+        CocHideTip(host.tipHandle);
+        host.tipHandle = nullptr;
     }
-    if (configWindow) {
-        RemoveConfigWindow(configWindow);
-        configWindow = nullptr;
+    if (host.configWindow) {
+        RemoveConfigWindow(host.configWindow);
+        host.configWindow = nullptr;
     }
     CocRelease(stripBitmap);
     stripBitmap = nullptr;
@@ -310,7 +311,7 @@ CPlyrCtrl::~CPlyrCtrl()
     if (hotKeyHandler) RemoveHotKeyHandler(uint32_t(reinterpret_cast<uintptr_t>(hotKeyHandler)));
     hotKeyHandler = nullptr;
     if (--g_RefCount == 0) ReleaseProcessResources();
-    if (initialized && renderer) {
+    if (host.initialized && renderer) {
         writePreferences();
         if (g_RefCount == 0) joystickShutdown();
     }

@@ -137,7 +137,7 @@ public:
 
 private:
     bool layerModel() const; // the instance draws to the layer and gets Cocoa events
-    PluginWindow* record() const { return window; }
+    PluginWindow* record() const { return host.window; }
     // The drawing rectangle of the record: the element, less the control strip along its bottom when it shows.
     void layOutDrawing(PluginWindow& rec) const;
     void makeStripBitmap();

@@ -18,7 +18,7 @@ bool CPlyrCtrl::layerModel() const
 
 bool CPlyrCtrl::UpdateWindow(PluginWindow* rec, const NPWindow* browserWindow)
 {
-    if (fullScreen) return true;
+    if (host.fullScreen) return true;
     if (!rec || !browserWindow || browserWindow->width == 0 || browserWindow->height == 0) return false;
     const bool sizeChanged = browserWindow->width != rec->width || browserWindow->height != rec->height;
     const NPRect& a = browserWindow->clipRect;
@@ -36,7 +36,7 @@ bool CPlyrCtrl::UpdateWindow(PluginWindow* rec, const NPWindow* browserWindow)
     rec->width = browserWindow->width;
     rec->height = browserWindow->height;
     rec->clipRect = tagRECT{a.left, a.top, a.right, a.bottom};
-    if (sizeChanged && initialized) UpdateSizeDependentResource(rec);
+    if (sizeChanged && host.initialized) UpdateSizeDependentResource(rec);
     return true;
 }
 
@@ -44,7 +44,7 @@ void CPlyrCtrl::layOutDrawing(PluginWindow& rec) const
 {
     const int32_t width = static_cast<int32_t>(std::min<uint32_t>(rec.width, INT32_MAX));
     const int32_t height = static_cast<int32_t>(std::min<uint32_t>(rec.height, INT32_MAX));
-    rec.drawing = tagRECT{0, 0, width, uienable ? std::max(0, height - kStripHeight) : height};
+    rec.drawing = tagRECT{0, 0, width, nav.uienable ? std::max(0, height - kStripHeight) : height};
 }
 
 void CPlyrCtrl::UpdateSizeDependentResource(PluginWindow* rec)
@@ -52,16 +52,16 @@ void CPlyrCtrl::UpdateSizeDependentResource(PluginWindow* rec)
     if (!rec || !renderer) return;
     areaWidth = static_cast<int32_t>(std::min<uint32_t>(rec->width, INT32_MAX));
     areaHeight = static_cast<int32_t>(std::min<uint32_t>(rec->height, INT32_MAX));
-    if (uienable) makeStripBitmap();
+    if (nav.uienable) makeStripBitmap();
     layOutDrawing(*rec);
     const int32_t h = rec->drawing.bottom - rec->drawing.top;
     renderer->updateWindow(rec);
     int32_t vx = 0, vy = 0, vw = 0, vh = 0;
     renderer->getViewport(&vx, &vy, &vw, &vh);
     allocateFrameBuffers(vw, vh);
-    if (bkImage && bkImage->loaded) {
+    if (sceneDraw.bkImage && sceneDraw.bkImage->loaded) {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        CalcBgUV(bkImage, u0, v0, u1, v1);
+        CalcBgUV(sceneDraw.bkImage, u0, v0, u1, v1);
         renderer->sethdbguv(u0, v0, u1, v1);
     }
     controlPanel.screenWidth = areaWidth;
@@ -72,8 +72,8 @@ void CPlyrCtrl::UpdateSizeDependentResource(PluginWindow* rec)
 
 bool CPlyrCtrl::startDraw()
 {
-    if (!record() || !initialized || !renderer) return false;
-    if (fullScreen || layerModel()) return true;
+    if (!record() || !host.initialized || !renderer) return false;
+    if (host.fullScreen || layerModel()) return true;
     // The legacy model: the buffer and viewport follow the visible part of the plug-in area in the port.
     const PluginWindow& w = *record();
     int32_t t = w.clipRect.top, l = w.clipRect.left, b = w.clipRect.bottom, r = w.clipRect.right;
@@ -82,13 +82,13 @@ bool CPlyrCtrl::startDraw()
         return false;
     }
     int32_t H = static_cast<int32_t>(std::min<uint32_t>(w.height, INT32_MAX));
-    if (isOpera) {
+    if (host.isOpera) {
         t += w.y;
         b += w.y;
         l += w.x;
         r += w.x;
     }
-    if (uienable) {
+    if (nav.uienable) {
         H -= kStripHeight;
         b = std::min(b, H + w.y);
     }
@@ -159,10 +159,10 @@ bool CPlyrCtrl::isOnButton(int x, int y, int* kind)
             navButton = k;
             pressedStripButton = 201 + 2 * k;
             found = 0;
-            bankButton = k == 0;
-            pitchButton = k == 1;
-            moveButton = k == 2;
-            stripButton4 = k == 3;
+            nav.bankButton = k == 0;
+            nav.pitchButton = k == 1;
+            nav.moveButton = k == 2;
+            nav.stripButton4 = k == 3;
         } else {
             speedState = speedState + 1 > 2 ? 0 : speedState + 1;
             pressedStripButton = 208 + speedState;
@@ -179,7 +179,7 @@ bool CPlyrCtrl::isOnButton(int x, int y, int* kind)
 
 void CPlyrCtrl::doUIDraw()
 {
-    if (!record() || !stripBitmap || !uienable || fullScreen) return;
+    if (!record() || !stripBitmap || !nav.uienable || host.fullScreen) return;
     setupScreen();
     // The legacy model would draw the strip into the browser's port, which this system does not have.
     if (layerModel()) CocSetPanelImage(record()->window, stripBitmap);
@@ -187,7 +187,7 @@ void CPlyrCtrl::doUIDraw()
 
 bool CPlyrCtrl::doUIMouseDown(int x, int y)
 {
-    if (!uienable || fullScreen) return false;
+    if (!nav.uienable || host.fullScreen) return false;
     int kind = -1;
     if (!isOnButton(x, y, &kind)) return false;
     if (kind == -1) return true;
@@ -215,7 +215,7 @@ void* CPlyrCtrl::ShowTip(tagRECT rect, std::string text)
     if (!record() || !layerModel()) return nullptr;
     const float x = float(rect.left), y = float(rect.bottom);
     const float width = float(int64_t(rect.right) - rect.left), height = float(int64_t(rect.bottom) - rect.top);
-    if (fullScreen) {
+    if (host.fullScreen) {
         if (!renderer) return nullptr;
         return CocShowTip(renderer->getContext(), x, y, width, height, text.c_str(), 1);
     }

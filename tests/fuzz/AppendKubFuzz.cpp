@@ -18,7 +18,7 @@ const kubwriter::ScratchDir& Scratch()
 
 void Play(TestPlayer& player)
 {
-    const int32_t groups = static_cast<int32_t>(player.animGroups.size());
+    const int32_t groups = static_cast<int32_t>(player.scene.animGroups.size());
     for (int32_t g = 0; g < groups && g < 8; ++g) {
         player.AddAnimationGroup(g, 1, 0);
         player.GetAnimationProgress(g);
@@ -46,16 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (bool later : {false, true}) {
         TestPlayer player;
-        player.localLoad = 0;
-        player.useplayedanim = 1;
+        player.load.localLoad = 0;
+        player.anim.useplayedanim = 1;
         if (later) {
-            player.files.emplace_back();
-            player.files.back().fileName = "room.kub";
+            player.scene.files.emplace_back();
+            player.scene.files.back().fileName = "room.kub";
             player.AppendKub(room.c_str());
         }
-        player.files.emplace_back();
-        player.files.back().fileName = "input.kub";
-        player.currentFileId = static_cast<int32_t>(player.files.size() - 1);
+        player.scene.files.emplace_back();
+        player.scene.files.back().fileName = "input.kub";
+        player.scene.currentFileId = static_cast<int32_t>(player.scene.files.size() - 1);
         if (player.AppendKub(input.c_str()) == 0) Play(player);
     }
     return 0;

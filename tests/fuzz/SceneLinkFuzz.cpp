@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) return 0;
     const Origins& o = kOrigins[data[0] % (sizeof kOrigins / sizeof kOrigins[0])];
     TestPlayer player;
-    player.sceneDirectory = o.scene;
+    player.load.sceneDirectory = o.scene;
     player.SetDocumentBase(o.page);
 
     KUBMATERIAL m{};

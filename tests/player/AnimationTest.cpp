@@ -49,8 +49,8 @@ struct AnimScene {
     explicit AnimScene(uint32_t count = 4)
     {
         p.renderer = gl;
-        p.files.resize(1);
-        p.files[0].objectCount = static_cast<int32_t>(count);
+        p.scene.files.resize(1);
+        p.scene.files[0].objectCount = static_cast<int32_t>(count);
         p.objects.ReAllocate(count);
         for (uint32_t i = 0; i < count; ++i)
             FrameTrack(*p.objects.AddDummy(0, static_cast<int32_t>(i)));
@@ -59,11 +59,11 @@ struct AnimScene {
     int32_t Group(std::vector<ANIMGROUPELEM> elements)
     {
         ANIMGROUP g;
-        g.groupIndex = static_cast<int32_t>(p.animGroups.size());
+        g.groupIndex = static_cast<int32_t>(p.scene.animGroups.size());
         g.elements = std::move(elements);
         for (const ANIMGROUPELEM& e : g.elements)
             g.length = std::max(g.length, e.length);
-        p.animGroups.push_back(g);
+        p.scene.animGroups.push_back(g);
         return g.groupIndex;
     }
 
@@ -450,15 +450,15 @@ TEST(AnimationAim, CameraObjectDrivesTheView)
     kubCamera* camera = s.p.objects.AddCamera(0, 1);
     camera->ComputeTransform({1, 2, 3}, {0, 0, 0}, {1, 1, 1});
     s.p.AdjustTarget(camera);
-    EXPECT_EQ(s.p.cameraPosition.x, 1.0f);
-    EXPECT_EQ(s.p.cameraPosition.z, 3.0f);
-    EXPECT_EQ(s.p.viewMatrix._43, -3.0f);
+    EXPECT_EQ(s.p.camera.cameraPosition.x, 1.0f);
+    EXPECT_EQ(s.p.camera.cameraPosition.z, 3.0f);
+    EXPECT_EQ(s.p.camera.viewMatrix._43, -3.0f);
     EXPECT_EQ(s.p.CallsOf("Fire_OnCameraMove").size(), 1u);
 
     camera->targetIndex = 0;
     s.Obj(0).ComputeTransform({1, 2, 103}, {0, 0, 0}, {1, 1, 1});
     s.p.AdjustTarget(camera);
-    EXPECT_NEAR(s.p.cameraMatrix._33, 1.0f, 1e-5f);
+    EXPECT_NEAR(s.p.camera.cameraMatrix._33, 1.0f, 1e-5f);
 }
 
 // ---- Control -------------------------------------------------------------------------------------------------------
@@ -511,7 +511,7 @@ TEST(AnimationControl, SetAnimationProgressOnAChain)
         EXPECT_EQ(s.Playing(b), c.playingB) << c.name;
         EXPECT_EQ(s.Shown(0), c.shownA) << c.name;
         EXPECT_EQ(s.Shown(1), c.shownB) << c.name;
-        EXPECT_EQ(s.p.paused, c.playingA || c.playingB ? 1 : 0) << c.name;
+        EXPECT_EQ(s.p.anim.paused, c.playingA || c.playingB ? 1 : 0) << c.name;
     }
 }
 
@@ -524,8 +524,8 @@ TEST(AnimationControl, PlayAnimationFramePlacesElementsByTheFrameRule)
     EXPECT_EQ(s.Shown(1), 110.0f) << "once: waits at its end";
     EXPECT_EQ(s.Shown(2), 20.0f) << "reversed once";
     EXPECT_EQ(s.Shown(3), 7.0f) << "looping of length 0";
-    EXPECT_EQ(s.p.paused, 1);
-    EXPECT_EQ(s.p.redrawRequest, 1);
+    EXPECT_EQ(s.p.anim.paused, 1);
+    EXPECT_EQ(s.p.draw.redrawRequest, 1);
 
     s.p.PlayAnimationFrame(g, 4);
     EXPECT_EQ(s.Shown(0), 104.0f);
@@ -537,7 +537,7 @@ TEST(AnimationControl, PlayAnimationFramePlacesElementsByTheFrameRule)
     t.p.PlayAnimationFrame(7, 1);
     t.p.PlayAnimationFrame(-3, 1);
     EXPECT_TRUE(t.p.playlist.IsEmpty()) << "negative frames and bad indexes are ignored";
-    EXPECT_EQ(t.p.paused, 0);
+    EXPECT_EQ(t.p.anim.paused, 0);
 }
 
 TEST(AnimationControl, FloatProgressOverAChainTree)
@@ -548,10 +548,10 @@ TEST(AnimationControl, FloatProgressOverAChainTree)
     const int32_t b = s.Group({Elem(1, 0, 50, 2, 0)});
     const int32_t c = s.Group({Elem(2, 0, 20, 2, 42)});
     s.p.SetAnimationProgressF(a, 75);
-    EXPECT_EQ(s.p.animLength, 100);
+    EXPECT_EQ(s.p.anim.animLength, 100);
     EXPECT_EQ(s.Shown(0), 50.0f) << "shown once at its end";
     EXPECT_EQ(s.Shown(1), 25.0f) << "shown once, 25 into the second group";
-    EXPECT_EQ(s.p.paused, 0) << "float progress does not pause";
+    EXPECT_EQ(s.p.anim.paused, 0) << "float progress does not pause";
     EXPECT_TRUE(s.Playing(b));
     EXPECT_FLOAT_EQ(s.p.GetAnimationProgressF(a), 76.0f) << "the second group has moved on by one";
 
@@ -593,7 +593,7 @@ TEST(AnimationControl, PlayAnimationOfNameWithAndWithoutAFile)
     };
     for (const Case& c : cases) {
         AnimScene s(0);
-        s.p.files.resize(3);
+        s.p.scene.files.resize(3);
         s.p.objects.ReAllocate(2);
         kubModel* chair0 = s.p.objects.AddModel(0, 0);
         kubModel* chair2 = s.p.objects.AddModel(2, 0);
@@ -616,9 +616,9 @@ TEST(AnimationControl, PlayAnimationOfNameWithAndWithoutAFile)
 TEST(AnimationControl, PlayAnimationsOfAnObjectAndOfItsFurnitureGroupCopies)
 {
     AnimScene s(0);
-    s.p.files.resize(3);
-    s.p.files[0].fileName = s.p.files[2].fileName = "sofa.kub";
-    s.p.files[1].fileName = "lamp.kub";
+    s.p.scene.files.resize(3);
+    s.p.scene.files[0].fileName = s.p.scene.files[2].fileName = "sofa.kub";
+    s.p.scene.files[1].fileName = "lamp.kub";
     s.p.objects.ReAllocate(3);
     for (int32_t f = 0; f < 3; ++f)
         s.p.objects.AddDummy(f, 0)->groupId = 4;
@@ -633,7 +633,7 @@ TEST(AnimationControl, PlayAnimationsOfAnObjectAndOfItsFurnitureGroupCopies)
     EXPECT_FALSE(s.Playing(4));
     s.p.playlist.Clear();
 
-    s.p.extraui = 8;
+    s.p.overlay.extraui = 8;
     EXPECT_EQ(s.p.PlayAnimations(&s.Obj(0), 1), 3) << "the last lookup: the copy's first group";
     EXPECT_TRUE(s.Playing(1));
     EXPECT_TRUE(s.Playing(4)) << "the copy of sofa.kub plays along";
@@ -641,21 +641,21 @@ TEST(AnimationControl, PlayAnimationsOfAnObjectAndOfItsFurnitureGroupCopies)
 
     EXPECT_EQ(s.p.PlayAnimations(&s.Obj(0), -1), -1);
     EXPECT_EQ(s.p.PlayAnimations(nullptr, 0), -1);
-    s.p.redrawRequest = 0;
+    s.p.draw.redrawRequest = 0;
     s.p.PlayAnimationOfSelected(0);
-    EXPECT_EQ(s.p.redrawRequest, 0) << "nothing selected";
-    s.p.selected = &s.Obj(1);
+    EXPECT_EQ(s.p.draw.redrawRequest, 0) << "nothing selected";
+    s.p.edit.selected = &s.Obj(1);
     s.p.PlayAnimationOfSelected(0);
     EXPECT_TRUE(s.Playing(2));
-    EXPECT_EQ(s.p.redrawRequest, 1);
+    EXPECT_EQ(s.p.draw.redrawRequest, 1);
 }
 
 TEST(AnimationControl, PlayedListsAndTheirReset)
 {
     AnimScene s(0);
-    s.p.files.resize(2);
-    s.p.files[1].firstObject = 1;
-    s.p.files[1].objectCount = 1;
+    s.p.scene.files.resize(2);
+    s.p.scene.files[1].firstObject = 1;
+    s.p.scene.files[1].objectCount = 1;
     s.p.objects.ReAllocate(2);
     FrameTrack(*s.p.objects.AddDummy(0, 0));
     kubModel* model = s.p.objects.AddModel(1, 0);
@@ -664,7 +664,7 @@ TEST(AnimationControl, PlayedListsAndTheirReset)
         s.Group({Elem(0, 0, 5)});
     s.Group({Elem(1, 0, 5)});
     s.Group({Elem(1, 0, 9)});
-    s.p.useplayedanim = 1;
+    s.p.anim.useplayedanim = 1;
 
     int32_t file, number;
     s.p.GetFidAndIndividualAg(file, number, 3);
@@ -676,18 +676,18 @@ TEST(AnimationControl, PlayedListsAndTheirReset)
     s.p.AddAnimationGroup(3, 1, 0);
     s.p.AddAnimationGroup(2, 1, 0);
     s.p.AddAnimationGroup(3, 1, 0);
-    EXPECT_EQ(s.p.files[1].playedAnims, (std::vector<int32_t>{0, 1})) << "moved to the end, not repeated";
+    EXPECT_EQ(s.p.scene.files[1].playedAnims, (std::vector<int32_t>{0, 1})) << "moved to the end, not repeated";
     s.p.AddAnimationGroup(2, 0, 0);
-    EXPECT_EQ(s.p.files[1].playedAnims, (std::vector<int32_t>{0, 1})) << "not recorded";
+    EXPECT_EQ(s.p.scene.files[1].playedAnims, (std::vector<int32_t>{0, 1})) << "not recorded";
 
     s.p.PlayLastAnimation(3);
     EXPECT_EQ(model->position.x, 9.0f);
     s.p.CalcZeroFrame(model);
     s.p.PlayObjectFrame(model, 4);
-    s.p.selected = model;
+    s.p.edit.selected = model;
     s.p.ResetAnimationOfSelected();
     EXPECT_EQ(model->position.x, 0.0f) << "back to the frame-0 pose";
-    EXPECT_TRUE(s.p.files[1].playedAnims.empty());
+    EXPECT_TRUE(s.p.scene.files[1].playedAnims.empty());
     s.p.ResetPlayedAnimation(-1);
     s.p.ResetPlayedAnimation(5);
 
@@ -705,7 +705,7 @@ TEST(AnimationControl, CameraGroupsAndStartStop)
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "");
     delete[] text;
-    s.p.animGroups[0].animatesCamera = s.p.animGroups[3].animatesCamera = 1;
+    s.p.scene.animGroups[0].animatesCamera = s.p.scene.animGroups[3].animatesCamera = 1;
     s.p.GetCameraAnimation(&text);
     EXPECT_STREQ(text, "0,3");
     delete[] text;
@@ -724,14 +724,14 @@ TEST(AnimationControl, GroupEndDeselectsAnObjectScaledToNothing)
     AnimScene s;
     KEYFRAME zero;
     s.Obj(1).scaleTrack.keys = {zero};
-    s.p.selected = &s.Obj(1);
-    s.p.groupingmode = 1;
+    s.p.edit.selected = &s.Obj(1);
+    s.p.edit.groupingmode = 1;
     s.p.PlayAnimationGroup(s.Group({Elem(1, 0, 0)}));
     s.p.CheckAnimation();
-    EXPECT_EQ(s.p.selected, nullptr);
+    EXPECT_EQ(s.p.edit.selected, nullptr);
     EXPECT_EQ(s.p.CallsOf("Fire_OnDeselect").size(), 1u);
     EXPECT_EQ(s.p.CallsOf("Fire_OnGroupingModeEnd").size(), 1u);
-    EXPECT_EQ(s.p.groupingmode, 0);
+    EXPECT_EQ(s.p.edit.groupingmode, 0);
 }
 
 TEST(AnimationControl, StopResetsParticlesAndEmptiesThePlaylist)

@@ -169,7 +169,7 @@ struct Loader {
     explicit Loader(FakeThreeDLib* renderer = new FakeThreeDLib) : gl(renderer)
     {
         p.renderer = gl;
-        p.sceneDirectory = dir.path();
+        p.load.sceneDirectory = dir.path();
     }
 
     // Adds a loaded-file entry named name and appends the file written from scene under that name.
@@ -179,9 +179,9 @@ struct Loader {
     }
     int32_t AppendBytes(const Bytes& bytes, const std::string& name)
     {
-        p.files.emplace_back();
-        p.files.back().fileName = "http://example.com/" + name;
-        p.currentFileId = static_cast<int32_t>(p.files.size() - 1);
+        p.scene.files.emplace_back();
+        p.scene.files.back().fileName = "http://example.com/" + name;
+        p.scene.currentFileId = static_cast<int32_t>(p.scene.files.size() - 1);
         return p.AppendKub(dir.Write(name, bytes).c_str());
     }
 
@@ -202,12 +202,12 @@ TEST(AppendKub, FirstFileBuildsItsObjectsAndLinksTheHierarchy)
 {
     Loader l;
     ASSERT_EQ(l.Append(RoomScene()), 0);
-    const KUBDATA& entry = l.p.files[0];
+    const KUBDATA& entry = l.p.scene.files[0];
     EXPECT_EQ(entry.firstObject, 0);
     EXPECT_EQ(entry.objectCount, 10);
     EXPECT_EQ(entry.rootObject, 0);
-    EXPECT_EQ(l.p.sceneLoaded, 1);
-    EXPECT_EQ(l.p.sceneAppended, 1);
+    EXPECT_EQ(l.p.scene.sceneLoaded, 1);
+    EXPECT_EQ(l.p.load.sceneAppended, 1);
 
     const struct {
         uint32_t slot;
@@ -256,14 +256,14 @@ TEST(AppendKub, FirstFileBackgroundIsItsImageOrItsColour)
         s.render = render;
         ASSERT_EQ(l.Append(s), 0) << c.name;
         if (c.isImage) {
-            ASSERT_NE(l.p.bkImage, nullptr) << c.name;
-            EXPECT_EQ(l.p.bkImage, l.p.fileBkImage) << c.name;
-            EXPECT_EQ(l.p.bkImage->title, l.dir.path() + c.image) << c.name;
-            EXPECT_TRUE(l.p.bkImage->linear) << c.name;
+            ASSERT_NE(l.p.sceneDraw.bkImage, nullptr) << c.name;
+            EXPECT_EQ(l.p.sceneDraw.bkImage, l.p.sceneDraw.fileBkImage) << c.name;
+            EXPECT_EQ(l.p.sceneDraw.bkImage->title, l.dir.path() + c.image) << c.name;
+            EXPECT_TRUE(l.p.sceneDraw.bkImage->linear) << c.name;
         } else {
-            EXPECT_EQ(l.p.bkImage, nullptr) << c.name;
-            EXPECT_EQ(l.p.bkColor, 0xFF336699u) << c.name;
-            EXPECT_EQ(l.p.fileBkColor, 0xFF336699u) << c.name;
+            EXPECT_EQ(l.p.sceneDraw.bkImage, nullptr) << c.name;
+            EXPECT_EQ(l.p.display.bkColor, 0xFF336699u) << c.name;
+            EXPECT_EQ(l.p.display.fileBkColor, 0xFF336699u) << c.name;
             EXPECT_EQ(l.gl->CallsOf("background").back(), "background(0.2,0.4,0.6)") << c.name;
         }
     }
@@ -273,38 +273,38 @@ TEST(AppendKub, FirstFileSetsScaleCameraHeightsAndGroups)
 {
     Loader l;
     ASSERT_EQ(l.Append(RoomScene()), 0);
-    EXPECT_EQ(l.p.unitScale, 0.5f) << "2000 deep";
+    EXPECT_EQ(l.p.scene.unitScale, 0.5f) << "2000 deep";
     _D3DVECTOR min, max;
     l.p.GetSceneBox(min, max);
     EXPECT_FLOAT_EQ(max.z - min.z, 1000.0f);
-    EXPECT_FLOAT_EQ(l.p.floorHeight, min.y);
-    EXPECT_FLOAT_EQ(l.p.ceilingHeight, max.y);
-    EXPECT_FLOAT_EQ(l.p.fallSpeed, (max.y - min.y) * l.p.gravity * 0.001f);
+    EXPECT_FLOAT_EQ(l.p.camera.floorHeight, min.y);
+    EXPECT_FLOAT_EQ(l.p.camera.ceilingHeight, max.y);
+    EXPECT_FLOAT_EQ(l.p.nav.fallSpeed, (max.y - min.y) * l.p.nav.gravity * 0.001f);
     EXPECT_EQ(l.gl->CallsOf("setFloorCeiling").size(), 1u);
     EXPECT_FALSE(l.gl->CallsOf("splash").empty());
 
     // The home camera is the first camera object's world pose.
     _D3DMATRIX eye;
     l.p.GetWorldTransform(eye, l.Obj(3));
-    EXPECT_TRUE(SameMatrix(l.p.cameraMatrix, eye));
-    EXPECT_TRUE(SameMatrix(l.p.savedCameraMatrix, l.p.cameraMatrix));
-    EXPECT_EQ(l.p.homeCameraPosition.x, eye._41);
-    EXPECT_EQ(l.p.homeCameraPosition.z, eye._43);
-    EXPECT_EQ(l.p.homeCameraRotation.y, l.p.cameraRotation.y);
+    EXPECT_TRUE(SameMatrix(l.p.camera.cameraMatrix, eye));
+    EXPECT_TRUE(SameMatrix(l.p.camera.savedCameraMatrix, l.p.camera.cameraMatrix));
+    EXPECT_EQ(l.p.view.homeCameraPosition.x, eye._41);
+    EXPECT_EQ(l.p.view.homeCameraPosition.z, eye._43);
+    EXPECT_EQ(l.p.view.homeCameraRotation.y, l.p.camera.cameraRotation.y);
     _D3DMATRIX view;
-    InvertMatrix(view, l.p.cameraMatrix);
-    EXPECT_TRUE(SameMatrix(l.p.viewMatrix, view));
+    InvertMatrix(view, l.p.camera.cameraMatrix);
+    EXPECT_TRUE(SameMatrix(l.p.camera.viewMatrix, view));
 
-    ASSERT_EQ(l.p.animGroups.size(), 4u);
-    EXPECT_EQ(l.p.hotKeyGroup, 3) << "the longest group that moves the camera";
-    EXPECT_EQ(l.p.animGroups[0].animatesCamera, 1u);
-    EXPECT_EQ(l.p.animGroups[1].animatesCamera, 0u);
-    EXPECT_EQ(l.p.animGroups[1].length, 20u);
-    EXPECT_EQ(l.p.animGroups[1].elements[0].nextGroup, 2u);
-    EXPECT_EQ(l.p.autoPlayGroup, 2);
+    ASSERT_EQ(l.p.scene.animGroups.size(), 4u);
+    EXPECT_EQ(l.p.anim.hotKeyGroup, 3) << "the longest group that moves the camera";
+    EXPECT_EQ(l.p.scene.animGroups[0].animatesCamera, 1u);
+    EXPECT_EQ(l.p.scene.animGroups[1].animatesCamera, 0u);
+    EXPECT_EQ(l.p.scene.animGroups[1].length, 20u);
+    EXPECT_EQ(l.p.scene.animGroups[1].elements[0].nextGroup, 2u);
+    EXPECT_EQ(l.p.load.autoPlayGroup, 2);
     ASSERT_FALSE(l.p.playlist.IsEmpty());
     EXPECT_EQ(l.p.playlist.First()->groupIndex, 2) << "the load group plays";
-    EXPECT_EQ(l.p.sceneSoundUrl, l.dir.path() + "sounds/bell.wav");
+    EXPECT_EQ(l.p.load.sceneSoundUrl, l.dir.path() + "sounds/bell.wav");
 }
 
 TEST(AppendKub, FirstFileTracksRoutesAndSkins)
@@ -327,7 +327,7 @@ TEST(AppendKub, FirstFileTracksRoutesAndSkins)
     EXPECT_EQ(point.x, 1.0f);
     EXPECT_EQ(point.y, 2.0f);
     EXPECT_EQ(point.z, -3.0f);
-    EXPECT_EQ(l.p.animGroups[2].elements[0].objectIndex, 10u);
+    EXPECT_EQ(l.p.scene.animGroups[2].elements[0].objectIndex, 10u);
 
     ASSERT_TRUE(door->skinned);
     for (uint32_t v = 0; v < door->vertexCount; ++v) {
@@ -336,7 +336,8 @@ TEST(AppendKub, FirstFileTracksRoutesAndSkins)
         EXPECT_EQ(door->skinData[v].weight[0], 0.5f) << "vertex " << v;
     }
     EXPECT_FALSE(l.As<kubModel>(0)->skinned);
-    EXPECT_EQ(l.p.sortBuffer.size(), sizeof(DepthRecord) * (1 + 1 + 1)) << "room, door and the clone's source";
+    EXPECT_EQ(l.p.sceneDraw.sortBuffer.size(), sizeof(DepthRecord) * (1 + 1 + 1))
+        << "room, door and the clone's source";
 }
 
 // ---- Later files --------------------------------------------------------------------------------------------------
@@ -345,15 +346,15 @@ TEST(AppendKub, LaterFileKeepsTheSceneSettingsAndOffsetsItsLinks)
 {
     Loader l;
     ASSERT_EQ(l.Append(RoomScene()), 0);
-    const _D3DMATRIX camera = l.p.cameraMatrix;
-    const _D3DVECTOR home = l.p.homeCameraPosition;
-    const float floor = l.p.floorHeight, ceiling = l.p.ceilingHeight;
+    const _D3DMATRIX camera = l.p.camera.cameraMatrix;
+    const _D3DVECTOR home = l.p.view.homeCameraPosition;
+    const float floor = l.p.camera.floorHeight, ceiling = l.p.camera.ceilingHeight;
     const size_t floorCalls = l.gl->CallsOf("setFloorCeiling").size();
     const uint32_t base = l.p.objects.Size();
-    l.p.sceneSoundUrl = "kept";
+    l.p.load.sceneSoundUrl = "kept";
 
     ASSERT_EQ(l.Append(ChairScene(), "chair.kub"), 0);
-    const KUBDATA& entry = l.p.files[1];
+    const KUBDATA& entry = l.p.scene.files[1];
     EXPECT_EQ(entry.firstObject, int32_t(base));
     EXPECT_EQ(entry.objectCount, 4);
     EXPECT_EQ(entry.rootObject, int32_t(base));
@@ -363,23 +364,23 @@ TEST(AppendKub, LaterFileKeepsTheSceneSettingsAndOffsetsItsLinks)
     EXPECT_EQ(l.Obj(base)->hasChildren, 2u);
     EXPECT_EQ(l.Obj(base + 3)->fileIndex, 1);
 
-    EXPECT_EQ(l.p.unitScale, 0.5f);
+    EXPECT_EQ(l.p.scene.unitScale, 0.5f);
     _D3DVECTOR min, max;
     l.p.GetObjectBox(l.Obj(base), min, max, 0);
     EXPECT_FLOAT_EQ(max.x - min.x, 20.0f) << "a small later file is scaled by the first file's factor";
-    EXPECT_TRUE(SameMatrix(l.p.cameraMatrix, camera));
-    EXPECT_EQ(l.p.homeCameraPosition.z, home.z);
-    EXPECT_EQ(l.p.floorHeight, floor);
-    EXPECT_EQ(l.p.ceilingHeight, ceiling);
+    EXPECT_TRUE(SameMatrix(l.p.camera.cameraMatrix, camera));
+    EXPECT_EQ(l.p.view.homeCameraPosition.z, home.z);
+    EXPECT_EQ(l.p.camera.floorHeight, floor);
+    EXPECT_EQ(l.p.camera.ceilingHeight, ceiling);
     EXPECT_EQ(l.gl->CallsOf("setFloorCeiling").size(), floorCalls);
-    EXPECT_EQ(l.p.sceneSoundUrl, "kept");
+    EXPECT_EQ(l.p.load.sceneSoundUrl, "kept");
 
     // Its groups follow the four already loaded; the chain names the file's group 1, now group 5.
-    ASSERT_EQ(l.p.animGroups.size(), 6u);
-    EXPECT_EQ(l.p.animGroups[4].elements[0].objectIndex, base);
-    EXPECT_EQ(l.p.animGroups[4].elements[0].nextGroup, 5u);
-    EXPECT_EQ(l.p.animGroups[5].elements[0].objectIndex, base + 3);
-    EXPECT_EQ(l.p.animGroups[5].length, 5u);
+    ASSERT_EQ(l.p.scene.animGroups.size(), 6u);
+    EXPECT_EQ(l.p.scene.animGroups[4].elements[0].objectIndex, base);
+    EXPECT_EQ(l.p.scene.animGroups[4].elements[0].nextGroup, 5u);
+    EXPECT_EQ(l.p.scene.animGroups[5].elements[0].objectIndex, base + 3);
+    EXPECT_EQ(l.p.scene.animGroups[5].length, 5u);
     EXPECT_EQ(l.p.GetAnimationOffset(1), 4);
 
     l.p.playlist.Clear();
@@ -415,20 +416,20 @@ TEST(AppendKub, HotKeyGroupIsTheFirstOfTheLongestCameraGroups)
     s.animGroups = {{{0, 0, 9, 0, 0, 0}}, {{2, 0, 7, 0, 0, 0}}, {{2, 10, 3, 0, 0, 0}}, {{3, 0, 30, 0, 0, 0}}};
     // The later-file rule does not apply to a first file: object 2 is a real camera here.
     ASSERT_EQ(l.Append(s), 0);
-    EXPECT_EQ(l.p.hotKeyGroup, 1) << "groups 1 and 2 are both 7 long and move the camera";
-    EXPECT_EQ(l.p.animGroups[2].elements[0].length, 7u) << "a reversed element's length";
-    EXPECT_EQ(l.p.animGroups[3].animatesCamera, 0u);
+    EXPECT_EQ(l.p.anim.hotKeyGroup, 1) << "groups 1 and 2 are both 7 long and move the camera";
+    EXPECT_EQ(l.p.scene.animGroups[2].elements[0].length, 7u) << "a reversed element's length";
+    EXPECT_EQ(l.p.scene.animGroups[3].animatesCamera, 0u);
 }
 
 TEST(AppendKub, ClickModeChangeSwitchesToMoveModeForAFilledTable)
 {
     Loader l;
-    l.p.clickmodechange = 1;
+    l.p.editing.clickmodechange = 1;
     ASSERT_EQ(l.Append(ChairScene()), 0);
-    EXPECT_EQ(l.p.translationmode, 0) << "the table was empty";
+    EXPECT_EQ(l.p.editing.translationmode, 0) << "the table was empty";
     ASSERT_EQ(l.Append(ChairScene(), "chair2.kub"), 0);
-    EXPECT_EQ(l.p.translationmode, 1);
-    EXPECT_EQ(l.p.prevTranslationMode, 1);
+    EXPECT_EQ(l.p.editing.translationmode, 1);
+    EXPECT_EQ(l.p.editing.prevTranslationMode, 1);
 }
 
 TEST(AppendKub, NamesOfTheFileAndItsModelsMarkTheEntry)
@@ -437,11 +438,11 @@ TEST(AppendKub, NamesOfTheFileAndItsModelsMarkTheEntry)
     KubScene s = ChairScene();
     s.objects[0].name = "openspace";
     ASSERT_EQ(l.Append(s, "x_hanenmado.kub"), 0);
-    EXPECT_EQ(l.p.files[0].openSpace, 1);
-    EXPECT_EQ(l.p.files[0].hanenmado, 1);
+    EXPECT_EQ(l.p.scene.files[0].openSpace, 1);
+    EXPECT_EQ(l.p.scene.files[0].hanenmado, 1);
     ASSERT_EQ(l.Append(ChairScene(), "plain.kub"), 0);
-    EXPECT_EQ(l.p.files[1].openSpace, 0);
-    EXPECT_EQ(l.p.files[1].hanenmado, 0);
+    EXPECT_EQ(l.p.scene.files[1].openSpace, 0);
+    EXPECT_EQ(l.p.scene.files[1].hanenmado, 0);
 }
 
 // ---- Refused files ------------------------------------------------------------------------------------------------
@@ -463,23 +464,23 @@ TEST(AppendKub, RefusedFileLeavesTheSceneAsItWas)
         Loader l;
         ASSERT_EQ(l.Append(ChairScene()), 0);
         const uint32_t size = l.p.objects.Size();
-        const size_t groups = l.p.animGroups.size();
-        const float scale = l.p.unitScale;
+        const size_t groups = l.p.scene.animGroups.size();
+        const float scale = l.p.scene.unitScale;
         EXPECT_EQ(l.AppendBytes(c.bytes, "bad.kub"), KUB_FAILED) << c.name;
         EXPECT_EQ(l.p.objects.Size(), size) << c.name;
         EXPECT_EQ(l.p.objects.nextSlot, size) << c.name;
-        EXPECT_EQ(l.p.animGroups.size(), groups) << c.name;
-        EXPECT_EQ(l.p.unitScale, scale) << c.name;
-        EXPECT_EQ(l.p.files[1].objectCount, 0) << c.name;
-        EXPECT_EQ(l.p.files[1].rootObject, -1) << c.name;
+        EXPECT_EQ(l.p.scene.animGroups.size(), groups) << c.name;
+        EXPECT_EQ(l.p.scene.unitScale, scale) << c.name;
+        EXPECT_EQ(l.p.scene.files[1].objectCount, 0) << c.name;
+        EXPECT_EQ(l.p.scene.files[1].rootObject, -1) << c.name;
     }
 
     Loader l;
-    l.p.files.emplace_back();
-    l.p.files[0].fileName = "folder/furn_dwall.kub";
+    l.p.scene.files.emplace_back();
+    l.p.scene.files[0].fileName = "folder/furn_dwall.kub";
     EXPECT_EQ(l.p.AppendKub("/no/such/file.kub"), 0) << "a wall panel reads no file";
     EXPECT_EQ(l.p.objects.Size(), 0u);
-    l.p.currentFileId = 3;
+    l.p.scene.currentFileId = 3;
     EXPECT_EQ(l.p.AppendKub("/no/such/file.kub"), KUB_FAILED) << "no entry to append into";
     EXPECT_EQ(l.p.AppendKub(nullptr), KUB_FAILED);
 }
@@ -511,7 +512,7 @@ TEST(AppendKub, FilesThatWouldTakeTheSceneOverItsBudgetAreRefused)
     };
     for (const auto& c : cases) {
         Loader l;
-        l.p.sceneBudget = c.budget;
+        l.p.load.sceneBudget = c.budget;
         EXPECT_EQ(l.Append(RoomScene()), c.roomLoads ? 0 : KUB_FAILED) << c.name;
         EXPECT_EQ(l.Append(ChairScene(), "chair.kub"), c.chairLoads ? 0 : KUB_FAILED) << c.name;
         const SceneCost after = SceneCostOf(l.p.objects);
@@ -562,9 +563,9 @@ TEST(AppendKub, WallBackFacesPairWithTheirFrontOnlyOnRadeon)
 TEST(AppendKub, InspectionModeAddsAReflectiveFloor)
 {
     Loader l;
-    l.p.inspectionmode = 1;
-    l.p.floortex = "floor.jpg";
-    l.p.floorref = 40;
+    l.p.nav.inspectionmode = 1;
+    l.p.room.floortex = "floor.jpg";
+    l.p.room.floorref = 40;
     KubScene s = ChairScene();
     s.objects.resize(2); // the seat and the bulb
     s.objects[0].centre = {0, 0, 0};
@@ -603,8 +604,8 @@ TEST(AppendKub, InspectionModeAddsAReflectiveFloor)
     EXPECT_FLOAT_EQ(part.displayList->corners[1].baseUV.u, 160 / 148.0f);
     EXPECT_EQ(part.displayList->corners[3].lightMapUV.u, 1.0f);
 
-    EXPECT_FLOAT_EQ(l.p.inspectionCenter.x, 20.0f);
-    EXPECT_FLOAT_EQ(l.p.inspectionBoxMax.z, 40.0f);
-    EXPECT_GT(l.p.inspectionRadius, 0.0f);
-    EXPECT_EQ(l.p.sortBuffer.size(), sizeof(DepthRecord) * 2) << "the seat's part and the floor's";
+    EXPECT_FLOAT_EQ(l.p.camera.inspectionCenter.x, 20.0f);
+    EXPECT_FLOAT_EQ(l.p.camera.inspectionBoxMax.z, 40.0f);
+    EXPECT_GT(l.p.camera.inspectionRadius, 0.0f);
+    EXPECT_EQ(l.p.sceneDraw.sortBuffer.size(), sizeof(DepthRecord) * 2) << "the seat's part and the floor's";
 }

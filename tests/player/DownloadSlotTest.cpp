@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "LoadTestPlayer.h"
+#include "NetscapeHelperObject.h"
 
 namespace
 {
@@ -38,18 +39,18 @@ TEST(DownloadSlot, ARequestWhileBusyIsDropped)
     s.player.DownloadFile("http://example.test/room.kub", DownloadScene);
     ASSERT_EQ(s.loader().state, CNetscapeHelperObject::kStarted);
     EXPECT_TRUE(s.player.IsBusy() == false) << "the scene is local until Filename says otherwise";
-    s.player.localLoad = 0;
+    s.player.load.localLoad = 0;
     EXPECT_TRUE(s.player.IsBusy());
 
     s.player.DownloadFile("http://example.test/wood.jpg", DownloadTexture);
-    EXPECT_EQ(s.player.requestKind, DownloadScene);
+    EXPECT_EQ(s.player.load.requestKind, DownloadScene);
     EXPECT_EQ(s.loader().url, "http://example.test/room.kub");
     EXPECT_EQ(s.browser.RequestedUrls(), std::vector<std::string>{"http://example.test/room.kub"});
 
     s.browser.Pump();
     EXPECT_EQ(s.loader().state, CNetscapeHelperObject::kDone);
     s.player.DownloadFile("http://example.test/wood.jpg", DownloadTexture); // done but not handled: still busy
-    EXPECT_EQ(s.player.requestKind, DownloadScene);
+    EXPECT_EQ(s.player.load.requestKind, DownloadScene);
 }
 
 TEST(DownloadSlot, AFileFetchedBeforeComesFromTheCacheButADocumentIsFetchedAnew)
@@ -70,7 +71,7 @@ TEST(DownloadSlot, AFileFetchedBeforeComesFromTheCacheButADocumentIsFetchedAnew)
     s.player.DownloadFile("http://example.test/room.kub", DownloadListedScene);
     EXPECT_EQ(s.loader().state, CNetscapeHelperObject::kDone);
     EXPECT_EQ(s.loader().fileName, sceneCopy);
-    EXPECT_EQ(s.player.requestKind, DownloadListedScene);
+    EXPECT_EQ(s.player.load.requestKind, DownloadListedScene);
     EXPECT_EQ(s.browser.requests.size(), 2u);
     s.Complete();
 
@@ -91,8 +92,8 @@ TEST(DownloadSlot, APendingTextServesAnyRequestWithoutATransfer)
 {
     Slot s;
     for (const char* text : {"orv", "json"}) {
-        s.player.pendingOrvText = std::string(text) == "orv" ? "a document" : "";
-        s.player.pendingJsonText = std::string(text) == "json" ? "{}" : "";
+        s.player.load.pendingOrvText = std::string(text) == "orv" ? "a document" : "";
+        s.player.load.pendingJsonText = std::string(text) == "json" ? "{}" : "";
         s.player.DownloadFile("http://example.test/room.kub", DownloadDocument);
         EXPECT_EQ(s.loader().state, CNetscapeHelperObject::kDone) << text;
         EXPECT_EQ(s.loader().url, "") << text;

@@ -44,82 +44,83 @@ struct SettingCase {
 const std::vector<SettingCase>& SettingCases()
 {
     static const std::vector<SettingCase> cases = {
-        {"uienable", "yes", FIELD(uienable), 0, "0"},
-        {"pickenable", "01", FIELD(pickenable), 0, "0"},
-        {"gravityenable", "TRUE", FIELD(gravityenable), 1, "1"},
-        {"cameracollisionenable", "on", FIELD(cameracollisionenable), 0, "0"},
-        {"openlinkinsamewindow", "1", FIELD(openlinkinsamewindow), 1, "1"},
-        {"headlight", "false", FIELD(headlight), 0, "0"},
-        {"walkthroughmode", "4", FIELD(walkthroughmode), 4, "4"},
-        {"navigationmode", " 3xyz", FIELD(navigationmode), 3, "3"},
-        {"speed", "2.5", FIELD(speed), 2.5, "2.500000"},
-        {"gravity", "-1.25", FIELD(gravity), -1.25, "-1.250000"},
-        {"renderinghint", "5", FIELD(renderinghint), 5, "5"},
-        {"translationmode", "2", FIELD(translationmode), 2, "2"},
-        {"boundingbox", "0", FIELD(boundingbox), 0, "0"},
-        {"limitmotion", "True", FIELD(limitmotion), 1, "1"},
-        {"putonfloor", "no", FIELD(putonfloor), 0, "0"},
-        {"floorspace", "12", FIELD(floorspace), 12, "12.000000"},
-        {"atelierunit", "0.5", FIELD(atelierunit), 0.5, "0.500000"},
-        {"mousemode", "1", FIELD(mousemode), 1, "1"},
-        {"hidebusymsg", "1", FIELD(hidebusymsg), 1, "1"},
-        {"edgedraw", "2", FIELD(edgedraw), 2, "2"},
-        {"edgecolor", "-16776961", FIELD(edgecolor), 0xFF0000FFu, "-16776961"},
-        {"guidemode", "3", FIELD(guidemode), 3, "3"},
-        {"gamepadmode", "1", FIELD(gamepadmode), 1, "1"},
-        {"debugattribute", "true", FIELD(debugattribute), 1, "1"},
-        {"optimize", "5", FIELD(optimize), 5, "5"},
-        {"madoriwidth", "640", FIELD(madoriwidth), 640, "640"},
-        {"madoriheight", "480", FIELD(madoriheight), 480, "480"},
-        {"madoriformat", "png", [](const CQenPlyr& p) { return std::string(p.madoriformat) == "png" ? 1.0 : 0.0; }, 1,
-         "png"},
-        {"fogrange", "250.5", FIELD(fogrange), 250.5, "250.500000"},
-        {"fogcolor", "255", FIELD(fogcolor), 255, "255"},
-        {"fogmode", "2", FIELD(fogmode), 2, "2"},
-        {"mirrorrange", "100", FIELD(mirrorrange), 100, "100.000000"},
-        {"mirrormode", "1", FIELD(mirrormode), 1, "1"},
-        {"shadowmode", "1", FIELD(shadowmode), 1, "1"},
-        {"stereoseparation", "6.5", FIELD(stereoseparation), 6.5, "6.500000"},
-        {"stereoconvergence", "400", FIELD(stereoconvergence), 400, "400.000000"},
-        {"stereomode", "3", FIELD(stereomode), 3, "3"},
-        {"inspectionmode", "1", FIELD(inspectionmode), 1, "1"},
-        {"useplayedanim", "1", FIELD(useplayedanim), 1, "1"},
-        {"floortex", "wood.jpg", [](const CQenPlyr& p) { return p.floortex == "wood.jpg" ? 1.0 : 0.0; }, 1, "wood.jpg"},
-        {"floorlig", "light.jpg", [](const CQenPlyr& p) { return p.floorlig == "light.jpg" ? 1.0 : 0.0; }, 1,
+        {"uienable", "yes", FIELD(nav.uienable), 0, "0"},
+        {"pickenable", "01", FIELD(nav.pickenable), 0, "0"},
+        {"gravityenable", "TRUE", FIELD(nav.gravityenable), 1, "1"},
+        {"cameracollisionenable", "on", FIELD(nav.cameracollisionenable), 0, "0"},
+        {"openlinkinsamewindow", "1", FIELD(nav.openlinkinsamewindow), 1, "1"},
+        {"headlight", "false", FIELD(nav.headlight), 0, "0"},
+        {"walkthroughmode", "4", FIELD(nav.walkthroughmode), 4, "4"},
+        {"navigationmode", " 3xyz", FIELD(nav.navigationmode), 3, "3"},
+        {"speed", "2.5", FIELD(nav.speed), 2.5, "2.500000"},
+        {"gravity", "-1.25", FIELD(nav.gravity), -1.25, "-1.250000"},
+        {"renderinghint", "5", FIELD(display.renderinghint), 5, "5"},
+        {"translationmode", "2", FIELD(editing.translationmode), 2, "2"},
+        {"boundingbox", "0", FIELD(overlay.boundingbox), 0, "0"},
+        {"limitmotion", "True", FIELD(nav.limitmotion), 1, "1"},
+        {"putonfloor", "no", FIELD(editing.putonfloor), 0, "0"},
+        {"floorspace", "12", FIELD(editing.floorspace), 12, "12.000000"},
+        {"atelierunit", "0.5", FIELD(editing.atelierunit), 0.5, "0.500000"},
+        {"mousemode", "1", FIELD(input.mousemode), 1, "1"},
+        {"hidebusymsg", "1", FIELD(load.hidebusymsg), 1, "1"},
+        {"edgedraw", "2", FIELD(display.edgedraw), 2, "2"},
+        {"edgecolor", "-16776961", FIELD(display.edgecolor), 0xFF0000FFu, "-16776961"},
+        {"guidemode", "3", FIELD(display.guidemode), 3, "3"},
+        {"gamepadmode", "1", FIELD(pad.gamepadmode), 1, "1"},
+        {"debugattribute", "true", FIELD(nav.debugattribute), 1, "1"},
+        {"optimize", "5", FIELD(display.optimize), 5, "5"},
+        {"madoriwidth", "640", FIELD(display.madoriwidth), 640, "640"},
+        {"madoriheight", "480", FIELD(display.madoriheight), 480, "480"},
+        {"madoriformat", "png",
+         [](const CQenPlyr& p) { return std::string(p.display.madoriformat) == "png" ? 1.0 : 0.0; }, 1, "png"},
+        {"fogrange", "250.5", FIELD(display.fogrange), 250.5, "250.500000"},
+        {"fogcolor", "255", FIELD(display.fogcolor), 255, "255"},
+        {"fogmode", "2", FIELD(display.fogmode), 2, "2"},
+        {"mirrorrange", "100", FIELD(display.mirrorrange), 100, "100.000000"},
+        {"mirrormode", "1", FIELD(display.mirrormode), 1, "1"},
+        {"shadowmode", "1", FIELD(display.shadowmode), 1, "1"},
+        {"stereoseparation", "6.5", FIELD(display.stereoseparation), 6.5, "6.500000"},
+        {"stereoconvergence", "400", FIELD(display.stereoconvergence), 400, "400.000000"},
+        {"stereomode", "3", FIELD(display.stereomode), 3, "3"},
+        {"inspectionmode", "1", FIELD(nav.inspectionmode), 1, "1"},
+        {"useplayedanim", "1", FIELD(anim.useplayedanim), 1, "1"},
+        {"floortex", "wood.jpg", [](const CQenPlyr& p) { return p.room.floortex == "wood.jpg" ? 1.0 : 0.0; }, 1,
+         "wood.jpg"},
+        {"floorlig", "light.jpg", [](const CQenPlyr& p) { return p.room.floorlig == "light.jpg" ? 1.0 : 0.0; }, 1,
          "light.jpg"},
-        {"floorref", "7", FIELD(floorref), 7, "7"},
-        {"clickmodechange", "1", FIELD(clickmodechange), 1, "1"},
-        {"extraui", "3", FIELD(extraui), 3, "3"},
-        {"readonlymode", "1", FIELD(readonlymode), 1, "1"},
-        {"orvversion", "2", FIELD(orvversion), 2, "2"},
-        {"groundgrid", "1", FIELD(groundgrid), 1, "1"},
-        {"savecamera", "1", FIELD(savecamera), 1, "1"},
-        {"selattr3d", "1", FIELD(selattr3d), 1, "1"},
-        {"moveobjonmouse3d", "1", FIELD(moveobjonmouse3d), 1, "1"},
-        {"moveabovefloor", "1", FIELD(moveabovefloor), 1, "1"},
-        {"showexchangeicon", "1", FIELD(showexchangeicon), 1, "1"},
-        {"groupingmode", "1", FIELD(groupingmode), 1, "1"},
-        {"usejoingesture", "0", FIELD(usejoingesture), 0, "0"},
-        {"hidecopyicon", "1", FIELD(hidecopyicon), 1, "1"},
-        {"stviewwlkscl", "2", FIELD(stviewwlkscl), 2, "2.000000"},
-        {"stviewmovscl", "3", FIELD(stviewmovscl), 3, "3.000000"},
-        {"stviewrotscl", "0.25", FIELD(stviewrotscl), 0.25, "0.250000"},
-        {"stviewrxmax", "45", FIELD(stviewrxmax), 45, "45.000000"},
-        {"stviewrxmin", "-45", FIELD(stviewrxmin), -45, "-45.000000"},
-        {"stviewrxlimit", "0", FIELD(stviewrxlimit), 0, "0"},
-        {"tatamisize", "1.76", FIELD(tatamisize), double(1.76f), "1.760000"},
-        {"urmode", "1", FIELD(urmode), 1, "1"},
-        {"initcamlatitude", "30", FIELD(initcamlatitude), 30, "30.000000"},
-        {"initcamlongitude", "-60", FIELD(initcamlongitude), -60, "-60.000000"},
-        {"initcamscale", "1.5", FIELD(initcamscale), 1.5, "1.500000"},
-        {"stviewwlktozoom", "1", FIELD(stviewwlktozoom), 1, "1"},
-        {"wallalpha", "1", FIELD(wallalpha), 1, "1.000000"},
-        {"hidewallmode", "0", FIELD(hidewallmode), 0, "0"},
-        {"flooralpha", "0.75", FIELD(flooralpha), 0.75, "0.750000"},
+        {"floorref", "7", FIELD(room.floorref), 7, "7"},
+        {"clickmodechange", "1", FIELD(editing.clickmodechange), 1, "1"},
+        {"extraui", "3", FIELD(overlay.extraui), 3, "3"},
+        {"readonlymode", "1", FIELD(editing.readonlymode), 1, "1"},
+        {"orvversion", "2", FIELD(docs.orvversion), 2, "2"},
+        {"groundgrid", "1", FIELD(display.groundgrid), 1, "1"},
+        {"savecamera", "1", FIELD(docs.savecamera), 1, "1"},
+        {"selattr3d", "1", FIELD(editing.selattr3d), 1, "1"},
+        {"moveobjonmouse3d", "1", FIELD(editing.moveobjonmouse3d), 1, "1"},
+        {"moveabovefloor", "1", FIELD(editing.moveabovefloor), 1, "1"},
+        {"showexchangeicon", "1", FIELD(overlay.showexchangeicon), 1, "1"},
+        {"groupingmode", "1", FIELD(edit.groupingmode), 1, "1"},
+        {"usejoingesture", "0", FIELD(editing.usejoingesture), 0, "0"},
+        {"hidecopyicon", "1", FIELD(overlay.hidecopyicon), 1, "1"},
+        {"stviewwlkscl", "2", FIELD(nav.stviewwlkscl), 2, "2.000000"},
+        {"stviewmovscl", "3", FIELD(nav.stviewmovscl), 3, "3.000000"},
+        {"stviewrotscl", "0.25", FIELD(nav.stviewrotscl), 0.25, "0.250000"},
+        {"stviewrxmax", "45", FIELD(nav.stviewrxmax), 45, "45.000000"},
+        {"stviewrxmin", "-45", FIELD(nav.stviewrxmin), -45, "-45.000000"},
+        {"stviewrxlimit", "0", FIELD(nav.stviewrxlimit), 0, "0"},
+        {"tatamisize", "1.76", FIELD(room.tatamisize), double(1.76f), "1.760000"},
+        {"urmode", "1", FIELD(edit.urmode), 1, "1"},
+        {"initcamlatitude", "30", FIELD(nav.initcamlatitude), 30, "30.000000"},
+        {"initcamlongitude", "-60", FIELD(nav.initcamlongitude), -60, "-60.000000"},
+        {"initcamscale", "1.5", FIELD(nav.initcamscale), 1.5, "1.500000"},
+        {"stviewwlktozoom", "1", FIELD(nav.stviewwlktozoom), 1, "1"},
+        {"wallalpha", "1", FIELD(display.wallalpha), 1, "1.000000"},
+        {"hidewallmode", "0", FIELD(display.hidewallmode), 0, "0"},
+        {"flooralpha", "0.75", FIELD(display.flooralpha), 0.75, "0.750000"},
         // Without extraui bit 4 the request is dropped; the key reads the view mode in use.
-        {"innerviewmode", "1", FIELD(innerviewmode), -1, "-1"},
-        {"useeasing", "1", FIELD(useeasing), 1, "1"},
-        {"showbackdrop", "0", FIELD(showbackdrop), 0, "0"},
+        {"innerviewmode", "1", FIELD(camera.innerviewmode), -1, "-1"},
+        {"useeasing", "1", FIELD(camera.useeasing), 1, "1"},
+        {"showbackdrop", "0", FIELD(display.showbackdrop), 0, "0"},
         // Panel settings count only with extraui bit 4; without it they read "0".
         {"showctrlthresh", "30", FIELD(controlPanel.showThreshold), 0, "0"},
         {"supportedviewmode", "3", FIELD(controlPanel.supportedViewModes), 7, "0"},
@@ -150,7 +151,7 @@ TEST(EmbedParameters, NewPlayerReadsItsDefaults)
     EXPECT_EQ(Get(p, "madoriformat"), "jpg");
     EXPECT_EQ(Get(p, "floortex"), "");
     p.SetProperty("onload", "init");
-    EXPECT_STREQ(p.handlerNames[evLoad], "init");
+    EXPECT_STREQ(p.host.handlerNames[evLoad], "init");
     EXPECT_EQ(Get(p, "onload"), "") << "handler keys are not readable";
     EXPECT_EQ(Get(p, "src"), "");
     EXPECT_EQ(Get(p, nullptr), "");
@@ -177,9 +178,9 @@ TEST(EmbedParameters, NullValueReadsAsEmpty)
     p.SetProperty("speed", nullptr);
     p.SetProperty("headlight", nullptr);
     p.SetProperty("onload", nullptr);
-    EXPECT_EQ(p.speed, 0.0f);
-    EXPECT_EQ(p.headlight, 0);
-    EXPECT_STREQ(p.handlerNames[evLoad], "");
+    EXPECT_EQ(p.nav.speed, 0.0f);
+    EXPECT_EQ(p.nav.headlight, 0);
+    EXPECT_STREQ(p.host.handlerNames[evLoad], "");
 }
 
 TEST(EmbedParameters, TextsAreBoundedToTheirSlots)
@@ -195,12 +196,13 @@ TEST(EmbedParameters, TextsAreBoundedToTheirSlots)
     const std::string long300 = std::string(250, 'a') + "bcdefghij" + std::string(41, 'k');
     const Case cases[] = {
         {"handler of 31 characters is kept whole", "onclick", name31,
-         [](const CQenPlyr& p) { return std::string(p.handlerNames[evClick]); }, name31},
+         [](const CQenPlyr& p) { return std::string(p.host.handlerNames[evClick]); }, name31},
         {"handler of 40 characters is cut to 31", "oncameramove", name31 + "XYZxyzXYZ",
-         [](const CQenPlyr& p) { return std::string(p.handlerNames[evCameraMove]); }, name31},
+         [](const CQenPlyr& p) { return std::string(p.host.handlerNames[evCameraMove]); }, name31},
         {"format of 9 characters is cut to 7", "madoriformat", "jpeg2000x",
-         [](const CQenPlyr& p) { return std::string(p.madoriformat); }, "jpeg200"},
-        {"floor texture of any length", "floortex", long300, [](const CQenPlyr& p) { return p.floortex; }, long300},
+         [](const CQenPlyr& p) { return std::string(p.display.madoriformat); }, "jpeg200"},
+        {"floor texture of any length", "floortex", long300, [](const CQenPlyr& p) { return p.room.floortex; },
+         long300},
     };
     for (const Case& c : cases) {
         TestPlayer p;
@@ -243,7 +245,7 @@ TEST(EmbedParameters, FloatSettingsRoundAtTheTopOfTheRange)
     for (const Case& c : cases) {
         TestPlayer p;
         p.SetProperty("speed", c.value);
-        EXPECT_EQ(p.speed, c.expected) << c.name;
+        EXPECT_EQ(p.nav.speed, c.expected) << c.name;
     }
     TestPlayer p;
     p.SetProperty("fogrange", "3.40282347e+38");
@@ -276,36 +278,36 @@ TEST(EmbedParameters, ExtraUIAndReadOnlyModeEffects)
          nullptr,
          {{"extraui", "36"}},
          [](const TestPlayer& p, const char* name) {
-             EXPECT_EQ(p.orvversion, 1) << name;
-             EXPECT_EQ(p.innerviewmode, 0) << name;
+             EXPECT_EQ(p.docs.orvversion, 1) << name;
+             EXPECT_EQ(p.camera.innerviewmode, 0) << name;
          }},
         {"extraui 4 keeps a set orvversion and the view request",
          nullptr,
          {{"orvversion", "3"}, {"extraui", "4"}},
          [](const TestPlayer& p, const char* name) {
-             EXPECT_EQ(p.orvversion, 3) << name;
-             EXPECT_EQ(p.innerviewmode, -1) << name;
+             EXPECT_EQ(p.docs.orvversion, 3) << name;
+             EXPECT_EQ(p.camera.innerviewmode, -1) << name;
          }},
         {"extraui 32 without bit 4 only stores",
          nullptr,
          {{"extraui", "32"}},
          [](const TestPlayer& p, const char* name) {
-             EXPECT_EQ(p.extraui, 32) << name;
-             EXPECT_EQ(p.orvversion, 0) << name;
-             EXPECT_EQ(p.innerviewmode, -1) << name;
+             EXPECT_EQ(p.overlay.extraui, 32) << name;
+             EXPECT_EQ(p.docs.orvversion, 0) << name;
+             EXPECT_EQ(p.camera.innerviewmode, -1) << name;
          }},
         {"readonlymode 2 gives 3",
          nullptr,
          {{"readonlymode", "2"}},
-         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.readonlymode, 3) << name; }},
+         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.editing.readonlymode, 3) << name; }},
         {"readonlymode 1 stays 1",
          nullptr,
          {{"readonlymode", "1"}},
-         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.readonlymode, 1) << name; }},
+         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.editing.readonlymode, 1) << name; }},
         {"readonlymode 0 stays 0",
          nullptr,
          {{"readonlymode", "0"}},
-         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.readonlymode, 0) << name; }},
+         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.editing.readonlymode, 0) << name; }},
         {"readonlymode 12 gives 13",
          nullptr,
          {{"readonlymode", "12"}},
@@ -321,14 +323,15 @@ TEST(EmbedParameters, ExtraUIAndReadOnlyModeEffects)
         {"initial camera keys mark the initial camera",
          nullptr,
          {{"initcamscale", "2"}},
-         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.initCamSet, 1) << name; }},
+         [](const TestPlayer& p, const char* name) { EXPECT_EQ(p.nav.initCamSet, 1) << name; }},
     });
 }
 
 TEST(EmbedParameters, WallAlphaAddsTheTranslucencyHint)
 {
     const auto hint = [](uint32_t expected) {
-        return [expected](const TestPlayer& p, const char* name) { EXPECT_EQ(p.renderinghint, expected) << name; };
+        return
+            [expected](const TestPlayer& p, const char* name) { EXPECT_EQ(p.display.renderinghint, expected) << name; };
     };
     RunEffectCases({
         {"wallalpha 0.5", nullptr, {{"wallalpha", "0.5"}}, hint(0x10)},
@@ -360,36 +363,36 @@ TEST(EmbedParameters, GroupingHideWallAndBackdropEffects)
          {{"groupingmode", "0"}},
          [](const TestPlayer& p, const char* name) {
              EXPECT_EQ(p.CallsOf("Fire_OnGroupingModeEnd").size(), 1u) << name;
-             EXPECT_EQ(p.redrawRequest, 1) << name;
+             EXPECT_EQ(p.draw.redrawRequest, 1) << name;
          }},
         {"groupingmode 1 ends a running measure",
-         [](TestPlayer& p) { p.measuring = 1; },
+         [](TestPlayer& p) { p.edit.measuring = 1; },
          {{"groupingmode", "1"}},
          [](const TestPlayer& p, const char* name) {
-             EXPECT_EQ(p.measuring, 0) << name;
+             EXPECT_EQ(p.edit.measuring, 0) << name;
              EXPECT_TRUE(p.CallsOf("Fire_OnGroupingModeEnd").empty()) << name;
-             EXPECT_EQ(p.redrawRequest, 1) << name;
+             EXPECT_EQ(p.draw.redrawRequest, 1) << name;
          }},
         {"hidewallmode 0 before any file only stores",
          nullptr,
          {{"hidewallmode", "0"}},
          [](const TestPlayer& p, const char* name) {
-             EXPECT_EQ(p.hidewallmode, 0) << name;
-             EXPECT_EQ(p.redrawRequest, 0) << name;
+             EXPECT_EQ(p.display.hidewallmode, 0) << name;
+             EXPECT_EQ(p.draw.redrawRequest, 0) << name;
          }},
         {"hidewallmode 0 with a file loaded redraws",
-         [](TestPlayer& p) { p.files.emplace_back(); },
+         [](TestPlayer& p) { p.scene.files.emplace_back(); },
          {{"hidewallmode", "0"}},
          [](const TestPlayer& p, const char* name) {
-             EXPECT_EQ(p.hidewallmode, 0) << name;
-             EXPECT_EQ(p.redrawRequest, 1) << name;
+             EXPECT_EQ(p.display.hidewallmode, 0) << name;
+             EXPECT_EQ(p.draw.redrawRequest, 1) << name;
          }},
         {"showbackdrop redraws",
          nullptr,
          {{"showbackdrop", "0"}},
          [](const TestPlayer& p, const char* name) {
-             EXPECT_EQ(p.showbackdrop, 0) << name;
-             EXPECT_EQ(p.redrawRequest, 1) << name;
+             EXPECT_EQ(p.display.showbackdrop, 0) << name;
+             EXPECT_EQ(p.draw.redrawRequest, 1) << name;
          }},
     });
 }
@@ -397,7 +400,8 @@ TEST(EmbedParameters, GroupingHideWallAndBackdropEffects)
 TEST(EmbedParameters, ViewModeAndPanelSettingsFollowTheControlPanel)
 {
     const auto inner = [](int expected) {
-        return [expected](const TestPlayer& p, const char* name) { EXPECT_EQ(p.innerviewmode, expected) << name; };
+        return
+            [expected](const TestPlayer& p, const char* name) { EXPECT_EQ(p.camera.innerviewmode, expected) << name; };
     };
     RunEffectCases({
         {"innerviewmode without extraui bit 4 changes nothing", nullptr, {{"innerviewmode", "1"}}, inner(-1)},
@@ -421,7 +425,7 @@ TEST(EmbedParameters, ViewModeAndPanelSettingsFollowTheControlPanel)
              EXPECT_EQ(Get(p, "supportedviewmode"), "5") << name;
          }},
         {"innerviewmode reads the view mode in use",
-         [](TestPlayer& p) { p.viewMode = 2; },
+         [](TestPlayer& p) { p.view.viewMode = 2; },
          {{"extraui", "4"}, {"innerviewmode", "1"}},
          [](const TestPlayer& p, const char* name) { EXPECT_EQ(Get(p, "innerviewmode"), "2") << name; }},
     });

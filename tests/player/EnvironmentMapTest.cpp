@@ -36,17 +36,17 @@ TEST(EnvironmentMap, EmptyOrFullNamesGiveTheBuiltInMap)
     };
     for (const Case& c : cases) {
         TestPlayer p;
-        p.sceneDirectory = "/tmp/scene";
+        p.load.sceneDirectory = "/tmp/scene";
         p.LoadEnvironmentMap(c.isNull ? nullptr : c.text.c_str());
-        ASSERT_NE(p.envTexture, nullptr) << c.name;
+        ASSERT_NE(p.sceneDraw.envTexture, nullptr) << c.name;
         if (!c.title) {
-            EXPECT_EQ(p.envTexture->builtinId, BuiltinBumpRef) << c.name;
-            EXPECT_EQ(p.envTexture, p.textures.Add(BuiltinBumpRef)) << c.name;
+            EXPECT_EQ(p.sceneDraw.envTexture->builtinId, BuiltinBumpRef) << c.name;
+            EXPECT_EQ(p.sceneDraw.envTexture, p.textures.Add(BuiltinBumpRef)) << c.name;
         } else {
-            EXPECT_EQ(p.envTexture->builtinId, 0) << c.name;
-            EXPECT_FALSE(p.envTexture->panelImage) << c.name;
+            EXPECT_EQ(p.sceneDraw.envTexture->builtinId, 0) << c.name;
+            EXPECT_FALSE(p.sceneDraw.envTexture->panelImage) << c.name;
             if (*c.title) {
-                EXPECT_EQ(p.envTexture->title, c.title) << c.name;
+                EXPECT_EQ(p.sceneDraw.envTexture->title, c.title) << c.name;
             }
         }
     }
@@ -57,21 +57,21 @@ TEST(EnvironmentMap, RegistersTheBuiltInAndHandleTextures)
     TestPlayer p;
     p.renderer = new FakeThreeDLib;
     p.LoadEnvironmentMap("");
-    EXPECT_EQ(p.particleTexture, p.textures.Add(BuiltinParticle));
-    EXPECT_EQ(p.defaultGuideImage, p.textures.Add(BuiltinGuide));
-    EXPECT_EQ(p.guideImage, p.defaultGuideImage);
-    ASSERT_NE(p.controllerTextures[0], nullptr);
-    EXPECT_EQ(p.controllerTextures[0]->builtinId, BuiltinDropArrow);
-    EXPECT_TRUE(p.controllerTextures[0]->stopped) << "the handle drawing plays it";
+    EXPECT_EQ(p.sceneDraw.particleTexture, p.textures.Add(BuiltinParticle));
+    EXPECT_EQ(p.sceneDraw.defaultGuideImage, p.textures.Add(BuiltinGuide));
+    EXPECT_EQ(p.sceneDraw.guideImage, p.sceneDraw.defaultGuideImage);
+    ASSERT_NE(p.sceneDraw.controllerTextures[0], nullptr);
+    EXPECT_EQ(p.sceneDraw.controllerTextures[0]->builtinId, BuiltinDropArrow);
+    EXPECT_TRUE(p.sceneDraw.controllerTextures[0]->stopped) << "the handle drawing plays it";
     const char* panelImages[] = {"rotate.png",     "gear.png",     "copy.png",    "delete.png",
                                  "horizontal.png", "vertical.png", "exchange.png"};
     for (int i = 0; i < 7; ++i) {
-        ASSERT_NE(p.controllerTextures[i + 1], nullptr);
-        EXPECT_EQ(p.controllerTextures[i + 1], p.textures.FindTitle(panelImages[i], true)) << panelImages[i];
+        ASSERT_NE(p.sceneDraw.controllerTextures[i + 1], nullptr);
+        EXPECT_EQ(p.sceneDraw.controllerTextures[i + 1], p.textures.FindTitle(panelImages[i], true)) << panelImages[i];
     }
-    EXPECT_EQ(p.camIconTexture, p.textures.FindTitle("camicon.png", true));
-    EXPECT_EQ(p.anchorTexture, p.textures.FindTitle("anchor.png", true));
-    EXPECT_EQ(p.normalizeCubeMap, nullptr) << "no bump mapping, no cube map";
+    EXPECT_EQ(p.sceneDraw.camIconTexture, p.textures.FindTitle("camicon.png", true));
+    EXPECT_EQ(p.sceneDraw.anchorTexture, p.textures.FindTitle("anchor.png", true));
+    EXPECT_EQ(p.sceneDraw.normalizeCubeMap, nullptr) << "no bump mapping, no cube map";
     auto* renderer = static_cast<FakeThreeDLib*>(p.renderer);
     EXPECT_TRUE(renderer->CallsOf("normalizemap").empty());
 
@@ -87,8 +87,8 @@ TEST(EnvironmentMap, BumpMappingGetsTheNormalisationCubeMap)
     auto* renderer = new BumpRenderer;
     p.renderer = renderer;
     p.LoadEnvironmentMap("");
-    ASSERT_NE(p.normalizeCubeMap, nullptr);
-    EXPECT_EQ(p.normalizeCubeMap->builtinId, BuiltinNormalizeMap);
+    ASSERT_NE(p.sceneDraw.normalizeCubeMap, nullptr);
+    EXPECT_EQ(p.sceneDraw.normalizeCubeMap->builtinId, BuiltinNormalizeMap);
     EXPECT_EQ(renderer->CallsOf("normalizemap"), (std::vector<std::string>{"normalizemap(0)"}));
 }
 
@@ -115,15 +115,15 @@ TEST(EnvironmentMap, ExtraUiSetsUpThePanelAndUndo)
     };
     for (const Case& c : cases) {
         TestPlayer p;
-        p.extraui = c.extraui;
-        p.orvversion = 3;
-        p.cameraMode = p.topView = c.planView ? 1 : 0;
+        p.overlay.extraui = c.extraui;
+        p.docs.orvversion = 3;
+        p.camera.cameraMode = p.camera.topView = c.planView ? 1 : 0;
         p.LoadEnvironmentMap("");
         EXPECT_EQ(p.controlPanel.version, c.panel ? 3 : -1) << c.name;
         EXPECT_EQ(p.controlPanel.useOverview, c.overview) << c.name;
         EXPECT_EQ(p.controlPanel.viewMask, c.viewMask) << c.name;
         EXPECT_EQ(p.controlPanel.useBackdropUI, c.backdropUI) << c.name;
-        EXPECT_EQ(p.backdropToggle, c.backdropUI ? 1 : -1) << c.name;
+        EXPECT_EQ(p.display.backdropToggle, c.backdropUI ? 1 : -1) << c.name;
         EXPECT_EQ(p.controlPanel.useUndoRedo, c.undo) << c.name;
         EXPECT_EQ(p.operations.enabled, c.undo) << c.name;
     }
@@ -134,15 +134,15 @@ TEST(EnvironmentMap, UndoAvailabilityFollowsTheStacks)
     TestPlayer p;
     p.operations.undoStack.push_back(new kubOperation);
     EXPECT_EQ(p.operations.isenable(), 0) << "disabled";
-    p.extraui = 4 | 16;
-    p.backdropToggle = 0; // an explicit state is kept
+    p.overlay.extraui = 4 | 16;
+    p.display.backdropToggle = 0; // an explicit state is kept
     p.LoadEnvironmentMap("");
     EXPECT_EQ(p.operations.isenable(), 1);
     p.operations.redoStack.push_back(new kubOperation);
     EXPECT_EQ(p.operations.isenable(), 3);
     p.operations.resetundo();
     EXPECT_EQ(p.operations.isenable() & 1, 0);
-    EXPECT_EQ(p.backdropToggle, 0);
+    EXPECT_EQ(p.display.backdropToggle, 0);
 }
 
 TEST(EnvironmentMap, SplashHandsTheBuiltInImageToTheRenderer)

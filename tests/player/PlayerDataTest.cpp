@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "NetscapeHelperObject.h"
 #include "TestPlayer.h"
 
 namespace
@@ -24,181 +25,181 @@ TEST(PlayerDefaults, NumbersMatchTheTable)
 {
     TestPlayer p;
     const NumberCase cases[] = {
-        {"isOpera", double(p.isOpera), 0},
-        {"isChrome", double(p.isChrome), 0},
-        {"initialized", double(p.initialized), 0},
-        {"fullScreen", double(p.fullScreen), 0},
-        {"uienable", double(p.uienable), 1},
-        {"pickenable", double(p.pickenable), 1},
-        {"gravityenable", double(p.gravityenable), 0},
-        {"cameracollisionenable", double(p.cameracollisionenable), 1},
-        {"headlight", double(p.headlight), 1},
-        {"openlinkinsamewindow", double(p.openlinkinsamewindow), 0},
-        {"paused", double(p.paused), 0},
-        {"gravity", double(p.gravity), 9.8},
-        {"speed", double(p.speed), 1.0},
-        {"navigationmode", double(p.navigationmode), 0},
-        {"walkthroughmode", double(p.walkthroughmode), 0},
-        {"projectionAngle", double(p.projectionAngle), 63.43},
-        {"projectionDistance", double(p.projectionDistance), 1.0},
-        {"antiAliasing", double(p.antiAliasing), 4},
-        {"envMapping", double(p.envMapping), 1},
-        {"pitchButton", double(p.pitchButton), 0},
-        {"moveButton", double(p.moveButton), 0},
-        {"stripButton4", double(p.stripButton4), 1},
-        {"bankButton", double(p.bankButton), 0},
-        {"urmode", double(p.urmode), 0},
-        {"savecamera", double(p.savecamera), 0},
-        {"innerviewmode", double(p.innerviewmode), -1},
-        {"viewMode", double(p.viewMode), -1},
-        {"useeasing", double(p.useeasing), 0},
-        {"unitScale", double(p.unitScale), 1.0},
-        {"inspectionmode", double(p.inspectionmode), 0},
-        {"useplayedanim", double(p.useplayedanim), 0},
-        {"hidebusymsg", double(p.hidebusymsg), 0},
-        {"mousemode", double(p.mousemode), 0},
-        {"gamepadmode", double(p.gamepadmode), 0},
-        {"translationmode", double(p.translationmode), 0},
-        {"prevTranslationMode", double(p.prevTranslationMode), 0},
-        {"cameraMode", double(p.cameraMode), 0},
-        {"topView", double(p.topView), 0},
-        {"cameraHeight", double(p.cameraHeight), 100},
-        {"zoom", double(p.zoom), 1.0},
-        {"topZoom", double(p.topZoom), 1.0},
-        {"limitmotion", double(p.limitmotion), 0},
-        {"stviewwlkscl", double(p.stviewwlkscl), 1.0},
-        {"stviewmovscl", double(p.stviewmovscl), 1.0},
-        {"stviewrotscl", double(p.stviewrotscl), 1.0},
-        {"stviewrxmax", double(p.stviewrxmax), 89},
-        {"stviewrxmin", double(p.stviewrxmin), -89},
-        {"stviewrxlimit", double(p.stviewrxlimit), 1},
-        {"stviewwlktozoom", double(p.stviewwlktozoom), 0},
-        {"initCamSet", double(p.initCamSet), 0},
-        {"initcamlatitude", double(p.initcamlatitude), 0},
-        {"initcamlongitude", double(p.initcamlongitude), 0},
-        {"initcamscale", double(p.initcamscale), 1.0},
-        {"orbitDistance", double(p.orbitDistance), 0},
-        {"homeOrbitDistance", double(p.homeOrbitDistance), 0},
-        {"walkStep", double(p.walkStep), -1},
-        {"groupCount", double(p.groupCount), 0},
-        {"mergedCount", double(p.mergedCount), 0},
-        {"currentFileId", double(p.currentFileId), 0},
-        {"autoPlayGroup", double(p.autoPlayGroup), -1},
-        {"sceneLoaded", double(p.sceneLoaded), 0},
-        {"sceneAppended", double(p.sceneAppended), 0},
-        {"localLoad", double(p.localLoad), 1},
-        {"retryCount", double(p.retryCount), 0},
-        {"onLoadPending", double(p.onLoadPending), 0},
-        {"reloadPending", double(p.reloadPending), 0},
-        {"addingObject", double(p.addingObject), 0},
-        {"addingWithPlacement", double(p.addingWithPlacement), 0},
-        {"addAtCamera", double(p.addAtCamera), 0},
-        {"copying", double(p.copying), 0},
-        {"orvversion", double(p.orvversion), 0},
-        {"orvMinor", double(p.orvMinor), 0},
-        {"madoriConverted", double(p.madoriConverted), 0},
-        {"leftDown", double(p.leftDown), 0},
-        {"rightDown", double(p.rightDown), 0},
-        {"pressTime", double(p.pressTime), 0},
-        {"wheelTicks", double(p.wheelTicks), 0},
-        {"measuring", double(p.measuring), 0},
-        {"groupingmode", double(p.groupingmode), 0},
-        {"usejoingesture", double(p.usejoingesture), 1},
-        {"hidecopyicon", double(p.hidecopyicon), 0},
-        {"readonlymode", double(p.readonlymode), -1},
-        {"extraui", double(p.extraui), 0},
-        {"clickmodechange", double(p.clickmodechange), 0},
-        {"showexchangeicon", double(p.showexchangeicon), 0},
-        {"selattr3d", double(p.selattr3d), 0},
-        {"moveobjonmouse3d", double(p.moveobjonmouse3d), 0},
-        {"moveabovefloor", double(p.moveabovefloor), 0},
-        {"putonfloor", double(p.putonfloor), 1},
-        {"boundingbox", double(p.boundingbox), 1},
-        {"floorspace", double(p.floorspace), -1.0},
-        {"atelierunit", double(p.atelierunit), 0.01},
-        {"moveAxis", double(p.moveAxis), 5},
-        {"rotationAxis", double(p.rotationAxis), 2},
-        {"rotationIncrement", double(p.rotationIncrement), 1.0},
-        {"batchUpdate", double(p.batchUpdate), 0},
-        {"blinkCounter", double(p.blinkCounter), -1},
-        {"gamepad", double(p.gamepad), 0},
-        {"eventBanner", double(p.eventBanner), -1},
-        {"swapLStickButton", double(p.swapLStickButton), 0},
-        {"ffbEnable", double(p.ffbEnable), 0},
-        {"hotKeyGroup", double(p.hotKeyGroup), -1},
-        {"argofonclick", double(p.argofonclick), 0},
-        {"renderinghint", double(p.renderinghint), 0},
-        {"redrawRequest", double(p.redrawRequest), 0},
-        {"lightCount", double(p.lightCount), 0},
-        {"bkColor", double(p.bkColor), 0},
-        {"fileBkColor", double(p.fileBkColor), 0},
-        {"gridShown", double(p.gridShown), 0},
-        {"gridSpacing", double(p.gridSpacing), 20},
-        {"gridBaseSpacing", double(p.gridBaseSpacing), 20},
-        {"gridLineWidth", double(p.gridLineWidth), 0.1},
-        {"gridColor", double(p.gridColor), double(0xFFF2F2F2u)},
-        {"guidemode", double(p.guidemode), 0},
-        {"showbackdrop", double(p.showbackdrop), 1},
-        {"flooralpha", double(p.flooralpha), 0.5},
-        {"wallalpha", double(p.wallalpha), 1.0},
-        {"hidewallmode", double(p.hidewallmode), 1},
-        {"groundgrid", double(p.groundgrid), 0},
-        {"floorref", double(p.floorref), 5},
-        {"edgedraw", double(p.edgedraw), 0},
-        {"edgecolor", double(p.edgecolor), double(0xFF000000u)},
-        {"debugattribute", double(p.debugattribute), 0},
-        {"optimize", double(p.optimize), 4},
-        {"fogrange", double(p.fogrange), 1000},
-        {"fogcolor", double(p.fogcolor), double(0xFFFFFFu)},
-        {"fogmode", double(p.fogmode), 0},
-        {"mirrorrange", double(p.mirrorrange), 600},
-        {"mirrormode", double(p.mirrormode), 0},
-        {"shadowmode", double(p.shadowmode), 0},
-        {"stereoseparation", double(p.stereoseparation), 7.0},
-        {"stereoconvergence", double(p.stereoconvergence), 500},
-        {"stereomode", double(p.stereomode), 0},
-        {"quadBuffer", double(p.quadBuffer), 0},
-        {"mipmap", double(p.mipmap), 0},
-        {"useRay", double(p.useRay), 1},
-        {"madoriwidth", double(p.madoriwidth), 0},
-        {"madoriheight", double(p.madoriheight), 0},
-        {"tatamisize", double(p.tatamisize), 1.82},
-        {"roomHeight", double(p.roomHeight), 240},
-        {"roomCameraRot", double(p.roomCameraRot), 0},
-        {"tatamiCount", double(p.tatamiCount), 0},
-        {"tatamiDivisions", double(p.tatamiDivisions), 10},
-        {"attachWall", double(p.attachWall), 0},
-        {"sortBufferSize", double(p.sortBufferSize), 0},
-        {"showOverviewAxis", double(p.showOverviewAxis), 0},
-        {"aaPass", double(p.aaPass), 1},
-        {"envMapPass", double(p.envMapPass), 0},
-        {"translucencyPass", double(p.translucencyPass), 0},
-        {"drawPass", double(p.drawPass), 0},
-        {"mirrorPass", double(p.mirrorPass), 0},
-        {"layoutPass", double(p.layoutPass), 0},
-        {"dragging", double(p.dragging), 0},
-        {"dragScale", double(p.dragScale), 1.0},
-        {"guideShown", double(p.guideShown), 0},
-        {"backdropAngle", double(p.backdropAngle), 0},
-        {"backdropToggle", double(p.backdropToggle), -1},
-        {"dragWall", double(p.dragWall), -1},
-        {"objectAlpha", double(p.objectAlpha), 1.0},
-        {"floorOffset", double(p.floorOffset), 4.65},
-        {"frameTime", double(p.frameTime), 0},
-        {"doubleClicked", double(p.doubleClicked), 0},
-        {"gamepadState", double(p.gamepadState), 0},
-        {"animLength", double(p.animLength), 0},
-        {"animProgress", double(p.animProgress), 0},
-        {"printForm.resolution", double(p.printForm.resolution), 96},
-        {"printForm.argument", double(p.printForm.argument), 0},
-        {"placementWall", double(p.placementWall), -1},
-        {"placementGroup", double(p.placementGroup), -1},
-        {"placementReplaceMode", double(p.placementReplaceMode), 0},
-        {"nextOrvId", double(p.nextOrvId), 0},
-        {"undoableAdd", double(p.undoableAdd), 0},
-        {"orvMerge", double(p.orvMerge), 0},
-        {"hoverRequest", double(p.hoverRequest), 0},
-        {"padMoved", double(p.padMoved), 0},
+        {"isOpera", double(p.host.isOpera), 0},
+        {"isChrome", double(p.host.isChrome), 0},
+        {"initialized", double(p.host.initialized), 0},
+        {"fullScreen", double(p.host.fullScreen), 0},
+        {"uienable", double(p.nav.uienable), 1},
+        {"pickenable", double(p.nav.pickenable), 1},
+        {"gravityenable", double(p.nav.gravityenable), 0},
+        {"cameracollisionenable", double(p.nav.cameracollisionenable), 1},
+        {"headlight", double(p.nav.headlight), 1},
+        {"openlinkinsamewindow", double(p.nav.openlinkinsamewindow), 0},
+        {"paused", double(p.anim.paused), 0},
+        {"gravity", double(p.nav.gravity), 9.8},
+        {"speed", double(p.nav.speed), 1.0},
+        {"navigationmode", double(p.nav.navigationmode), 0},
+        {"walkthroughmode", double(p.nav.walkthroughmode), 0},
+        {"projectionAngle", double(p.nav.projectionAngle), 63.43},
+        {"projectionDistance", double(p.nav.projectionDistance), 1.0},
+        {"antiAliasing", double(p.display.antiAliasing), 4},
+        {"envMapping", double(p.display.envMapping), 1},
+        {"pitchButton", double(p.nav.pitchButton), 0},
+        {"moveButton", double(p.nav.moveButton), 0},
+        {"stripButton4", double(p.nav.stripButton4), 1},
+        {"bankButton", double(p.nav.bankButton), 0},
+        {"urmode", double(p.edit.urmode), 0},
+        {"savecamera", double(p.docs.savecamera), 0},
+        {"innerviewmode", double(p.camera.innerviewmode), -1},
+        {"viewMode", double(p.view.viewMode), -1},
+        {"useeasing", double(p.camera.useeasing), 0},
+        {"unitScale", double(p.scene.unitScale), 1.0},
+        {"inspectionmode", double(p.nav.inspectionmode), 0},
+        {"useplayedanim", double(p.anim.useplayedanim), 0},
+        {"hidebusymsg", double(p.load.hidebusymsg), 0},
+        {"mousemode", double(p.input.mousemode), 0},
+        {"gamepadmode", double(p.pad.gamepadmode), 0},
+        {"translationmode", double(p.editing.translationmode), 0},
+        {"prevTranslationMode", double(p.editing.prevTranslationMode), 0},
+        {"cameraMode", double(p.camera.cameraMode), 0},
+        {"topView", double(p.camera.topView), 0},
+        {"cameraHeight", double(p.camera.cameraHeight), 100},
+        {"zoom", double(p.view.zoom), 1.0},
+        {"topZoom", double(p.view.topZoom), 1.0},
+        {"limitmotion", double(p.nav.limitmotion), 0},
+        {"stviewwlkscl", double(p.nav.stviewwlkscl), 1.0},
+        {"stviewmovscl", double(p.nav.stviewmovscl), 1.0},
+        {"stviewrotscl", double(p.nav.stviewrotscl), 1.0},
+        {"stviewrxmax", double(p.nav.stviewrxmax), 89},
+        {"stviewrxmin", double(p.nav.stviewrxmin), -89},
+        {"stviewrxlimit", double(p.nav.stviewrxlimit), 1},
+        {"stviewwlktozoom", double(p.nav.stviewwlktozoom), 0},
+        {"initCamSet", double(p.nav.initCamSet), 0},
+        {"initcamlatitude", double(p.nav.initcamlatitude), 0},
+        {"initcamlongitude", double(p.nav.initcamlongitude), 0},
+        {"initcamscale", double(p.nav.initcamscale), 1.0},
+        {"orbitDistance", double(p.view.orbitDistance), 0},
+        {"homeOrbitDistance", double(p.view.homeOrbitDistance), 0},
+        {"walkStep", double(p.camera.walkStep), -1},
+        {"groupCount", double(p.records.groupCount), 0},
+        {"mergedCount", double(p.records.mergedCount), 0},
+        {"currentFileId", double(p.scene.currentFileId), 0},
+        {"autoPlayGroup", double(p.load.autoPlayGroup), -1},
+        {"sceneLoaded", double(p.scene.sceneLoaded), 0},
+        {"sceneAppended", double(p.load.sceneAppended), 0},
+        {"localLoad", double(p.load.localLoad), 1},
+        {"retryCount", double(p.scene.retryCount), 0},
+        {"onLoadPending", double(p.scene.onLoadPending), 0},
+        {"reloadPending", double(p.load.reloadPending), 0},
+        {"addingObject", double(p.edit.addingObject), 0},
+        {"addingWithPlacement", double(p.load.addingWithPlacement), 0},
+        {"addAtCamera", double(p.placement.addAtCamera), 0},
+        {"copying", double(p.editing.copying), 0},
+        {"orvversion", double(p.docs.orvversion), 0},
+        {"orvMinor", double(p.records.orvMinor), 0},
+        {"madoriConverted", double(p.plan.madoriConverted), 0},
+        {"leftDown", double(p.input.leftDown), 0},
+        {"rightDown", double(p.input.rightDown), 0},
+        {"pressTime", double(p.input.pressTime), 0},
+        {"wheelTicks", double(p.input.wheelTicks), 0},
+        {"measuring", double(p.edit.measuring), 0},
+        {"groupingmode", double(p.edit.groupingmode), 0},
+        {"usejoingesture", double(p.editing.usejoingesture), 1},
+        {"hidecopyicon", double(p.overlay.hidecopyicon), 0},
+        {"readonlymode", double(p.editing.readonlymode), -1},
+        {"extraui", double(p.overlay.extraui), 0},
+        {"clickmodechange", double(p.editing.clickmodechange), 0},
+        {"showexchangeicon", double(p.overlay.showexchangeicon), 0},
+        {"selattr3d", double(p.editing.selattr3d), 0},
+        {"moveobjonmouse3d", double(p.editing.moveobjonmouse3d), 0},
+        {"moveabovefloor", double(p.editing.moveabovefloor), 0},
+        {"putonfloor", double(p.editing.putonfloor), 1},
+        {"boundingbox", double(p.overlay.boundingbox), 1},
+        {"floorspace", double(p.editing.floorspace), -1.0},
+        {"atelierunit", double(p.editing.atelierunit), 0.01},
+        {"moveAxis", double(p.editing.moveAxis), 5},
+        {"rotationAxis", double(p.editing.rotationAxis), 2},
+        {"rotationIncrement", double(p.editing.rotationIncrement), 1.0},
+        {"batchUpdate", double(p.edit.batchUpdate), 0},
+        {"blinkCounter", double(p.overlay.blinkCounter), -1},
+        {"gamepad", double(p.pad.gamepad), 0},
+        {"eventBanner", double(p.overlay.eventBanner), -1},
+        {"swapLStickButton", double(p.pad.swapLStickButton), 0},
+        {"ffbEnable", double(p.pad.ffbEnable), 0},
+        {"hotKeyGroup", double(p.anim.hotKeyGroup), -1},
+        {"argofonclick", double(p.host.argofonclick), 0},
+        {"renderinghint", double(p.display.renderinghint), 0},
+        {"redrawRequest", double(p.draw.redrawRequest), 0},
+        {"lightCount", double(p.sceneDraw.lightCount), 0},
+        {"bkColor", double(p.display.bkColor), 0},
+        {"fileBkColor", double(p.display.fileBkColor), 0},
+        {"gridShown", double(p.display.gridShown), 0},
+        {"gridSpacing", double(p.display.gridSpacing), 20},
+        {"gridBaseSpacing", double(p.display.gridBaseSpacing), 20},
+        {"gridLineWidth", double(p.display.gridLineWidth), 0.1},
+        {"gridColor", double(p.display.gridColor), double(0xFFF2F2F2u)},
+        {"guidemode", double(p.display.guidemode), 0},
+        {"showbackdrop", double(p.display.showbackdrop), 1},
+        {"flooralpha", double(p.display.flooralpha), 0.5},
+        {"wallalpha", double(p.display.wallalpha), 1.0},
+        {"hidewallmode", double(p.display.hidewallmode), 1},
+        {"groundgrid", double(p.display.groundgrid), 0},
+        {"floorref", double(p.room.floorref), 5},
+        {"edgedraw", double(p.display.edgedraw), 0},
+        {"edgecolor", double(p.display.edgecolor), double(0xFF000000u)},
+        {"debugattribute", double(p.nav.debugattribute), 0},
+        {"optimize", double(p.display.optimize), 4},
+        {"fogrange", double(p.display.fogrange), 1000},
+        {"fogcolor", double(p.display.fogcolor), double(0xFFFFFFu)},
+        {"fogmode", double(p.display.fogmode), 0},
+        {"mirrorrange", double(p.display.mirrorrange), 600},
+        {"mirrormode", double(p.display.mirrormode), 0},
+        {"shadowmode", double(p.display.shadowmode), 0},
+        {"stereoseparation", double(p.display.stereoseparation), 7.0},
+        {"stereoconvergence", double(p.display.stereoconvergence), 500},
+        {"stereomode", double(p.display.stereomode), 0},
+        {"quadBuffer", double(p.display.quadBuffer), 0},
+        {"mipmap", double(p.display.mipmap), 0},
+        {"useRay", double(p.nav.useRay), 1},
+        {"madoriwidth", double(p.display.madoriwidth), 0},
+        {"madoriheight", double(p.display.madoriheight), 0},
+        {"tatamisize", double(p.room.tatamisize), 1.82},
+        {"roomHeight", double(p.room.roomHeight), 240},
+        {"roomCameraRot", double(p.room.roomCameraRot), 0},
+        {"tatamiCount", double(p.plan.tatamiCount), 0},
+        {"tatamiDivisions", double(p.plan.tatamiDivisions), 10},
+        {"attachWall", double(p.plan.attachWall), 0},
+        {"sortBufferSize", double(p.sceneDraw.sortBufferSize), 0},
+        {"showOverviewAxis", double(p.overlay.showOverviewAxis), 0},
+        {"aaPass", double(p.draw.aaPass), 1},
+        {"envMapPass", double(p.draw.envMapPass), 0},
+        {"translucencyPass", double(p.draw.translucencyPass), 0},
+        {"drawPass", double(p.draw.drawPass), 0},
+        {"mirrorPass", double(p.draw.mirrorPass), 0},
+        {"layoutPass", double(p.draw.layoutPass), 0},
+        {"dragging", double(p.drag.dragging), 0},
+        {"dragScale", double(p.drag.dragScale), 1.0},
+        {"guideShown", double(p.display.guideShown), 0},
+        {"backdropAngle", double(p.sceneDraw.backdropAngle), 0},
+        {"backdropToggle", double(p.display.backdropToggle), -1},
+        {"dragWall", double(p.drag.dragWall), -1},
+        {"objectAlpha", double(p.draw.objectAlpha), 1.0},
+        {"floorOffset", double(p.nav.floorOffset), 4.65},
+        {"frameTime", double(p.draw.frameTime), 0},
+        {"doubleClicked", double(p.input.doubleClicked), 0},
+        {"gamepadState", double(p.view.gamepadState), 0},
+        {"animLength", double(p.anim.animLength), 0},
+        {"animProgress", double(p.anim.animProgress), 0},
+        {"printForm.resolution", double(p.draw.printForm.resolution), 96},
+        {"printForm.argument", double(p.draw.printForm.argument), 0},
+        {"placementWall", double(p.placement.placementWall), -1},
+        {"placementGroup", double(p.placement.placementGroup), -1},
+        {"placementReplaceMode", double(p.placement.placementReplaceMode), 0},
+        {"nextOrvId", double(p.docs.nextOrvId), 0},
+        {"undoableAdd", double(p.placement.undoableAdd), 0},
+        {"orvMerge", double(p.docs.orvMerge), 0},
+        {"hoverRequest", double(p.input.hoverRequest), 0},
+        {"padMoved", double(p.pad.padMoved), 0},
     };
     for (const NumberCase& c : cases)
         EXPECT_NEAR(c.actual, c.expected, 1e-5) << c.field;
@@ -207,61 +208,61 @@ TEST(PlayerDefaults, NumbersMatchTheTable)
 TEST(PlayerDefaults, TextsArraysAndPointers)
 {
     TestPlayer p;
-    const std::string* emptyTexts[] = {&p.documentBase,
-                                       &p.scenePath,
-                                       &p.pendingZupUrl,
-                                       &p.sceneSoundUrl,
-                                       &p.sceneDirectory,
-                                       &p.baseDirectory,
-                                       &p.reloadUrl,
-                                       &p.pendingOrvText,
-                                       &p.pendingMergeText,
-                                       &p.pendingJsonText,
-                                       &p.pendingMetadata,
-                                       &p.pendingActionArg,
-                                       &p.selectedAttributeName,
-                                       &p.backdropFile,
-                                       &p.floortex,
-                                       &p.floorlig,
-                                       &p.roomPoints,
-                                       &p.roomWalls,
-                                       &p.roomFloors,
-                                       &p.roomAttrs,
-                                       &p.roomPackage,
-                                       &p.room2Walls,
-                                       &p.room2Floors,
-                                       &p.room2Ceilings,
-                                       &p.room2Points,
-                                       &p.defaultSaveName};
+    const std::string* emptyTexts[] = {&p.load.documentBase,
+                                       &p.load.scenePath,
+                                       &p.load.pendingZupUrl,
+                                       &p.load.sceneSoundUrl,
+                                       &p.load.sceneDirectory,
+                                       &p.load.baseDirectory,
+                                       &p.load.reloadUrl,
+                                       &p.load.pendingOrvText,
+                                       &p.load.pendingMergeText,
+                                       &p.load.pendingJsonText,
+                                       &p.placement.pendingMetadata,
+                                       &p.host.pendingActionArg,
+                                       &p.editing.selectedAttributeName,
+                                       &p.sceneDraw.backdropFile,
+                                       &p.room.floortex,
+                                       &p.room.floorlig,
+                                       &p.room.roomPoints,
+                                       &p.room.roomWalls,
+                                       &p.room.roomFloors,
+                                       &p.room.roomAttrs,
+                                       &p.room.roomPackage,
+                                       &p.room.room2Walls,
+                                       &p.room.room2Floors,
+                                       &p.room.room2Ceilings,
+                                       &p.room.room2Points,
+                                       &p.docs.defaultSaveName};
     for (std::size_t i = 0; i < std::size(emptyTexts); ++i)
         EXPECT_TRUE(emptyTexts[i]->empty()) << "text #" << i;
 
-    EXPECT_STREQ(p.madoriformat, "jpg");
-    EXPECT_STREQ(p.pendingAction, "");
+    EXPECT_STREQ(p.display.madoriformat, "jpg");
+    EXPECT_STREQ(p.host.pendingAction, "");
     for (int e = 0; e < kEventCount; ++e)
-        EXPECT_STREQ(p.handlerNames[e], "") << "handler " << e;
+        EXPECT_STREQ(p.host.handlerNames[e], "") << "handler " << e;
 
     const float grid[5] = {0, 0.5f, 0, 6000, 6000};
     for (int i = 0; i < 5; ++i)
-        EXPECT_FLOAT_EQ(p.gridGeometry[i], grid[i]) << "gridGeometry " << i;
+        EXPECT_FLOAT_EQ(p.display.gridGeometry[i], grid[i]) << "gridGeometry " << i;
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(p.gamepadButtons[i], i) << "gamepadButtons " << i;
-    for (Texture* t : p.controllerTextures)
+        EXPECT_EQ(p.pad.gamepadButtons[i], i) << "gamepadButtons " << i;
+    for (Texture* t : p.sceneDraw.controllerTextures)
         EXPECT_EQ(t, nullptr);
-    EXPECT_FLOAT_EQ(p.backdropScale[0], 1);
-    EXPECT_FLOAT_EQ(p.backdropScale[1], 1);
-    EXPECT_FLOAT_EQ(p.roomCameraPos.y, 140);
-    EXPECT_FLOAT_EQ(p.cameraQuaternion.w, 1);
-    EXPECT_FLOAT_EQ(p.cameraQuaternion.x + p.cameraQuaternion.y + p.cameraQuaternion.z, 0);
-    EXPECT_FLOAT_EQ(p.placementScale.x * p.placementScale.y * p.placementScale.z, 1);
-    EXPECT_FLOAT_EQ(p.placementSize.x + p.placementSize.y + p.placementSize.z, -3);
+    EXPECT_FLOAT_EQ(p.sceneDraw.backdropScale[0], 1);
+    EXPECT_FLOAT_EQ(p.sceneDraw.backdropScale[1], 1);
+    EXPECT_FLOAT_EQ(p.room.roomCameraPos.y, 140);
+    EXPECT_FLOAT_EQ(p.view.cameraQuaternion.w, 1);
+    EXPECT_FLOAT_EQ(p.view.cameraQuaternion.x + p.view.cameraQuaternion.y + p.view.cameraQuaternion.z, 0);
+    EXPECT_FLOAT_EQ(p.placement.placementScale.x * p.placement.placementScale.y * p.placement.placementScale.z, 1);
+    EXPECT_FLOAT_EQ(p.placement.placementSize.x + p.placement.placementSize.y + p.placement.placementSize.z, -3);
 
     EXPECT_EQ(p.renderer, nullptr);
-    EXPECT_EQ(p.instance, nullptr);
-    EXPECT_EQ(p.selected, nullptr);
-    EXPECT_EQ(p.imageText, nullptr);
-    EXPECT_EQ(p.printForm.image, nullptr);
-    EXPECT_EQ(p.guideImage, p.defaultGuideImage);
+    EXPECT_EQ(p.host.instance, nullptr);
+    EXPECT_EQ(p.edit.selected, nullptr);
+    EXPECT_EQ(p.draw.imageText, nullptr);
+    EXPECT_EQ(p.draw.printForm.image, nullptr);
+    EXPECT_EQ(p.sceneDraw.guideImage, p.sceneDraw.defaultGuideImage);
 }
 
 TEST(PlayerDefaults, MembersAreWiredAndHelpersOwned)
@@ -279,10 +280,10 @@ TEST(PlayerDefaults, MembersAreWiredAndHelpersOwned)
     EXPECT_EQ(p.objects.optimize, 0u) << "bit 1 of the default optimize 4";
     EXPECT_EQ(p.objects.Size(), 0u);
     EXPECT_EQ(p.textures.textures, nullptr);
-    EXPECT_EQ(p.pick.hit, 0);
-    EXPECT_EQ(p.pick.animationGroup, -1);
-    EXPECT_EQ(p.pick.depth, FLT_MAX);
-    EXPECT_TRUE(std::regex_match(p.soundChannel, std::regex("KUBSound[0-9a-f]+"))) << p.soundChannel;
+    EXPECT_EQ(p.edit.pick.hit, 0);
+    EXPECT_EQ(p.edit.pick.animationGroup, -1);
+    EXPECT_EQ(p.edit.pick.depth, FLT_MAX);
+    EXPECT_TRUE(std::regex_match(p.load.soundChannel, std::regex("KUBSound[0-9a-f]+"))) << p.load.soundChannel;
     EXPECT_TRUE(p.calls.empty()) << "construction calls no platform operation";
 }
 
@@ -332,7 +333,7 @@ TEST(PlayerDefaults, JapaneseFollowsTheUserLanguage)
     for (const auto& c : cases) {
         ScopedEnv lang("LANG", c.lang);
         TestPlayer p;
-        EXPECT_EQ(p.japanese, c.expected) << "LANG=" << c.lang;
+        EXPECT_EQ(p.host.japanese, c.expected) << "LANG=" << c.lang;
     }
 }
 
@@ -405,10 +406,10 @@ TEST(FixedSlots, CopiesAreBoundedAndTerminated)
     };
     for (const auto& c : cases) {
         TestPlayer p;
-        std::memset(p.handlerNames[evLoad], 'z', kHandlerNameSize);
-        CopyToSlot(p.handlerNames[evLoad], kHandlerNameSize, c.text);
-        EXPECT_EQ(std::string(p.handlerNames[evLoad]), c.expected) << c.name;
-        EXPECT_EQ(p.handlerNames[evLoad + 1][0], '\0') << c.name << ": the next slot is untouched";
+        std::memset(p.host.handlerNames[evLoad], 'z', kHandlerNameSize);
+        CopyToSlot(p.host.handlerNames[evLoad], kHandlerNameSize, c.text);
+        EXPECT_EQ(std::string(p.host.handlerNames[evLoad]), c.expected) << c.name;
+        EXPECT_EQ(p.host.handlerNames[evLoad + 1][0], '\0') << c.name << ": the next slot is untouched";
     }
 }
 

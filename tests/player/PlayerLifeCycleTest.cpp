@@ -11,6 +11,9 @@
 
 #include "FakeClock.h"
 #include "FakeThreeDLib.h"
+#include "FreshState.h"
+#include "LoadTestPlayer.h"
+#include "NetscapeHelperObject.h"
 #include "SceneObject.h"
 #include "TestPlayer.h"
 
@@ -38,152 +41,159 @@ class StepCommand : public ICommand
 // Puts something into every piece of scene state that ClearObjects empties, and changes settings it keeps.
 void FillScene(CQenPlyr& p)
 {
-    p.orbitCenter = {1, 2, 3};
-    p.homeOrbitCenter = {4, 5, 6};
-    p.orbitDistance = p.homeOrbitDistance = 7;
-    p.homeCameraPosition = {1, 1, 1};
-    p.homeCameraRotation = {2, 2, 2};
-    p.cameraHistory.resize(2);
-    p.viewMode = 1;
-    p.zoom = p.topZoom = 3;
+    p.view.orbitCenter = {1, 2, 3};
+    p.view.homeOrbitCenter = {4, 5, 6};
+    p.view.orbitDistance = p.view.homeOrbitDistance = 7;
+    p.view.homeCameraPosition = {1, 1, 1};
+    p.view.homeCameraRotation = {2, 2, 2};
+    p.view.cameraHistory.resize(2);
+    p.view.viewMode = 1;
+    p.view.zoom = p.view.topZoom = 3;
 
     Texture* t = p.textures.Add("wood.jpg", false);
-    p.bkImage = p.fileBkImage = p.envTexture = p.particleTexture = p.normalizeCubeMap = t;
-    for (Texture*& c : p.controllerTextures)
+    p.sceneDraw.bkImage = p.sceneDraw.fileBkImage = p.sceneDraw.envTexture = p.sceneDraw.particleTexture =
+        p.sceneDraw.normalizeCubeMap = t;
+    for (Texture*& c : p.sceneDraw.controllerTextures)
         c = t;
-    p.camIconTexture = p.anchorTexture = p.guideImage = p.defaultGuideImage = p.backdropTexture = t;
+    p.sceneDraw.camIconTexture = p.sceneDraw.anchorTexture = p.sceneDraw.guideImage = p.sceneDraw.defaultGuideImage =
+        p.sceneDraw.backdropTexture = t;
 
     p.objects.ReAllocate(2);
-    p.selected = p.objects.AddDummy(0, 0);
-    p.pick.object = p.selected;
-    p.pick.hit = 1;
-    p.selectedAttribute = reinterpret_cast<kubAttribute*>(&p); // only compared, never used
-    p.animGroups.resize(2);
-    p.playlist.Add(1, &p.animGroups[1]);
-    p.lightCount = 2;
+    p.edit.selected = p.objects.AddDummy(0, 0);
+    p.edit.pick.object = p.edit.selected;
+    p.edit.pick.hit = 1;
+    p.edit.selectedAttribute = reinterpret_cast<kubAttribute*>(&p); // only compared, never used
+    p.scene.animGroups.resize(2);
+    p.playlist.Add(1, &p.scene.animGroups[1]);
+    p.sceneDraw.lightCount = 2;
 
-    p.sortBuffer.resize(64);
-    p.sortBufferSize = 4;
-    p.segmentVisibility.resize(32);
-    p.floors.Add();
-    p.ceilings.Add();
+    p.sceneDraw.sortBuffer.resize(64);
+    p.sceneDraw.sortBufferSize = 4;
+    p.sceneDraw.segmentVisibility.resize(32);
+    p.room.floors.Add();
+    p.room.ceilings.Add();
     p.controlPanel.pageCount = 3;
 
-    p.backdropFile = "plan.png";
-    p.backdropRect[0] = p.backdropRect[1] = 5;
-    p.backdropScale[0] = p.backdropScale[1] = 2;
-    p.backdropAngle = 30;
-    p.orvMinor = 3;
-    p.measuring = 1;
-    p.measurePoints.push_back({0, 0, 0});
-    p.measureEnds.push_back({1, 0, 0});
-    p.groupingmode = 1;
+    p.sceneDraw.backdropFile = "plan.png";
+    p.sceneDraw.backdropRect[0] = p.sceneDraw.backdropRect[1] = 5;
+    p.sceneDraw.backdropScale[0] = p.sceneDraw.backdropScale[1] = 2;
+    p.sceneDraw.backdropAngle = 30;
+    p.records.orvMinor = 3;
+    p.edit.measuring = 1;
+    p.edit.measurePoints.push_back({0, 0, 0});
+    p.edit.measureEnds.push_back({1, 0, 0});
+    p.edit.groupingmode = 1;
 
-    p.files.resize(2);
-    p.objParams.resize(2);
-    p.atrParams.resize(2);
-    p.groups.resize(2);
-    p.sequences.resize(2);
-    p.currentFileId = p.groupCount = p.mergedCount = 2;
+    p.scene.files.resize(2);
+    p.records.objParams.resize(2);
+    p.records.atrParams.resize(2);
+    p.records.groups.resize(2);
+    p.records.sequences.resize(2);
+    p.scene.currentFileId = p.records.groupCount = p.records.mergedCount = 2;
 
-    p.sceneLoaded = p.onLoadPending = 1;
-    p.retryCount = 3;
-    p.gamepadState = 101;
-    p.printForm.image = new CBitmap;
-    p.printForm.image->pixels = new uint8_t[16];
+    p.scene.sceneLoaded = p.scene.onLoadPending = 1;
+    p.scene.retryCount = 3;
+    p.view.gamepadState = 101;
+    p.draw.printForm.image = new CBitmap;
+    p.draw.printForm.image->pixels = new uint8_t[16];
 
-    p.chunks.emplace_back("k", "v");
+    p.records.chunks.emplace_back("k", "v");
     p.operations.enabled = true;
     p.operations.operation = new kubOperation;
     p.operations.operation->commands.push_back(new StepCommand);
     p.operations.undoStack.push_back(new kubOperation);
     p.operations.redoStack.push_back(new kubOperation);
-    p.addingObject = 1;
-    p.urmode = 1;
-    p.unitScale = 10;
-    p.cameraQuaternion = {0.5f, 0.5f, 0.5f, 0.5f};
-    p.extents.resize(1);
-    p.planPoints.resize(1);
-    p.planPoints2.resize(1);
-    p.planSegments.resize(1);
-    p.batchUpdate = 1;
-    p.madoriConverted = 2;
-    p.attachWall = 4;
-    p.tatamiCount = 6;
-    p.tatamiDivisions = 3;
+    p.edit.addingObject = 1;
+    p.edit.urmode = 1;
+    p.scene.unitScale = 10;
+    p.view.cameraQuaternion = {0.5f, 0.5f, 0.5f, 0.5f};
+    p.plan.extents.resize(1);
+    p.plan.planPoints.resize(1);
+    p.plan.planPoints2.resize(1);
+    p.plan.planSegments.resize(1);
+    p.edit.batchUpdate = 1;
+    p.plan.madoriConverted = 2;
+    p.plan.attachWall = 4;
+    p.plan.tatamiCount = 6;
+    p.plan.tatamiDivisions = 3;
 }
 
 // ---- ClearObjects and Reset ----
 
+// Every per-scene struct must hold something before the clear, or its check after it proves nothing.
+void ExpectEverySceneStructFilled(const CQenPlyr& p)
+{
+    for (const auto& [name, stale] : fresh::StaleSceneState(p))
+        EXPECT_NE(stale, "") << name << " holds nothing before the clear";
+}
+
+void ExpectEverySceneStructFresh(const CQenPlyr& p)
+{
+    for (const auto& [name, stale] : fresh::StaleSceneState(p))
+        EXPECT_EQ(stale, "") << name << " keeps " << stale << " after the clear";
+}
+
 TEST(PlayerReset, EmptiesTheSceneState)
 {
     TestPlayer p;
-    p.extraui = 4;
+    p.overlay.extraui = 4;
     FillScene(p);
     p.renderer = new FakeThreeDLib;
+    ExpectEverySceneStructFilled(p);
     p.Reset();
 
-    EXPECT_FLOAT_EQ(p.orbitCenter.x + p.homeOrbitCenter.z + p.orbitDistance + p.homeOrbitDistance, 0);
-    EXPECT_FLOAT_EQ(p.homeCameraPosition.x + p.homeCameraRotation.y, 0);
-    EXPECT_TRUE(p.cameraHistory.empty());
-    EXPECT_EQ(p.viewMode, -1);
-    EXPECT_FLOAT_EQ(p.zoom, 1);
-    EXPECT_FLOAT_EQ(p.topZoom, 1);
-
+    ExpectEverySceneStructFresh(p);
     EXPECT_EQ(p.textures.textures, nullptr);
     EXPECT_EQ(p.textures.textureCount, 0);
-    Texture* pointers[] = {p.bkImage,        p.fileBkImage,   p.envTexture, p.particleTexture,   p.normalizeCubeMap,
-                           p.camIconTexture, p.anchorTexture, p.guideImage, p.defaultGuideImage, p.backdropTexture};
-    for (std::size_t i = 0; i < std::size(pointers); ++i)
-        EXPECT_EQ(pointers[i], nullptr) << "texture pointer #" << i;
-    for (Texture* c : p.controllerTextures)
-        EXPECT_EQ(c, nullptr);
-    EXPECT_EQ(p.selected, nullptr);
-    EXPECT_EQ(p.selectedAttribute, nullptr);
-    EXPECT_EQ(p.pick.object, nullptr);
-    EXPECT_EQ(p.pick.hit, 0);
-
     EXPECT_EQ(p.objects.Size(), 0u);
     EXPECT_TRUE(p.playlist.IsEmpty());
-    EXPECT_TRUE(p.animGroups.empty());
-    EXPECT_EQ(p.lightCount, 0);
-    EXPECT_TRUE(p.sortBuffer.empty());
-    EXPECT_EQ(p.sortBufferSize, 0);
-    EXPECT_TRUE(p.segmentVisibility.empty());
-    EXPECT_EQ(p.floors.count, 0);
-    EXPECT_EQ(p.ceilings.count, 0);
+    EXPECT_EQ(p.room.floors.count, 0);
+    EXPECT_EQ(p.room.ceilings.count, 0);
     EXPECT_EQ(p.controlPanel.pageCount, 0) << "extraui bit 4 clears the panel";
-
-    EXPECT_TRUE(p.backdropFile.empty());
-    EXPECT_FLOAT_EQ(p.backdropRect[0] + p.backdropRect[1] + p.backdropAngle, 0);
-    EXPECT_FLOAT_EQ(p.backdropScale[0] * p.backdropScale[1], 1);
-    EXPECT_EQ(p.orvMinor, 0);
-    EXPECT_EQ(p.measuring, 0);
-    EXPECT_TRUE(p.measurePoints.empty());
-    EXPECT_TRUE(p.measureEnds.empty());
-    EXPECT_EQ(p.groupingmode, 0);
-
-    EXPECT_TRUE(p.files.empty() && p.objParams.empty() && p.atrParams.empty());
-    EXPECT_TRUE(p.groups.empty() && p.sequences.empty());
-    EXPECT_EQ(p.currentFileId + p.groupCount + p.mergedCount, 0);
-    EXPECT_EQ(p.sceneLoaded + p.onLoadPending + p.retryCount + p.gamepadState, 0);
-    EXPECT_EQ(p.printForm.image, nullptr);
-
-    EXPECT_TRUE(p.chunks.empty());
+    EXPECT_EQ(p.draw.printForm.image, nullptr);
     EXPECT_EQ(p.operations.operation, nullptr);
     EXPECT_TRUE(p.operations.undoStack.empty());
     EXPECT_TRUE(p.operations.redoStack.empty());
-    EXPECT_EQ(p.addingObject, 0);
-    EXPECT_EQ(p.urmode, 0);
-    EXPECT_FLOAT_EQ(p.unitScale, 1);
-    EXPECT_FLOAT_EQ(p.cameraQuaternion.w, 1);
-    EXPECT_FLOAT_EQ(p.cameraQuaternion.x, 0);
-    EXPECT_TRUE(p.extents.empty() && p.planPoints.empty() && p.planPoints2.empty() && p.planSegments.empty());
-    EXPECT_EQ(p.batchUpdate, 0);
-    EXPECT_EQ(p.madoriConverted, 0);
-    EXPECT_EQ(p.attachWall, 0);
-    EXPECT_EQ(p.tatamiCount, 0);
-    EXPECT_EQ(p.tatamiDivisions, 10);
+}
+
+// A scene loaded through the load chain, then selected, pressed on and dragged, measured, planned and annotated as
+// navigation, the room builder and the documents do: a reset leaves nothing of it, and no pointer into the table.
+TEST(PlayerReset, LeavesNothingOfALoadedAndEditedScene)
+{
+    WebPageRig page;
+    LoadTestPlayer& p = page.player;
+    p.renderer = new FakeThreeDLib;
+    kubwriter::KubScene scene = kubwriter::MinimalScene();
+    kubwriter::RawRender render;
+    render.backgroundImage = "sky.jpg";
+    scene.render = render;
+    page.served.Write("room.kub", scene.File());
+    p.SetDocumentBase(("file://" + page.served.path()).c_str());
+    p.Filename("room.kub");
+    ASSERT_TRUE(p.scene.sceneLoaded);
+    ASSERT_GT(p.objects.Size(), 0u);
+    kubObject* model = p.objects.objects[0].get();
+    ASSERT_NE(model, nullptr);
+
+    p.OnLButtonDown(0, 1, (20 << 16) | 10);
+    p.edit.pick.hit = 1;
+    p.edit.pick.object = model;
+    p.edit.selected = model;
+    p.edit.selectedAttribute = reinterpret_cast<kubAttribute*>(model); // only compared, never used
+    p.drag.dragging = 1;
+    p.drag.dragOffset = {1, 0, 0};
+    p.edit.measurePoints.push_back({0, 0, 0});
+    p.edit.measureEnds.push_back({1, 0, 0});
+    p.plan.planPoints.resize(3);
+    p.plan.tatamiCount = 6;
+    p.view.cameraHistory.resize(1);
+    p.SetMyChunk("note", "kept with the scene");
+    ExpectEverySceneStructFilled(p);
+
+    p.Reset();
+
+    ExpectEverySceneStructFresh(p);
+    EXPECT_EQ(p.objects.Size(), 0u);
 }
 
 TEST(PlayerReset, KeepsSettingsHandlersDocumentBaseAndCamera)
@@ -192,40 +202,40 @@ TEST(PlayerReset, KeepsSettingsHandlersDocumentBaseAndCamera)
     FillScene(p);
     p.renderer = new FakeThreeDLib;
     p.SetDocumentBase("http://example.test/rooms/");
-    CopyToSlot(p.handlerNames[evLoad], kHandlerNameSize, "init");
-    CopyToSlot(p.pendingAction, kPendingActionSize, "OnInitialized");
-    p.cameraMatrix.m[3][0] = 11;
-    p.viewMatrix.m[3][1] = 12;
-    p.savedCameraMatrix.m[3][2] = 13;
-    p.cameraPosition = {11, 0, 0};
-    p.speed = 1.8f;
-    p.readonlymode = 3;
-    p.extraui = 0x14;
-    p.antiAliasing = 2;
-    p.reloadUrl = "next.kub";
-    p.pendingOrvText = "//ORV file v1.05";
-    p.roomPoints = "0,0;1,1";
-    p.initialized = 1;
+    CopyToSlot(p.host.handlerNames[evLoad], kHandlerNameSize, "init");
+    CopyToSlot(p.host.pendingAction, kPendingActionSize, "OnInitialized");
+    p.camera.cameraMatrix.m[3][0] = 11;
+    p.camera.viewMatrix.m[3][1] = 12;
+    p.camera.savedCameraMatrix.m[3][2] = 13;
+    p.camera.cameraPosition = {11, 0, 0};
+    p.nav.speed = 1.8f;
+    p.editing.readonlymode = 3;
+    p.overlay.extraui = 0x14;
+    p.display.antiAliasing = 2;
+    p.load.reloadUrl = "next.kub";
+    p.load.pendingOrvText = "//ORV file v1.05";
+    p.room.roomPoints = "0,0;1,1";
+    p.host.initialized = 1;
     ThreeDLib* renderer = p.renderer;
 
     p.Reset();
 
-    EXPECT_EQ(p.documentBase, "http://example.test/rooms/");
-    EXPECT_STREQ(p.handlerNames[evLoad], "init");
-    EXPECT_STREQ(p.pendingAction, "OnInitialized");
-    EXPECT_FLOAT_EQ(p.cameraMatrix.m[3][0], 11);
-    EXPECT_FLOAT_EQ(p.viewMatrix.m[3][1], 12);
-    EXPECT_FLOAT_EQ(p.savedCameraMatrix.m[3][2], 13);
-    EXPECT_FLOAT_EQ(p.cameraPosition.x, 11);
-    EXPECT_FLOAT_EQ(p.speed, 1.8f);
-    EXPECT_EQ(p.readonlymode, 3);
-    EXPECT_EQ(p.extraui, 0x14);
-    EXPECT_EQ(p.antiAliasing, 2);
-    EXPECT_EQ(p.reloadUrl, "next.kub");
-    EXPECT_EQ(p.pendingOrvText, "//ORV file v1.05");
-    EXPECT_EQ(p.roomPoints, "0,0;1,1");
+    EXPECT_EQ(p.load.documentBase, "http://example.test/rooms/");
+    EXPECT_STREQ(p.host.handlerNames[evLoad], "init");
+    EXPECT_STREQ(p.host.pendingAction, "OnInitialized");
+    EXPECT_FLOAT_EQ(p.camera.cameraMatrix.m[3][0], 11);
+    EXPECT_FLOAT_EQ(p.camera.viewMatrix.m[3][1], 12);
+    EXPECT_FLOAT_EQ(p.camera.savedCameraMatrix.m[3][2], 13);
+    EXPECT_FLOAT_EQ(p.camera.cameraPosition.x, 11);
+    EXPECT_FLOAT_EQ(p.nav.speed, 1.8f);
+    EXPECT_EQ(p.editing.readonlymode, 3);
+    EXPECT_EQ(p.overlay.extraui, 0x14);
+    EXPECT_EQ(p.display.antiAliasing, 2);
+    EXPECT_EQ(p.load.reloadUrl, "next.kub");
+    EXPECT_EQ(p.load.pendingOrvText, "//ORV file v1.05");
+    EXPECT_EQ(p.room.roomPoints, "0,0;1,1");
     EXPECT_EQ(p.renderer, renderer);
-    EXPECT_EQ(p.initialized, 1);
+    EXPECT_EQ(p.host.initialized, 1);
 }
 
 TEST(PlayerReset, RendererIsMadeCurrentFirstAndResetLast)
@@ -242,7 +252,7 @@ TEST(PlayerClearObjects, WithoutARendererOrPanelOrUndo)
 {
     TestPlayer p;
     FillScene(p);
-    p.extraui = 0;
+    p.overlay.extraui = 0;
     p.operations.enabled = false;
     p.ClearObjects();
     EXPECT_EQ(p.controlPanel.pageCount, 3) << "the panel is only cleared while it is in use (extraui bit 4)";
@@ -250,7 +260,7 @@ TEST(PlayerClearObjects, WithoutARendererOrPanelOrUndo)
     EXPECT_EQ(p.operations.undoStack.size(), 1u);
     EXPECT_EQ(p.objects.Size(), 0u);
     p.Reset(); // no renderer: the scene is still emptied
-    EXPECT_TRUE(p.files.empty());
+    EXPECT_TRUE(p.scene.files.empty());
 }
 
 // ---- Done and destruction ----
@@ -261,11 +271,11 @@ TEST(PlayerDone, TwiceDeletesTheRendererOnce)
     {
         TestPlayer p;
         p.renderer = new FakeThreeDLib(&deletions);
-        p.initialized = 1;
+        p.host.initialized = 1;
         p.Done();
         EXPECT_EQ(deletions, 1);
         EXPECT_EQ(p.renderer, nullptr);
-        EXPECT_EQ(p.initialized, 0);
+        EXPECT_EQ(p.host.initialized, 0);
         p.Done();
         EXPECT_EQ(deletions, 1);
     }
@@ -290,7 +300,7 @@ TEST(PlayerDone, RemovesCachedDownloadsAndStopsSound)
     EXPECT_FALSE(Exists(second));
     EXPECT_TRUE(p.cache.empty());
     EXPECT_FALSE(p.sound->playing);
-    EXPECT_TRUE(p.files.empty()) << "Done clears the scene";
+    EXPECT_TRUE(p.scene.files.empty()) << "Done clears the scene";
 }
 
 TEST(PlayerDestruction, LeavesNoTemporaryFilesAndFreesItsBuffers)
@@ -303,13 +313,13 @@ TEST(PlayerDestruction, LeavesNoTemporaryFilesAndFreesItsBuffers)
         p->cache.emplace_back("http://example.test/a.kub", cached);
         p->soundColl.Add("http://example.test/a.wav", played);
         p->renderer = new FakeThreeDLib(&deletions);
-        p->statusPixels = new uint8_t[200 * 22 * 4];
-        p->eventPixels = new uint8_t[256 * 64 * 4];
-        p->sizePixels = new uint8_t[256 * 32 * 4];
-        p->imageText = new char[8];
-        p->shadowBuffer = new uint8_t[16];
-        p->shadowBuffer2 = new uint8_t[4];
-        p->mirrorBuffer = new float[4];
+        p->overlay.statusPixels = new uint8_t[200 * 22 * 4];
+        p->overlay.eventPixels = new uint8_t[256 * 64 * 4];
+        p->overlay.sizePixels = new uint8_t[256 * 32 * 4];
+        p->draw.imageText = new char[8];
+        p->draw.shadowBuffer = new uint8_t[16];
+        p->draw.shadowBuffer2 = new uint8_t[4];
+        p->draw.mirrorBuffer = new float[4];
         FillScene(*p);
         // Deleted through the base, as the shell deletes the platform player.
         std::unique_ptr<CQenPlyr> base(p.release());
@@ -326,12 +336,12 @@ TEST(PlayerLifeCycle, InstanceReachesTheDownloader)
     TestPlayer p;
     int handle = 0;
     p.SetInstance(&handle);
-    EXPECT_EQ(p.instance, &handle);
+    EXPECT_EQ(p.host.instance, &handle);
     EXPECT_EQ(p.downloader->instance, &handle);
     p.SetDocumentBase("file:///home/user/");
-    EXPECT_EQ(p.documentBase, "file:///home/user/");
+    EXPECT_EQ(p.load.documentBase, "file:///home/user/");
     p.SetDocumentBase(nullptr);
-    EXPECT_EQ(p.documentBase, "");
+    EXPECT_EQ(p.load.documentBase, "");
 }
 
 // ---- Single-field operations ----
@@ -345,35 +355,40 @@ TEST(PlayerFieldOperations, SetTheirField)
         double expected;
     };
     const Case cases[] = {
-        {"SetUIEnable", [](CQenPlyr& p) { p.SetUIEnable(0); }, [](const CQenPlyr& p) { return p.uienable; }, 0},
-        {"SetPickEnable", [](CQenPlyr& p) { p.SetPickEnable(0); }, [](const CQenPlyr& p) { return p.pickenable; }, 0},
+        {"SetUIEnable", [](CQenPlyr& p) { p.SetUIEnable(0); }, [](const CQenPlyr& p) { return p.nav.uienable; }, 0},
+        {"SetPickEnable", [](CQenPlyr& p) { p.SetPickEnable(0); }, [](const CQenPlyr& p) { return p.nav.pickenable; },
+         0},
         {"SetGravityEnable", [](CQenPlyr& p) { p.SetGravityEnable(1); },
-         [](const CQenPlyr& p) { return p.gravityenable; }, 1},
+         [](const CQenPlyr& p) { return p.nav.gravityenable; }, 1},
         {"SetCollisionEnable", [](CQenPlyr& p) { p.SetCollisionEnable(0); },
-         [](const CQenPlyr& p) { return p.cameracollisionenable; }, 0},
+         [](const CQenPlyr& p) { return p.nav.cameracollisionenable; }, 0},
         {"SetHeadLightEnable", [](CQenPlyr& p) { p.SetHeadLightEnable(0); },
-         [](const CQenPlyr& p) { return p.headlight; }, 0},
+         [](const CQenPlyr& p) { return p.nav.headlight; }, 0},
         {"SetOpenInSelfEnable", [](CQenPlyr& p) { p.SetOpenInSelfEnable(1); },
-         [](const CQenPlyr& p) { return p.openlinkinsamewindow; }, 1},
-        {"Speed", [](CQenPlyr& p) { p.Speed(0.2f); }, [](const CQenPlyr& p) { return p.speed; }, 0.2},
-        {"SetGravity", [](CQenPlyr& p) { p.SetGravity(3.5f); }, [](const CQenPlyr& p) { return p.gravity; }, 3.5},
-        {"NavigationMode", [](CQenPlyr& p) { p.NavigationMode(2); }, [](const CQenPlyr& p) { return p.navigationmode; },
-         2},
+         [](const CQenPlyr& p) { return p.nav.openlinkinsamewindow; }, 1},
+        {"Speed", [](CQenPlyr& p) { p.Speed(0.2f); }, [](const CQenPlyr& p) { return p.nav.speed; }, 0.2},
+        {"SetGravity", [](CQenPlyr& p) { p.SetGravity(3.5f); }, [](const CQenPlyr& p) { return p.nav.gravity; }, 3.5},
+        {"NavigationMode", [](CQenPlyr& p) { p.NavigationMode(2); },
+         [](const CQenPlyr& p) { return p.nav.navigationmode; }, 2},
         {"WalkThroughMode", [](CQenPlyr& p) { p.WalkThroughMode(5); },
-         [](const CQenPlyr& p) { return p.walkthroughmode; }, 5},
-        {"SetEnvMapping", [](CQenPlyr& p) { p.SetEnvMapping(0); }, [](const CQenPlyr& p) { return p.envMapping; }, 0},
-        {"Pause", [](CQenPlyr& p) { p.Pause(); }, [](const CQenPlyr& p) { return p.paused; }, 1},
-        {"Play after Pause", [](CQenPlyr& p) { p.Pause(), p.Play(); }, [](const CQenPlyr& p) { return p.paused; }, 0},
+         [](const CQenPlyr& p) { return p.nav.walkthroughmode; }, 5},
+        {"SetEnvMapping", [](CQenPlyr& p) { p.SetEnvMapping(0); },
+         [](const CQenPlyr& p) { return p.display.envMapping; }, 0},
+        {"Pause", [](CQenPlyr& p) { p.Pause(); }, [](const CQenPlyr& p) { return p.anim.paused; }, 1},
+        {"Play after Pause", [](CQenPlyr& p) { p.Pause(), p.Play(); }, [](const CQenPlyr& p) { return p.anim.paused; },
+         0},
         {"RenderingHint adds no bit", [](CQenPlyr& p) { p.RenderingHint(0x10); },
-         [](const CQenPlyr& p) { return p.renderinghint; }, 0x10},
-        {"ArgOfOnClick", [](CQenPlyr& p) { p.ArgOfOnClick(1); }, [](const CQenPlyr& p) { return p.argofonclick; }, 1},
-        {"GetSceneScale", [](CQenPlyr& p) { p.unitScale = 2.54f; }, [](const CQenPlyr& p) { return p.GetSceneScale(); },
-         2.54},
-        {"SetOptimize field", [](CQenPlyr& p) { p.SetOptimize(5); }, [](const CQenPlyr& p) { return p.optimize; }, 5},
+         [](const CQenPlyr& p) { return p.display.renderinghint; }, 0x10},
+        {"ArgOfOnClick", [](CQenPlyr& p) { p.ArgOfOnClick(1); }, [](const CQenPlyr& p) { return p.host.argofonclick; },
+         1},
+        {"GetSceneScale", [](CQenPlyr& p) { p.scene.unitScale = 2.54f; },
+         [](const CQenPlyr& p) { return p.GetSceneScale(); }, 2.54},
+        {"SetOptimize field", [](CQenPlyr& p) { p.SetOptimize(5); },
+         [](const CQenPlyr& p) { return p.display.optimize; }, 5},
         {"SetOptimize table flag", [](CQenPlyr& p) { p.SetOptimize(5); },
          [](const CQenPlyr& p) { return p.objects.optimize; }, 1},
         {"DrawBox ignored", [](CQenPlyr& p) { p.DrawBox(1, 2), p.AddKUB("a.kub", 1, 2), p.ResetParentWindowRgn(); },
-         [](const CQenPlyr& p) { return p.files.size(); }, 0},
+         [](const CQenPlyr& p) { return p.scene.files.size(); }, 0},
     };
     for (const Case& c : cases) {
         TestPlayer p;
@@ -398,7 +413,7 @@ TEST(PlayerFieldOperations, AntiAliasingPassCounts)
     for (std::size_t i = 0; i < std::size(values); ++i) {
         TestPlayer p;
         p.SetAntiAliasing(values[i]);
-        EXPECT_EQ(p.antiAliasing, stored[i]) << "without renderer, value " << values[i];
+        EXPECT_EQ(p.display.antiAliasing, stored[i]) << "without renderer, value " << values[i];
         auto* renderer = new FakeThreeDLib;
         p.renderer = renderer;
         p.SetAntiAliasing(values[i]);
@@ -419,16 +434,16 @@ TEST(PlayerFieldOperations, PlatformPassThroughs)
         {"ScriptConfigure with the dialog open",
          [](TestPlayer& p) {
              int dialog;
-             p.configWindow = &dialog;
+             p.host.configWindow = &dialog;
              p.ScriptConfigure();
-             p.configWindow = nullptr;
+             p.host.configWindow = nullptr;
          },
          {}},
         {"ScriptEnableControl", [](TestPlayer& p) { p.ScriptEnableControl(0); }, {"EnableControl(0)"}},
         {"ShowBusyMsg", [](TestPlayer& p) { p.ShowBusyMsg(); }, {"Alert(128)"}},
         {"ShowBusyMsg hidden",
          [](TestPlayer& p) {
-             p.hidebusymsg = 1;
+             p.load.hidebusymsg = 1;
              p.ShowBusyMsg();
          },
          {}},
@@ -450,7 +465,7 @@ TEST(PlayerFieldOperations, FullScreenDrivesTheControlPanelOnlyWhenInUse)
     TestPlayer p;
     p.ScriptFullScreenMode(1, 640, 480);
     EXPECT_EQ(p.controlPanel.mode, 3) << "no panel without extraui bit 4";
-    p.extraui = 4;
+    p.overlay.extraui = 4;
     p.ScriptFullScreenMode(0, 640, 480);
     EXPECT_EQ(p.controlPanel.mode, 1);
     p.ScriptFullScreenMode(1, 640, 480);
@@ -506,10 +521,10 @@ TEST(PlayerFieldOperations, IsBusy)
     };
     for (const auto& c : cases) {
         TestPlayer p;
-        p.localLoad = c.localLoad;
+        p.load.localLoad = c.localLoad;
         p.downloader->state = c.downloadState;
-        p.reloadPending = c.reloadPending;
-        p.copying = c.copying;
+        p.load.reloadPending = c.reloadPending;
+        p.editing.copying = c.copying;
         EXPECT_EQ(p.IsBusy(), c.expected) << c.name;
     }
 }

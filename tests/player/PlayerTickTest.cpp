@@ -47,68 +47,68 @@ struct Ticker : WebPageRig {
 TEST(PlayerTick, TheHoverTimeCountsQuietTicksAfterTheLastMove)
 {
     Ticker t;
-    t.player.sceneLoaded = 1;
-    t.player.gamepad = 1; // with a pad, the sixth quiet tick aims at the view centre and redraws
-    t.player.lastX = 10;
-    t.player.lastY = 20;
+    t.player.scene.sceneLoaded = 1;
+    t.player.pad.gamepad = 1; // with a pad, the sixth quiet tick aims at the view centre and redraws
+    t.player.input.lastX = 10;
+    t.player.input.lastY = 20;
     std::vector<int> redrawn;
     for (int tick = 0; tick < 340; ++tick) {
-        if (tick == 3) t.player.lastX = 11; // the mouse moves
+        if (tick == 3) t.player.input.lastX = 11; // the mouse moves
         if (t.Tick() == "DrawHwnd(1,1,1)") redrawn.push_back(tick);
     }
     EXPECT_EQ(redrawn, (std::vector<int>{3 + 6})) << "the sixth tick after the one that saw the move";
-    EXPECT_EQ(t.player.hoverCount, 331) << "rests at 330/331";
+    EXPECT_EQ(t.player.input.hoverCount, 331) << "rests at 330/331";
 
     // A shown tip goes at the 330th tick after the move, with the arrow cursor.
     Ticker u;
-    u.player.sceneLoaded = 1;
-    u.player.lastX = 5;
+    u.player.scene.sceneLoaded = 1;
+    u.player.input.lastX = 5;
     u.Tick(); // sees the position
     for (int tick = 1; tick < 330; ++tick) {
         u.Tick();
-        if (tick == 100) u.player.tipHandle = &u.player.tipToken;
+        if (tick == 100) u.player.host.tipHandle = &u.player.tipToken;
     }
-    EXPECT_TRUE(u.player.tipHandle != nullptr);
+    EXPECT_TRUE(u.player.host.tipHandle != nullptr);
     u.Tick();
     EXPECT_TRUE(u.Called("HideTip(tip)"));
     EXPECT_TRUE(u.Called("SetCursorImage(3)"));
-    EXPECT_EQ(u.player.tipHandle, nullptr);
+    EXPECT_EQ(u.player.host.tipHandle, nullptr);
 }
 
 TEST(PlayerTick, AGamePadWalkingStraightOnKeepsTheHoverCount)
 {
     Ticker t;
-    t.player.sceneLoaded = 1;
-    t.player.gamepad = 1;
+    t.player.scene.sceneLoaded = 1;
+    t.player.pad.gamepad = 1;
     for (int tick = 0; tick < 4; ++tick)
         t.Tick();
-    const int rested = t.player.hoverCount;
-    t.player.cameraPosition.z += 5; // forward only
+    const int rested = t.player.input.hoverCount;
+    t.player.camera.cameraPosition.z += 5; // forward only
     t.Tick();
-    EXPECT_EQ(t.player.hoverCount, rested + 1);
-    t.player.cameraPosition.z += 5; // forward and turning
-    t.player.cameraRotation.y += 10;
+    EXPECT_EQ(t.player.input.hoverCount, rested + 1);
+    t.player.camera.cameraPosition.z += 5; // forward and turning
+    t.player.camera.cameraRotation.y += 10;
     t.Tick();
-    EXPECT_EQ(t.player.hoverCount, 1);
-    t.player.wheelTicks = 2; // the wheel restarts it every tick
+    EXPECT_EQ(t.player.input.hoverCount, 1);
+    t.player.input.wheelTicks = 2; // the wheel restarts it every tick
     t.Tick();
     t.Tick();
-    EXPECT_EQ(t.player.hoverCount, 1);
+    EXPECT_EQ(t.player.input.hoverCount, 1);
 }
 
 TEST(PlayerTick, AHiddenElementOrAnUnloadedSceneShowsNoTipAndCountsNothing)
 {
     Ticker t;
-    t.player.sceneLoaded = 1;
+    t.player.scene.sceneLoaded = 1;
     t.browser.visibility = "Hidden";
     for (int tick = 0; tick < 10; ++tick)
         t.Tick();
-    EXPECT_EQ(t.player.hoverCount, 0);
+    EXPECT_EQ(t.player.input.hoverCount, 0);
     EXPECT_EQ(t.browser.visibilityReads, 10) << "the style is read at every tick while a scene is loaded";
-    t.player.sceneLoaded = 0;
+    t.player.scene.sceneLoaded = 0;
     t.browser.visibility = "visible";
     t.Tick();
-    EXPECT_EQ(t.player.hoverCount, 0);
+    EXPECT_EQ(t.player.input.hoverCount, 0);
     EXPECT_EQ(t.browser.visibilityReads, 10);
 }
 
@@ -144,7 +144,7 @@ TEST(PlayerTick, ABlinkEndsAtItsThirtiethTick)
     ASSERT_TRUE(model);
     model->Create(2, 0, nullptr);
     model->attributes[0].blink = model->attributes[1].blink = 1;
-    t.player.blinkCounter = 0;
+    t.player.overlay.blinkCounter = 0;
     for (int tick = 1; tick < 30; ++tick) {
         EXPECT_EQ(t.Tick(), "DrawHwnd(1,1,1)") << tick;
         EXPECT_EQ(model->attributes[0].blink, 1) << tick;
@@ -152,52 +152,53 @@ TEST(PlayerTick, ABlinkEndsAtItsThirtiethTick)
     EXPECT_EQ(t.Tick(), "DrawHwnd(1,1,1)");
     EXPECT_EQ(model->attributes[0].blink, 0);
     EXPECT_EQ(model->attributes[1].blink, 0);
-    EXPECT_EQ(t.player.blinkCounter, -1);
+    EXPECT_EQ(t.player.overlay.blinkCounter, -1);
     EXPECT_EQ(t.Tick(), "DrawHwnd(0,1,1)");
 }
 
 TEST(PlayerTick, TheWalkCoversTheRemainingWayInTenEqualSteps)
 {
     Ticker t;
-    t.player.viewMode = 1;
-    t.player.cameraMatrix = IDENTITYMATRIX; // looking along +z
-    t.player.cameraPosition = {0, 150, 0};
-    t.player.walkTarget = {1000, 0, 500};
-    t.player.walkStep = 0;
+    t.player.view.viewMode = 1;
+    t.player.camera.cameraMatrix = IDENTITYMATRIX; // looking along +z
+    t.player.camera.cameraPosition = {0, 150, 0};
+    t.player.camera.walkTarget = {1000, 0, 500};
+    t.player.camera.walkStep = 0;
     EXPECT_EQ(t.Tick(), "DrawHwnd(1,1,1)");
-    EXPECT_EQ(t.player.walkStep, 1);
+    EXPECT_EQ(t.player.camera.walkStep, 1);
     // The camera stops 200 units short of the point, along its own view: at (1000, 150, 300).
     for (int step = 1; step <= 10; ++step) {
         EXPECT_EQ(t.Tick(), "DrawHwnd(1,1,1)");
-        EXPECT_NEAR(t.player.cameraPosition.x, 100.0f * step, 1e-3f) << step;
-        EXPECT_NEAR(t.player.cameraPosition.z, 30.0f * step, 1e-3f) << step;
-        EXPECT_FLOAT_EQ(t.player.cameraPosition.y, 150.0f);
-        EXPECT_NEAR(t.player.viewMatrix._41, -t.player.cameraPosition.x, 1e-3f) << "the view follows the camera";
+        EXPECT_NEAR(t.player.camera.cameraPosition.x, 100.0f * step, 1e-3f) << step;
+        EXPECT_NEAR(t.player.camera.cameraPosition.z, 30.0f * step, 1e-3f) << step;
+        EXPECT_FLOAT_EQ(t.player.camera.cameraPosition.y, 150.0f);
+        EXPECT_NEAR(t.player.camera.viewMatrix._41, -t.player.camera.cameraPosition.x, 1e-3f)
+            << "the view follows the camera";
     }
-    EXPECT_EQ(t.player.walkStep, 11);
+    EXPECT_EQ(t.player.camera.walkStep, 11);
     EXPECT_EQ(t.Tick(), "DrawHwnd(1,1,1)") << "one more redraw after the last step";
-    EXPECT_EQ(t.player.walkStep, -1);
+    EXPECT_EQ(t.player.camera.walkStep, -1);
     EXPECT_EQ(t.Tick(), "DrawHwnd(0,1,1)");
 }
 
 TEST(PlayerTick, TheOrbitWalkMovesTheCentreAndClosesIn)
 {
     Ticker t;
-    t.player.viewMode = 2;
-    t.player.orbitCenter = {0, 0, 0};
-    t.player.cameraPosition = {0, 0, -1000};
-    t.player.orbitDistance = 1000;
-    t.player.walkTarget = {500, 0, 0};
-    t.player.walkStep = 1;
+    t.player.view.viewMode = 2;
+    t.player.view.orbitCenter = {0, 0, 0};
+    t.player.camera.cameraPosition = {0, 0, -1000};
+    t.player.view.orbitDistance = 1000;
+    t.player.camera.walkTarget = {500, 0, 0};
+    t.player.camera.walkStep = 1;
     t.Tick();
-    EXPECT_NEAR(t.player.orbitCenter.x, 50.0f, 1e-3f);
-    EXPECT_NEAR(t.player.orbitDistance, 920.0f, 1e-3f);
+    EXPECT_NEAR(t.player.view.orbitCenter.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(t.player.view.orbitDistance, 920.0f, 1e-3f);
     for (int step = 2; step <= 10; ++step)
         t.Tick();
-    EXPECT_NEAR(t.player.orbitCenter.x, 500.0f, 1e-2f);
-    EXPECT_NEAR(t.player.orbitDistance, 200.0f, 1e-2f);
-    EXPECT_NEAR(t.player.cameraPosition.z, -200.0f, 1e-2f);
-    EXPECT_NEAR(t.player.cameraMatrix._43, -200.0f, 1e-2f);
+    EXPECT_NEAR(t.player.view.orbitCenter.x, 500.0f, 1e-2f);
+    EXPECT_NEAR(t.player.view.orbitDistance, 200.0f, 1e-2f);
+    EXPECT_NEAR(t.player.camera.cameraPosition.z, -200.0f, 1e-2f);
+    EXPECT_NEAR(t.player.camera.cameraMatrix._43, -200.0f, 1e-2f);
 }
 
 // ---- Reload and load event ----
@@ -210,25 +211,25 @@ TEST(PlayerTick, AReloadWaitsForTheDownloadSlotToBeFree)
     t.player.Reload("other.kub");
     for (int tick = 0; tick < 3; ++tick)
         t.Tick();
-    EXPECT_TRUE(t.player.reloadPending);
+    EXPECT_TRUE(t.player.load.reloadPending);
     EXPECT_EQ(t.browser.RequestedUrls(), std::vector<std::string>{"http://example.test/plain.kub"});
 
     t.browser.Release("http://example.test/plain.kub");
     t.browser.Pump();
     t.Tick(); // the completion step takes the file; the slot is free after it
-    EXPECT_TRUE(t.player.reloadPending);
+    EXPECT_TRUE(t.player.load.reloadPending);
     t.Tick(); // the first tick that finds the slot free carries out the reload
-    EXPECT_FALSE(t.player.reloadPending);
+    EXPECT_FALSE(t.player.load.reloadPending);
     EXPECT_EQ(t.browser.RequestedUrls(),
               (std::vector<std::string>{"http://example.test/plain.kub", "http://example.test/other.kub"}));
-    EXPECT_TRUE(t.player.reloadUrl.empty());
+    EXPECT_TRUE(t.player.load.reloadUrl.empty());
 }
 
 TEST(PlayerTick, TheLoadEventGoesOutOnceWithTheConversionState)
 {
     Ticker t;
-    t.player.onLoadPending = 1;
-    t.player.madoriConverted = 2;
+    t.player.scene.onLoadPending = 1;
+    t.player.plan.madoriConverted = 2;
     t.Tick();
     EXPECT_EQ(t.player.CallsOf("Fire_OnLoad").size(), 1u);
     EXPECT_TRUE(t.Called("Fire_OnMadoriConverted(2)"));
@@ -254,36 +255,36 @@ TEST(PlayerTick, TasksThatADoubleClickMayCancelWaitForTheDoubleClickTimeAcrossTh
         Ticker t;
         // 100 ms before the millisecond count wraps.
         t.clock.now = (uint64_t{0xFFFFFFFFu} - 99) * 1000;
-        t.player.translationmode = t.player.prevTranslationMode = 1;
+        t.player.editing.translationmode = t.player.editing.prevTranslationMode = 1;
         kubObject selection;
-        t.player.selected = &selection;
-        t.player.groupingmode = 1;
-        t.player.pressTime = t.player.GetTicks();
-        CopyToSlot(t.player.pendingAction, kPendingActionSize, c.task);
+        t.player.edit.selected = &selection;
+        t.player.edit.groupingmode = 1;
+        t.player.input.pressTime = t.player.GetTicks();
+        CopyToSlot(t.player.host.pendingAction, kPendingActionSize, c.task);
 
         t.clock.now += 400 * 1000; // past the wrap, 400 ms after the press
         t.player.OnTimer(0, 0, 0);
-        EXPECT_STREQ(t.player.pendingAction, c.task) << c.task;
+        EXPECT_STREQ(t.player.host.pendingAction, c.task) << c.task;
         t.clock.now += 100 * 1000; // exactly the double-click time: not yet past it
         t.player.OnTimer(0, 0, 0);
-        EXPECT_STREQ(t.player.pendingAction, c.task) << c.task;
+        EXPECT_STREQ(t.player.host.pendingAction, c.task) << c.task;
         t.clock.now += 1000;
         t.player.calls.clear();
         t.player.OnTimer(0, 0, 0);
-        EXPECT_STREQ(t.player.pendingAction, "") << c.task;
+        EXPECT_STREQ(t.player.host.pendingAction, "") << c.task;
         EXPECT_EQ(t.player.CallsOf("DrawHwnd").back(), c.fullRedraw ? "DrawHwnd(1,1,1)" : "DrawHwnd(0,1,1)") << c.task;
         const std::string task = c.task;
         if (task == "Fire_OnReqTransModeChange") {
-            EXPECT_EQ(t.player.translationmode, 0);
-            EXPECT_EQ(t.player.prevTranslationMode, 0);
+            EXPECT_EQ(t.player.editing.translationmode, 0);
+            EXPECT_EQ(t.player.editing.prevTranslationMode, 0);
         }
         if (task == "DeselSngClick3D") {
-            EXPECT_EQ(t.player.selected, nullptr);
+            EXPECT_EQ(t.player.edit.selected, nullptr);
             EXPECT_TRUE(t.Called("Fire_OnDeselect()"));
-            EXPECT_EQ(t.player.translationmode, 1) << "clickmodechange is off";
+            EXPECT_EQ(t.player.editing.translationmode, 1) << "clickmodechange is off";
         }
         if (task == "ProcessGrouping") {
-            EXPECT_EQ(t.player.groupingmode, 0) << "nothing pickable ends grouping";
+            EXPECT_EQ(t.player.edit.groupingmode, 0) << "nothing pickable ends grouping";
             EXPECT_TRUE(t.Called("Fire_OnGroupingModeEnd()"));
         }
     }
@@ -293,14 +294,14 @@ TEST(PlayerTick, ADeselectionWhileAButtonIsHeldIsDroppedWithItsTask)
 {
     Ticker t;
     kubObject selection;
-    t.player.selected = &selection;
-    t.player.leftDown = 1;
-    t.player.pressTime = t.player.GetTicks();
-    CopyToSlot(t.player.pendingAction, kPendingActionSize, "DeselSngClick3D");
+    t.player.edit.selected = &selection;
+    t.player.input.leftDown = 1;
+    t.player.input.pressTime = t.player.GetTicks();
+    CopyToSlot(t.player.host.pendingAction, kPendingActionSize, "DeselSngClick3D");
     t.clock.Advance(600 * 1000);
     EXPECT_EQ(t.Tick(), "DrawHwnd(0,1,1)");
-    EXPECT_STREQ(t.player.pendingAction, "");
-    EXPECT_EQ(t.player.selected, &selection);
+    EXPECT_STREQ(t.player.host.pendingAction, "");
+    EXPECT_EQ(t.player.edit.selected, &selection);
     EXPECT_FALSE(t.Called("Fire_OnDeselect()"));
 }
 
@@ -321,20 +322,20 @@ TEST(PlayerTick, ImmediateTasksRunAtOnceAndUnknownNamesStay)
     };
     for (const Case& c : cases) {
         Ticker t;
-        t.player.pressTime = t.player.GetTicks(); // a fresh press does not hold these back
-        CopyToSlot(t.player.pendingAction, kPendingActionSize, c.task);
+        t.player.input.pressTime = t.player.GetTicks(); // a fresh press does not hold these back
+        CopyToSlot(t.player.host.pendingAction, kPendingActionSize, c.task);
         t.Tick();
-        EXPECT_STREQ(t.player.pendingAction, c.after) << c.task; // a print waits for the next tick
+        EXPECT_STREQ(t.player.host.pendingAction, c.after) << c.task; // a print waits for the next tick
         if (*c.call) {
             EXPECT_TRUE(t.Called(c.call)) << c.task;
         }
     }
     Ticker t;
-    CopyToSlot(t.player.pendingAction, kPendingActionSize, "AttrSelected");
-    t.player.onLoadPending = 1;
+    CopyToSlot(t.player.host.pendingAction, kPendingActionSize, "AttrSelected");
+    t.player.scene.onLoadPending = 1;
     t.clock.Advance(10000000);
     t.Tick();
-    EXPECT_STREQ(t.player.pendingAction, "AttrSelected");
+    EXPECT_STREQ(t.player.host.pendingAction, "AttrSelected");
     EXPECT_TRUE(t.Called("Fire_OnLoad()")) << "an unknown task blocks nothing";
 }
 
@@ -344,10 +345,10 @@ TEST(PlayerTick, TheFrameStepDrawsWhatChangedOnlyOnceInitialised)
 {
     Ticker t;
     EXPECT_EQ(t.Tick(), "DrawHwnd(0,1,1)");
-    t.player.redrawRequest = 1;
+    t.player.draw.redrawRequest = 1;
     EXPECT_EQ(t.Tick(), "DrawHwnd(1,1,1)");
-    EXPECT_EQ(t.player.redrawRequest, 0) << "the frame takes the request";
-    t.player.initialized = 0;
+    EXPECT_EQ(t.player.draw.redrawRequest, 0) << "the frame takes the request";
+    t.player.host.initialized = 0;
     EXPECT_EQ(t.Tick(), "");
     EXPECT_EQ(t.player.OnIdle(0, 0, 0), 0);
 }

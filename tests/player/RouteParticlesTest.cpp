@@ -179,7 +179,7 @@ TEST(StoredRoutes, PointsMirroredIntoTheSceneAndMarked)
         EXPECT_EQ(data.routes[i].loaded, 1u);
         EXPECT_STREQ(data.routes[i].file, "");
     }
-    EXPECT_EQ(particle->fileIndex, player.currentFileId);
+    EXPECT_EQ(particle->fileIndex, player.scene.currentFileId);
     EXPECT_EQ(particle->indexInFile, 8);
 }
 
@@ -194,13 +194,13 @@ TEST(StoredRoutes, TheRouteGroupPlaysTheParticle)
         KubScene scene = FullScene();
         scene.routes->animGroup = c.group;
         TestPlayer player;
-        player.animGroups.resize(3); // groups of an earlier file come first
+        player.scene.animGroups.resize(3); // groups of an earlier file come first
         LoadAndBuild(player, scene);
-        ASSERT_EQ(player.animGroups.size(), 5u) << c.name;
+        ASSERT_EQ(player.scene.animGroups.size(), 5u) << c.name;
         const uint32_t asLoaded[2] = {0, 1}; // the first elements' objects
         for (uint32_t g = 0; g < 2; ++g) {
             const uint32_t expected = c.linked && g == c.group ? 8 : asLoaded[g];
-            EXPECT_EQ(player.animGroups[3 + g].elements[0].objectIndex, expected) << c.name << ", group " << g;
+            EXPECT_EQ(player.scene.animGroups[3 + g].elements[0].objectIndex, expected) << c.name << ", group " << g;
         }
     }
 }
@@ -212,8 +212,8 @@ TEST(StoredRoutes, AGroupWithoutElementsIsLeftAlone)
     scene.routes->animGroup = 2;
     TestPlayer player;
     LoadAndBuild(player, scene);
-    ASSERT_EQ(player.animGroups.size(), 3u);
-    EXPECT_TRUE(player.animGroups[2].elements.empty());
+    ASSERT_EQ(player.scene.animGroups.size(), 3u);
+    EXPECT_TRUE(player.scene.animGroups[2].elements.empty());
     EXPECT_NE(ParticleIn(player, 8), nullptr);
 }
 
@@ -258,8 +258,8 @@ TEST(RouteFiles, ALocalSceneReadsItsRouteFilesInOrder)
     dir.Write("b.rte", Bytes(b.begin(), b.end()));
     dir.Write("c.rte", Bytes(c.begin(), c.end()));
     TestPlayer player;
-    player.sceneDirectory = dir.path();
-    player.localLoad = 1;
+    player.load.sceneDirectory = dir.path();
+    player.load.localLoad = 1;
     LoadAndBuild(player, RouteFileScene({"a.rte", "b.rte", "c.rte"}, 2, 2, {1, 1, 1}));
 
     kubParticle* particle = ParticleIn(player, 1);
@@ -277,15 +277,15 @@ TEST(RouteFiles, ALocalSceneReadsItsRouteFilesInOrder)
         EXPECT_EQ(data.routes[i].loaded, 1u);
         EXPECT_EQ(std::string(data.routes[i].file), dir.path() + std::string(1, char('a' + i)) + ".rte");
     }
-    EXPECT_EQ(player.animGroups[1].elements[0].objectIndex, 1u) << "group 1 drives the particle";
-    EXPECT_EQ(player.animGroups[0].elements[0].objectIndex, 0u);
+    EXPECT_EQ(player.scene.animGroups[1].elements[0].objectIndex, 1u) << "group 1 drives the particle";
+    EXPECT_EQ(player.scene.animGroups[0].elements[0].objectIndex, 0u);
 }
 
 TEST(RouteFiles, AMissingRouteFileLeavesZeros)
 {
     ScratchDir dir;
     TestPlayer player;
-    player.sceneDirectory = dir.path();
+    player.load.sceneDirectory = dir.path();
     LoadAndBuild(player, RouteFileScene({"missing.rte"}, 3, 1, {5, 5, 5}));
     kubParticle* particle = ParticleIn(player, 1);
     ASSERT_NE(particle, nullptr);
@@ -305,8 +305,8 @@ TEST(RouteFiles, ARemoteSceneFillsItsEntriesAsTheDownloadsArrive)
                                    dir.Write("dl2", Bytes(two.begin(), two.end())),
                                    dir.Write("dl3", Bytes(three.begin(), three.end()))};
     TestPlayer player;
-    player.sceneDirectory = "http://example.com/scenes/";
-    player.localLoad = 0;
+    player.load.sceneDirectory = "http://example.com/scenes/";
+    player.load.localLoad = 0;
     EXPECT_EQ(player.LoadRTE(copies[0]), KUB_FAILED) << "no particle yet";
     LoadAndBuild(player, RouteFileScene({"r/a.rte", "r/b.rte"}, 1, 1, {0, 0, 0}));
     LoadAndBuild(player, RouteFileScene({"r/c.rte"}, 1, 10, {0, 0, 0}), false);
@@ -350,8 +350,8 @@ TEST(RouteFiles, NamesNeverLeadALoadOutsideTheScenesPlace)
     };
     for (const auto& c : cases) {
         TestPlayer player;
-        player.sceneDirectory = c.directory;
-        player.localLoad = c.localLoad;
+        player.load.sceneDirectory = c.directory;
+        player.load.localLoad = c.localLoad;
         LoadAndBuild(player, RouteFileScene({c.route}, 2, 1, {0, 0, 0}));
         kubParticle* particle = ParticleIn(player, 1);
         ASSERT_NE(particle, nullptr) << c.name;

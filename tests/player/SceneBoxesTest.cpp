@@ -128,8 +128,8 @@ TEST(SceneBoxes, InspectionRotationEntersOnlyTheAnimatedWorldMatrix)
 {
     TestPlayer p;
     Hierarchy h(p);
-    p.cameraObject.localMatrix = Translation(0, -100, 0);
-    p.inspectionmode = 1;
+    p.camera.cameraObject.localMatrix = Translation(0, -100, 0);
+    p.nav.inspectionmode = 1;
     _D3DMATRIX animated, still;
     p.GetWorldTransform(animated, h.child);
     p.GetWorldTransformNoAnim(still, h.child);
@@ -232,8 +232,8 @@ TEST(SceneBoxes, OpenSpaceFilesAreBoxedInTheirStillPose)
 {
     TestPlayer p;
     Hierarchy h(p);
-    p.files.resize(1);
-    p.files[0].openSpace = 1;
+    p.scene.files.resize(1);
+    p.scene.files[0].openSpace = 1;
     h.root->offsetPosition = {-3, 0, 0}; // the still pose, while the animated pose stands at (10, 0, 0)
     h.child->offsetPosition = {0, 5, 0};
     h.grandchild->offsetPosition = {0, 0, 3};
@@ -251,9 +251,9 @@ TEST(SceneBoxes, RecalcBoundingBoxRefreshesTheVisibleRootsOfOneFile)
     kubModel* hidden = p.objects.AddModel(0, 3);
     hidden->visible = 0;
     SetBox(hidden, {0, 0, 0}, {1, 1, 1});
-    p.files.resize(1);
-    p.files[0].firstObject = 0;
-    p.files[0].objectCount = 4;
+    p.scene.files.resize(1);
+    p.scene.files[0].firstObject = 0;
+    p.scene.files[0].objectCount = 4;
     h.child->worldBoxMin = {42, 42, 42};
     p.RecalcBoundingBox(-1);
     p.RecalcBoundingBox(5);
@@ -263,7 +263,7 @@ TEST(SceneBoxes, RecalcBoundingBoxRefreshesTheVisibleRootsOfOneFile)
     EXPECT_TRUE(VectorNear(h.root->worldBoxMax, {4, 7, 5}));
     EXPECT_TRUE(VectorNear(h.child->worldBoxMin, {42, 42, 42})) << "not a root";
     EXPECT_TRUE(VectorNear(hidden->worldBoxMax, {0, 0, 0})) << "not visible";
-    p.files[0].objectCount = 100; // a range past the table
+    p.scene.files[0].objectCount = 100; // a range past the table
     p.RecalcBoundingBox(0);
 }
 
@@ -282,10 +282,10 @@ TEST(SceneBoxes, SceneBoxOfModelsClonesAndBillboards)
     p.GetSceneBox(lo, hi);
     EXPECT_TRUE(VectorNear(lo, {-50, -50, 0}));
     EXPECT_TRUE(VectorNear(hi, {50, 50, 0}));
-    p.unitScale = 2;
+    p.scene.unitScale = 2;
     p.GetSceneBox(lo, hi);
     EXPECT_TRUE(VectorNear(hi, {100, 100, 0}));
-    p.unitScale = 1;
+    p.scene.unitScale = 1;
 
     kubModel* model = p.objects.AddModel(0, 1);
     SetBox(model, {0, 0, 0}, {10, 10, 10});
@@ -304,7 +304,7 @@ TEST(SceneBoxes, ScriptGetSceneBoxReportsUserUnitsWithZNegated)
     TestPlayer p;
     p.objects.ReAllocate(1);
     SetBox(p.objects.AddModel(0, 0), {0, 0, -200}, {100, 50, 10});
-    p.unitScale = 2;
+    p.scene.unitScale = 2;
     float v[6];
     p.ScriptGetSceneBox(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
     const float expected[6] = {0, 0, -5, 50, 25, 100};

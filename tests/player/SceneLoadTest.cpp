@@ -10,6 +10,7 @@
 
 #include "FakeThreeDLib.h"
 #include "LoadTestPlayer.h"
+#include "NetscapeHelperObject.h"
 
 namespace
 {
@@ -83,7 +84,7 @@ struct RequestLog {
     {
         const CNetscapeHelperObject& slot = *player.downloader;
         if (!slot.IsBusy()) return;
-        const std::string entry = std::to_string(player.requestKind) + " " + slot.url;
+        const std::string entry = std::to_string(player.load.requestKind) + " " + slot.url;
         if (entry == last) return;
         last = entry;
         entries.push_back(entry);
@@ -104,7 +105,7 @@ TEST(SceneLoad, ARemoteSceneArrivesOneFilePerTickInTheChainsOrder)
     for (int tick = 1; tick <= 12; ++tick) {
         const std::size_t frames = page.player.CallsOf("DrawHwnd").size();
         page.player.OnTimer(0, 0, 0);
-        if (buildTick < 0 && page.player.sceneLoaded) {
+        if (buildTick < 0 && page.player.scene.sceneLoaded) {
             buildTick = tick;
             const std::vector<std::string> draws = page.player.CallsOf("DrawHwnd");
             EXPECT_EQ(draws.size(), frames + 1);
@@ -131,8 +132,8 @@ TEST(SceneLoad, ARemoteSceneArrivesOneFilePerTickInTheChainsOrder)
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "http://example.test/sky.jpg"), 1);
     EXPECT_EQ(asked.size(), 7u);
     EXPECT_FALSE(page.player.downloader->IsBusy());
-    EXPECT_EQ(page.player.files.size(), 1u);
-    EXPECT_EQ(page.player.files[0].packageLoaded, 1);
+    EXPECT_EQ(page.player.scene.files.size(), 1u);
+    EXPECT_EQ(page.player.scene.files[0].packageLoaded, 1);
     ASSERT_EQ(page.player.soundColl.sounds.size(), 1u);
     EXPECT_EQ(page.player.soundColl.sounds[0].first, "http://example.test/sound.wav");
 }
@@ -152,7 +153,7 @@ TEST(SceneLoad, AReloadOfTheSameSceneTakesWhatTheCacheKeeps)
     EXPECT_EQ(again, (std::vector<std::string>{"http://example.test/sky.jpg", "http://example.test/wood.jpg",
                                                "http://example.test/path1.rte", "http://example.test/path2.rte"}));
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 2u);
-    EXPECT_TRUE(page.player.sceneLoaded);
+    EXPECT_TRUE(page.player.scene.sceneLoaded);
 }
 
 TEST(SceneLoad, ADocumentIsFetchedAgainOnEveryLoad)
@@ -169,10 +170,10 @@ TEST(SceneLoad, ADocumentIsFetchedAgainOnEveryLoad)
 TEST(SceneLoad, APendingDocumentTextIsReadWithoutATransfer)
 {
     WebPage page;
-    page.player.pendingOrvText = "a document text";
+    page.player.load.pendingOrvText = "a document text";
     page.player.Reload("http://example.test/SetSceneInfo.orv");
     page.Tick();
-    EXPECT_TRUE(page.player.pendingOrvText.empty());
+    EXPECT_TRUE(page.player.load.pendingOrvText.empty());
     EXPECT_FALSE(page.player.downloader->IsBusy());
     EXPECT_TRUE(page.browser.requests.empty());
     page.Tick();
@@ -182,16 +183,16 @@ TEST(SceneLoad, APendingDocumentTextIsReadWithoutATransfer)
 TEST(SceneLoad, AMergeTextIsReadAsADocumentOnTheTickAfterTheSceneFile)
 {
     WebPage page;
-    page.player.pendingMergeText = "merged furniture";
+    page.player.load.pendingMergeText = "merged furniture";
     page.player.Filename("plain.kub");
     page.browser.Pump();
     page.Tick(); // the scene file: the merge text becomes a document served from the text
-    EXPECT_TRUE(page.player.pendingMergeText.empty());
-    EXPECT_EQ(page.player.pendingOrvText, "merged furniture");
-    EXPECT_EQ(page.player.requestKind, DownloadDocument);
+    EXPECT_TRUE(page.player.load.pendingMergeText.empty());
+    EXPECT_EQ(page.player.load.pendingOrvText, "merged furniture");
+    EXPECT_EQ(page.player.load.requestKind, DownloadDocument);
     EXPECT_EQ(page.player.downloader->state, CNetscapeHelperObject::kDone);
     page.Tick(); // the document
-    EXPECT_TRUE(page.player.pendingOrvText.empty());
+    EXPECT_TRUE(page.player.load.pendingOrvText.empty());
     EXPECT_TRUE(page.Events("Fire_OnLoad").empty());
     page.Tick();
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u);
@@ -205,8 +206,8 @@ TEST(SceneLoad, ALocalSceneLoadsAtOnceWithoutTheBrowser)
     WebPage page;
     page.player.SetDocumentBase(("file://" + page.served.path()).c_str());
     page.player.Filename("room.kub");
-    EXPECT_TRUE(page.player.localLoad);
-    EXPECT_TRUE(page.player.sceneLoaded);
+    EXPECT_TRUE(page.player.load.localLoad);
+    EXPECT_TRUE(page.player.scene.sceneLoaded);
     EXPECT_TRUE(page.Events("Fire_OnLoad").empty());
     page.Ticks(5);
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u);
@@ -224,11 +225,11 @@ TEST(SceneLoad, ASceneFileThatKeepsFailingIsTriedElevenTimesThenReported)
     page.Ticks(11);
     EXPECT_EQ(page.browser.requests.size(), 11u);
     EXPECT_EQ(page.Events("Fire_OnErrorLoadingData"), std::vector<std::string>{"Fire_OnErrorLoadingData(512)"});
-    EXPECT_EQ(page.player.retryCount, 0);
+    EXPECT_EQ(page.player.scene.retryCount, 0);
     page.Ticks(5);
     EXPECT_EQ(page.browser.requests.size(), 11u) << "no twelfth try";
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u) << "the page hears that the load is over";
-    EXPECT_FALSE(page.player.sceneLoaded);
+    EXPECT_FALSE(page.player.scene.sceneLoaded);
     EXPECT_TRUE(page.player.cache.empty()) << "a failed transfer leaves no cache entry";
     const std::vector<std::string> urls = page.player.Urls();
     EXPECT_NE(std::find(urls.begin(), urls.end(), "javascript:failed(512)"), urls.end());
@@ -260,7 +261,7 @@ TEST(SceneLoad, AnHtmlErrorPageInsteadOfASceneIsReported)
                   std::vector<std::string>{"Fire_OnErrorLoadingData(" + std::to_string(c.code) + ")"})
             << c.name;
         EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u) << c.name;
-        EXPECT_FALSE(page.player.sceneLoaded) << c.name;
+        EXPECT_FALSE(page.player.scene.sceneLoaded) << c.name;
     }
 }
 
@@ -276,7 +277,7 @@ TEST(SceneLoad, ATransferThatOutlivesAResetIsDropped)
     EXPECT_EQ(page.player.downloader->state, CNetscapeHelperObject::kDone);
     page.Tick();
     EXPECT_FALSE(page.player.downloader->IsBusy());
-    EXPECT_FALSE(page.player.sceneLoaded) << "the file was for the scene that was emptied";
+    EXPECT_FALSE(page.player.scene.sceneLoaded) << "the file was for the scene that was emptied";
     EXPECT_EQ(page.player.objects.Size(), 0u);
     page.Ticks(3);
     EXPECT_EQ(page.browser.requests.size(), 1u);
@@ -286,7 +287,7 @@ TEST(SceneLoad, ATransferThatOutlivesAResetIsDropped)
     page.player.Filename("plain.kub");
     page.browser.Pump();
     page.Ticks(2);
-    EXPECT_TRUE(page.player.sceneLoaded);
+    EXPECT_TRUE(page.player.scene.sceneLoaded);
 }
 
 TEST(SceneLoad, AWebPageCannotLoadALocalFile)
@@ -295,7 +296,7 @@ TEST(SceneLoad, AWebPageCannotLoadALocalFile)
     const std::string local = page.served.path() + "room.kub";
     for (const std::string& url : {local, "file://" + local}) {
         page.player.Filename(url.c_str());
-        EXPECT_FALSE(page.player.sceneLoaded) << url;
+        EXPECT_FALSE(page.player.scene.sceneLoaded) << url;
         EXPECT_TRUE(page.browser.requests.empty()) << url;
     }
     EXPECT_EQ(page.Events("Fire_OnErrorLoadingData"),
@@ -303,7 +304,7 @@ TEST(SceneLoad, AWebPageCannotLoadALocalFile)
     // A reload asked for by the page goes the same way.
     page.player.Reload(local.c_str());
     page.Tick();
-    EXPECT_FALSE(page.player.sceneLoaded);
+    EXPECT_FALSE(page.player.scene.sceneLoaded);
     EXPECT_EQ(page.Events("Fire_OnErrorLoadingData").size(), 3u);
 }
 
@@ -347,13 +348,13 @@ TEST(SceneLoad, OnlyAFileBaseOpensLocalFiles)
 
         const std::string file = "file://" + page.served.path() + "room.kub";
         page.player.Filename(file.c_str());
-        EXPECT_EQ(page.player.sceneLoaded != 0, c.local) << c.name;
+        EXPECT_EQ(page.player.scene.sceneLoaded != 0, c.local) << c.name;
         EXPECT_EQ(page.Events("Fire_OnErrorLoadingData").size(), c.local ? 0u : 1u) << c.name;
 
         page.player.Reset();
         page.player.Reload((page.served.path() + "plain.kub").c_str());
         page.Tick();
-        EXPECT_EQ(page.player.sceneLoaded != 0, c.local) << c.name << ": a reload";
+        EXPECT_EQ(page.player.scene.sceneLoaded != 0, c.local) << c.name << ": a reload";
 
         page.player.DownloadFile(" FILE://" + page.served.path() + "wood.jpg", DownloadTexture);
         EXPECT_EQ(page.player.downloader->state,
@@ -380,7 +381,7 @@ TEST(SceneLoad, ASceneThatCannotBeReadOrBuiltIsReportedAndStillEndsTheLoad)
         WebPage page;
         page.served.Write("broken.kub", Text("not a scene"));
         if (c.local) page.player.SetDocumentBase(("file://" + page.served.path()).c_str());
-        page.player.sceneBudget.objects = c.objectBudget;
+        page.player.load.sceneBudget.objects = c.objectBudget;
         page.player.Filename(c.file);
         page.browser.Pump();
         page.Ticks(3);
@@ -400,7 +401,7 @@ TEST(SceneLoad, FilenameWhileAReloadIsQueuedDoesNothing)
     page.player.Filename("plain.kub");
     EXPECT_TRUE(page.player.CallsOf("DrawHwnd").empty()) << "not even the splash";
     EXPECT_TRUE(page.browser.requests.empty());
-    EXPECT_EQ(page.player.reloadUrl, "http://example.test/room.kub");
+    EXPECT_EQ(page.player.load.reloadUrl, "http://example.test/room.kub");
 }
 
 TEST(SceneLoad, NamesResolveAgainstThePageWithEitherSeparator)
@@ -418,11 +419,11 @@ TEST(SceneLoad, NamesResolveAgainstThePageWithEitherSeparator)
     for (const Case& c : cases) {
         WebPage page;
         page.player.Filename(c.url);
-        EXPECT_EQ(page.player.scenePath, c.scenePath) << c.url;
-        EXPECT_EQ(page.player.sceneDirectory, c.sceneDirectory) << c.url;
-        EXPECT_EQ(page.player.baseDirectory, c.sceneDirectory) << c.url;
+        EXPECT_EQ(page.player.load.scenePath, c.scenePath) << c.url;
+        EXPECT_EQ(page.player.load.sceneDirectory, c.sceneDirectory) << c.url;
+        EXPECT_EQ(page.player.load.baseDirectory, c.sceneDirectory) << c.url;
         EXPECT_EQ(page.browser.RequestedUrls(), std::vector<std::string>{c.scenePath}) << c.url;
-        EXPECT_EQ(page.player.files.size(), 1u) << c.url;
+        EXPECT_EQ(page.player.scene.files.size(), 1u) << c.url;
     }
     // Another extension shows the splash and loads nothing.
     WebPage page;
@@ -436,13 +437,13 @@ TEST(SceneLoad, ADocumentsFilesArriveOneByOneWithItsRoomsBuiltBetween)
     WebPage page;
     page.served.Write("one.kub", MinimalScene().File());
     page.served.Write("two.kub", MinimalScene().File());
-    page.player.files.resize(3);
-    page.player.files[0].fileName = "http://example.test/one.kub";
-    page.player.files[1].kind = 2; // a room of the string form
-    page.player.files[2].fileName = "http://example.test/two.kub";
+    page.player.scene.files.resize(3);
+    page.player.scene.files[0].fileName = "http://example.test/one.kub";
+    page.player.scene.files[1].kind = 2; // a room of the string form
+    page.player.scene.files[2].fileName = "http://example.test/two.kub";
     // The document itself, as its completion finds it: read from a pending text.
-    page.player.localLoad = 0;
-    page.player.pendingOrvText = "the document";
+    page.player.load.localLoad = 0;
+    page.player.load.pendingOrvText = "the document";
     page.player.DownloadFile("", DownloadDocument);
 
     RequestLog log;
@@ -450,7 +451,7 @@ TEST(SceneLoad, ADocumentsFilesArriveOneByOneWithItsRoomsBuiltBetween)
     for (int tick = 1; tick <= 4; ++tick) {
         page.player.OnTimer(0, 0, 0);
         log.Note(page.player, tick);
-        current.push_back(page.player.currentFileId);
+        current.push_back(page.player.scene.currentFileId);
         page.browser.Pump();
     }
     // The room has neither file nor package: the package step passes it over.
@@ -460,7 +461,7 @@ TEST(SceneLoad, ADocumentsFilesArriveOneByOneWithItsRoomsBuiltBetween)
     EXPECT_EQ(log.ticks, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(current[0], 0);
     EXPECT_EQ(current[1], 2) << "the room between the files was built on the completion of the first";
-    for (const KUBDATA& entry : page.player.files)
+    for (const KUBDATA& entry : page.player.scene.files)
         EXPECT_EQ(entry.loaded, 1);
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u) << "onload when the last file is in";
 }
@@ -473,7 +474,7 @@ TEST(SceneLoad, ASceneWithoutSoundDoesNotAskForTheLastScenesSound)
     ASSERT_EQ(page.player.soundColl.sounds.size(), 1u);
     page.player.Reload("plain.kub");
     page.Ticks(12);
-    EXPECT_TRUE(page.player.sceneSoundUrl.empty());
+    EXPECT_TRUE(page.player.load.sceneSoundUrl.empty());
     EXPECT_EQ(page.player.soundColl.sounds.size(), 1u);
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 2u);
 }
@@ -544,7 +545,7 @@ TEST(SceneLoad, FilesAScenePullsInAreCountedBatchedAndLetGo)
         page.player.Filename("refs.kub");
         page.browser.Pump();
         page.Tick(); // the scene file is built
-        ASSERT_TRUE(page.player.sceneLoaded) << c.name;
+        ASSERT_TRUE(page.player.scene.sceneLoaded) << c.name;
         std::size_t redraws = 0;
         bool lastTickDrew = false;
         for (int ticks = 0; page.player.downloader->IsBusy() && ticks < int(kMostChainFiles) * 3; ++ticks) {
@@ -558,7 +559,7 @@ TEST(SceneLoad, FilesAScenePullsInAreCountedBatchedAndLetGo)
 
         const uint32_t referenced = c.textures + c.routes;
         const uint32_t pulledIn = std::min(referenced + 1, kMostChainFiles);
-        EXPECT_EQ(page.player.chainFiles, pulledIn) << c.name;
+        EXPECT_EQ(page.player.load.chainFiles, pulledIn) << c.name;
         EXPECT_EQ(page.browser.requests.size(), 1u + pulledIn) << c.name << ": the scene file and what it pulled in";
 
         EXPECT_LE(redraws, pulledIn / kChainFilesPerRedraw + 3) << c.name;
@@ -586,9 +587,9 @@ TEST(SceneLoad, EachSceneHasItsOwnShareOfFiles)
     ServeReferencingScene(page, 0, kMostChainFiles);
     page.player.Filename("refs.kub");
     page.Ticks(int(kMostChainFiles) + 5);
-    ASSERT_EQ(page.player.chainFiles, kMostChainFiles);
+    ASSERT_EQ(page.player.load.chainFiles, kMostChainFiles);
     page.player.Reload("room.kub");
     page.Ticks(12);
-    EXPECT_EQ(page.player.chainFiles, 5u) << "the package, two textures and two route files";
+    EXPECT_EQ(page.player.load.chainFiles, 5u) << "the package, two textures and two route files";
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 2u);
 }

@@ -107,7 +107,7 @@ TEST(SceneMaterials, ReflectionTypes)
 TEST(SceneMaterials, TexturesFillTheirSlots)
 {
     TestPlayer p;
-    p.sceneDirectory = "/tmp/scenes/";
+    p.load.sceneDirectory = "/tmp/scenes/";
     struct Case {
         int kind;
         int slot;
@@ -133,7 +133,7 @@ TEST(SceneMaterials, TexturesFillTheirSlots)
     p.CreateTexture(&part, 5, "b.jpg");
     p.CreateTexture(&part, -1, "b.jpg");
     p.CreateTexture(nullptr, 0, "b.jpg");
-    p.sceneDirectory.clear();
+    p.load.sceneDirectory.clear();
     p.CreateTexture(&part, 0, "b.jpg"); // a relative name with nothing to resolve it against
     EXPECT_EQ(p.textures.textureCount, 1);
     for (Texture* t : part.textures)
@@ -143,7 +143,7 @@ TEST(SceneMaterials, TexturesFillTheirSlots)
 TEST(SceneMaterials, LastRegistrationOfASharedTextureWins)
 {
     TestPlayer p;
-    p.sceneDirectory = "http://h/scenes";
+    p.load.sceneDirectory = "http://h/scenes";
     kubAttribute first, second;
     p.CreateTexture(&first, 0, "wood.jpg");
     p.CreateTexture(&second, 3, "http://h/scenes/wood.jpg");
@@ -175,9 +175,9 @@ TEST(SceneMaterials, BaseTexturesGetMipmapsByPreferenceOrHint)
     };
     for (const Case& c : cases) {
         TestPlayer p;
-        p.sceneDirectory = "/tmp/s";
-        p.mipmap = c.mipmap;
-        p.renderinghint = c.hint;
+        p.load.sceneDirectory = "/tmp/s";
+        p.display.mipmap = c.mipmap;
+        p.display.renderinghint = c.hint;
         kubAttribute part;
         p.CreateTexture(&part, c.kind, "a.jpg");
         EXPECT_EQ(part.textures[c.kind]->mipmap, c.expected) << c.name;
@@ -189,7 +189,7 @@ TEST(SceneMaterials, BaseTexturesGetMipmapsByPreferenceOrHint)
 TEST(SceneMaterials, MapsGoToTheirSlotsWithTheirPlacement)
 {
     TestPlayer p;
-    p.sceneDirectory = "/tmp/s";
+    p.load.sceneDirectory = "/tmp/s";
     CKub kub;
     for (const char* name : {"base.jpg", "env.jpg", "light.jpg", "spec.jpg", "bump.jpg"})
         kub.maps.push_back(Map(name, float(kub.maps.size() + 1)));
@@ -222,7 +222,7 @@ TEST(SceneMaterials, MapsGoToTheirSlotsWithTheirPlacement)
 
     TestPlayer bumpy;
     bumpy.renderer = new BumpRenderer;
-    bumpy.sceneDirectory = "/tmp/s";
+    bumpy.load.sceneDirectory = "/tmp/s";
     kubAttribute bumped;
     bumpy.LoadPartMaterial(kub, m, bumped);
     ASSERT_NE(bumped.textures[Texture::Bump], nullptr);
@@ -233,7 +233,7 @@ TEST(SceneMaterials, MapsGoToTheirSlotsWithTheirPlacement)
 TEST(SceneMaterials, MapIndexNamingNoRecordGivesNoTexture)
 {
     TestPlayer p;
-    p.sceneDirectory = "/tmp/s";
+    p.load.sceneDirectory = "/tmp/s";
     CKub kub;
     kub.maps.push_back(Map("only.jpg", 9));
     KUBMATERIAL m = Material();
@@ -284,7 +284,7 @@ TEST(SceneMaterials, LinksFollowTheSceneFolderAndTheOriginRule)
     };
     for (const Case& c : cases) {
         TestPlayer p;
-        p.sceneDirectory = c.scene;
+        p.load.sceneDirectory = c.scene;
         p.SetDocumentBase(c.page);
         CKub kub;
         KUBMATERIAL m = Material();
@@ -313,8 +313,8 @@ TEST(SceneMaterials, SoundTriggerGroupAndPassThrough)
     };
     for (const Case& c : cases) {
         TestPlayer p;
-        p.sceneDirectory = "/tmp/s";
-        p.animGroups.resize(c.heldGroups);
+        p.load.sceneDirectory = "/tmp/s";
+        p.scene.animGroups.resize(c.heldGroups);
         CKub kub;
         kub.animGroups.resize(c.fileGroups);
         KUBMATERIAL m = Material();
@@ -331,7 +331,7 @@ TEST(SceneMaterials, SoundTriggerGroupAndPassThrough)
     }
 
     TestPlayer p;
-    p.sceneDirectory = "/tmp/s";
+    p.load.sceneDirectory = "/tmp/s";
     CKub kub;
     KUBMATERIAL m = Material();
     std::strcpy(m.soundName, "http://h/x.wav");

@@ -96,8 +96,8 @@ void Build(Built& built, const KubScene& scene)
 // A player that registers textures beside a remote scene without reading them.
 void UseRemoteTextures(TestPlayer& player)
 {
-    player.sceneDirectory = "http://example.com/scenes/";
-    player.localLoad = 0;
+    player.load.sceneDirectory = "http://example.com/scenes/";
+    player.load.localLoad = 0;
 }
 
 } // namespace
@@ -111,7 +111,7 @@ TEST(ModelsFromRecords, RecordFieldsPartsAndDisplayLists)
     scene.objects[0].matrix._41 = 5;
     scene.objects[0].centre = {1, 2, 3};
     Built built;
-    built.player.currentFileId = 2;
+    built.player.scene.currentFileId = 2;
     Build(built, scene);
     kubModel& m = *built.model;
 
@@ -372,21 +372,21 @@ TEST(ModelsFromRecords, OptimizeBit2SharesTheGeometryOfTheSameFileLoadedBefore)
     };
     for (const auto& c : cases) {
         Built built;
-        built.player.optimize = c.optimize;
-        built.player.files.resize(2);
-        built.player.files[0].fileName = "room/chair.kub";
-        built.player.files[1].fileName = c.secondFile;
+        built.player.display.optimize = c.optimize;
+        built.player.scene.files.resize(2);
+        built.player.scene.files[0].fileName = "room/chair.kub";
+        built.player.scene.files[1].fileName = c.secondFile;
         Build(built, scene);
         kubModel* first = built.model;
         // The scaling step halves the first copy before the second is loaded.
-        built.player.unitScale = 0.5f;
+        built.player.scene.unitScale = 0.5f;
         ScaleVector(first->boxMin, 0.5f);
         ScaleVector(first->boxMax, 0.5f);
         for (uint32_t j = 0; j < 2; ++j) {
             ScaleVector(first->attributes[j].boxMin, 0.5f);
             ScaleVector(first->attributes[j].boxMax, 0.5f);
         }
-        built.player.currentFileId = 1;
+        built.player.scene.currentFileId = 1;
         Build(built, scene);
         kubModel* second = built.model;
         ASSERT_NE(first, second) << c.name;
@@ -408,12 +408,12 @@ TEST(ModelsFromRecords, OptimizeBit2SharesTheGeometryOfTheSameFileLoadedBefore)
 TEST(ModelsFromRecords, AModelOfAnotherShapeLendsNothing)
 {
     Built built;
-    built.player.optimize = 2;
-    built.player.files.resize(2);
-    built.player.files[0].fileName = built.player.files[1].fileName = "chair.kub";
+    built.player.display.optimize = 2;
+    built.player.scene.files.resize(2);
+    built.player.scene.files[0].fileName = built.player.scene.files[1].fileName = "chair.kub";
     Build(built, ModelScene({{"Top", Flat(2, 1, 3)}}));
     kubModel* first = built.model;
-    built.player.currentFileId = 1;
+    built.player.scene.currentFileId = 1;
     Build(built, ModelScene({{"Top", Flat(2, 1, 3)}, {"Side", Upright(2, 3)}})); // the file changed meanwhile
     EXPECT_NE(built.model->vertices.get(), first->vertices.get());
     EXPECT_EQ(built.model->sharedVertices, 0u);

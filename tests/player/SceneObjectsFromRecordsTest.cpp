@@ -97,7 +97,7 @@ TEST(LightsFromRecords, OnlyShadowCastingLightsOfType3Count)
         kubLight* built = BuildLight(player, LightScene(light));
         ASSERT_NE(built, nullptr) << c.name;
         EXPECT_EQ(built->castShadow, c.expectCast) << c.name;
-        EXPECT_EQ(player.lightCount, c.expectCount) << c.name;
+        EXPECT_EQ(player.sceneDraw.lightCount, c.expectCount) << c.name;
         EXPECT_EQ(built->lightType, c.type) << c.name;
     }
 }
@@ -225,7 +225,7 @@ TEST(CameraFromRecord, LensSetsTheViewAngleWhenPositive)
         CKub kub;
         ASSERT_EQ(LoadScene(kub, scene), KUB_OK);
         BuildRecords(player, kub);
-        EXPECT_NEAR(player.projectionAngle, c.angle, 1e-3) << "lens " << c.lens;
+        EXPECT_NEAR(player.nav.projectionAngle, c.angle, 1e-3) << "lens " << c.lens;
         const auto calls = renderer->CallsOf("setViewAngle");
         ASSERT_EQ(calls.size(), c.rendererCalls) << "lens " << c.lens;
         delete player.renderer;
@@ -242,17 +242,18 @@ TEST(CameraFromRecord, BecomesThePlayersCamera)
     ASSERT_EQ(LoadScene(kub, FullScene()), KUB_OK);
     BuildRecords(player, kub);
 
-    EXPECT_TRUE(VectorNear(player.cameraPosition, {1, 2, 3}));
-    EXPECT_TRUE(VectorNear(player.cameraRotation, {0, 45, 0}, 1e-3f));
-    EXPECT_TRUE(VectorNear({player.cameraMatrix._41, player.cameraMatrix._42, player.cameraMatrix._43}, {1, 2, 3}));
+    EXPECT_TRUE(VectorNear(player.camera.cameraPosition, {1, 2, 3}));
+    EXPECT_TRUE(VectorNear(player.camera.cameraRotation, {0, 45, 0}, 1e-3f));
+    EXPECT_TRUE(VectorNear(
+        {player.camera.cameraMatrix._41, player.camera.cameraMatrix._42, player.camera.cameraMatrix._43}, {1, 2, 3}));
     _D3DMATRIX product;
-    MultiplyMatrix(product, player.cameraMatrix, player.viewMatrix);
+    MultiplyMatrix(product, player.camera.cameraMatrix, player.camera.viewMatrix);
     EXPECT_TRUE(MatrixNear(product, IDENTITYMATRIX, 1e-5f)) << "the view is the camera's inverse";
     EXPECT_EQ(renderer->CallsOf("setView").size(), 1u);
 
     kubCamera* eye = ObjectIn<kubCamera>(player, 2);
     ASSERT_NE(eye, nullptr);
-    EXPECT_TRUE(MatrixNear(eye->localMatrix, player.cameraMatrix, 0));
+    EXPECT_TRUE(MatrixNear(eye->localMatrix, player.camera.cameraMatrix, 0));
     EXPECT_EQ(eye->targetIndex, 0);
     delete player.renderer;
     player.renderer = nullptr;
@@ -295,7 +296,7 @@ TEST(ObjectsFromRecords, NodeFieldsComeFromTheRecordWithSlotsBehindTheBase)
     scene.objects = {root, child};
 
     TestPlayer player;
-    player.currentFileId = 3;
+    player.scene.currentFileId = 3;
     CKub first, second;
     ASSERT_EQ(LoadScene(first, scene), KUB_OK);
     ASSERT_EQ(LoadScene(second, scene), KUB_OK);
@@ -370,15 +371,15 @@ TEST(ObjectsFromRecords, BillboardImageBesideTheScene)
 {
     for (uint8_t local : {0, 1}) {
         TestPlayer player;
-        player.sceneDirectory = local ? "/no/such/scenes/room/" : "http://example.com/scenes/room/";
-        player.localLoad = local;
+        player.load.sceneDirectory = local ? "/no/such/scenes/room/" : "http://example.com/scenes/room/";
+        player.load.localLoad = local;
         CKub kub;
         ASSERT_EQ(LoadScene(kub, FullScene()), KUB_OK);
         BuildRecords(player, kub);
         kubBillboard* sign = ObjectIn<kubBillboard>(player, 4);
         ASSERT_NE(sign, nullptr);
         ASSERT_NE(sign->texture, nullptr);
-        EXPECT_EQ(sign->texture->title, player.sceneDirectory + "images/tree.png");
+        EXPECT_EQ(sign->texture->title, player.load.sceneDirectory + "images/tree.png");
         EXPECT_EQ(sign->originalTexture, sign->texture);
         EXPECT_FALSE(sign->texture->loaded) << "no image there, and a remote one comes by download";
     }
@@ -503,7 +504,7 @@ TEST(ObjectsFromRecords, BrokenReferenceCorpusNeverCrashes)
         c.file(scene);
         {
             TestPlayer player;
-            player.optimize = 2;
+            player.display.optimize = 2;
             CKub kub;
             if (LoadScene(kub, scene) == KUB_OK) {
                 BuildRecords(player, kub);

@@ -62,11 +62,11 @@ TEST(SceneScale, FirstFileSetsTheUnitScaleFromItsDepth)
     };
     for (const Case& c : cases) {
         TestPlayer p;
-        p.unitScale = 0.125f; // left over from an earlier scene
+        p.scene.unitScale = 0.125f; // left over from an earlier scene
         for (float d : c.depths)
             BoxModel(p, d);
         p.ScaleTheScene(0);
-        EXPECT_EQ(p.unitScale, c.unitScale) << c.name;
+        EXPECT_EQ(p.scene.unitScale, c.unitScale) << c.name;
     }
 }
 
@@ -102,7 +102,7 @@ TEST(SceneScale, ScalingChangesLengthsOnly)
     sharing->Create(0, 2, model);
 
     p.ScaleTheScene(0);
-    ASSERT_EQ(p.unitScale, 0.5f);
+    ASSERT_EQ(p.scene.unitScale, 0.5f);
     ExpectVector(model->vertices[0], 1, 2, 3, "vertex, scaled once although shared");
     ExpectVector(model->attributes[0].boxMax, 2, 2, 2, "part box");
     ExpectVector(model->boxMax, 5, 5, 1000, "model box");
@@ -131,11 +131,11 @@ TEST(SceneScale, LaterFilesTakeTheFirstFilesScaleAndEarlierObjectsStay)
     TestPlayer p;
     kubModel* first = BoxModel(p, 2000);
     p.ScaleTheScene(0);
-    ASSERT_EQ(p.unitScale, 0.5f);
+    ASSERT_EQ(p.scene.unitScale, 0.5f);
     kubModel* later = BoxModel(p, 10);
     later->centre = {4, 4, 4};
     p.ScaleTheScene(1);
-    EXPECT_EQ(p.unitScale, 0.5f);
+    EXPECT_EQ(p.scene.unitScale, 0.5f);
     ExpectVector(later->boxMax, 5, 5, 5, "a small later file is halved too");
     ExpectVector(later->centre, 2, 2, 2, "centre");
     ExpectVector(first->boxMax, 5, 5, 1000, "the first file is not scaled again");

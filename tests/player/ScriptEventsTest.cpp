@@ -167,7 +167,7 @@ TEST(ScriptEvents, ClickCarriesTheFileIndexInsideTheString)
         TestPlayer p;
         p.SetProperty("onclick", "pick");
         p.ArgOfOnClick(c.argofonclick);
-        p.pick.object = c.picked;
+        p.edit.pick.object = c.picked;
         p.Fire_OnClick("door");
         ASSERT_EQ(p.opened.size(), 1u) << c.name;
         EXPECT_EQ(p.opened[0].url, c.url) << c.name;

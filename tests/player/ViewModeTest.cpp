@@ -35,7 +35,7 @@ TEST(ViewMode, PossibleViewModeFollowsThePanel)
     };
     for (const Case& c : cases) {
         TestPlayer p;
-        p.extraui = c.extraui;
+        p.overlay.extraui = c.extraui;
         p.controlPanel.supportedViewModes = c.supported;
         EXPECT_EQ(p.GetPossibleViewMode(c.request), c.expected) << c.name;
     }

@@ -21,7 +21,7 @@ protected:
     void MakePlayer()
     {
         player = std::make_unique<PassPlayer>(gl());
-        player->drawPass = 2;
+        player->draw.drawPass = 2;
     }
 
     kubBillboard* AddBillboard(_D3DVECTOR at, float scale = 1.0f)
@@ -64,7 +64,7 @@ TEST_P(BillboardPassTest, BillboardFacesTheCameraFromEveryDirection)
         SCOPED_TRACE(c.name);
         MakePlayer();
         AddBillboard({0, 0, 100}, c.scale);
-        player->unitScale = 0.5f; // 50 units each side times 0.5: 50 units wide at scale 1
+        player->scene.unitScale = 0.5f; // 50 units each side times 0.5: 50 units wide at scale 1
         LookFrom(*player, c.eye, 0, c.yaw);
         gl().setCurrent(0);
         gl().clear(1);
@@ -94,7 +94,7 @@ TEST_P(BillboardPassTest, TransparentPixelsCutOutAndFirstShadowHalfDrawsNothing)
     picture.GenPages(1);
     picture.pages[0].textureName = MakeTexture(4, 4, rgba);
     b->texture = &picture;
-    player->unitScale = 0.5f;
+    player->scene.unitScale = 0.5f;
     LookFrom(*player, {0, 0, -100}, 0);
 
     gl().setCurrent(0);
@@ -108,7 +108,7 @@ TEST_P(BillboardPassTest, TransparentPixelsCutOutAndFirstShadowHalfDrawsNothing)
     EXPECT_LT(std::min(Brightness(l), Brightness(r)), 30) << "the cut-out half shows the background";
 
     // Billboards are left out of the first half of a shadowed frame, so shadows never darken them.
-    player->drawPass = 1;
+    player->draw.drawPass = 1;
     gl().setCurrent(0);
     gl().clear(1);
     player->DrawBillboards();

@@ -35,7 +35,7 @@ TEST_P(CaptureTest, AnImageOfTheWindowSizeEqualsTheView)
     EXPECT_TRUE(Near(image.At(48, 8), Rig::kRed)) << Describe(image.At(48, 8));
     EXPECT_TRUE(Near(image.At(16, 40), Rig::kBlue)) << "the marker up at the left: " << Describe(image.At(16, 40));
     EXPECT_EQ(image.Differences(shown, 8), 0);
-    EXPECT_EQ(rig.player.redrawRequest, 1);
+    EXPECT_EQ(rig.player.draw.redrawRequest, 1);
 }
 
 TEST_P(CaptureTest, ATiledImageLargerThanTheWindowEqualsOneRenderAtThatSize)
@@ -67,14 +67,14 @@ TEST_P(CaptureTest, ImagesShowOneEyeWithoutTheSelectionAndPutBothBack)
     rig.BuildRoom();
     const PixelImage plain = rig.Rendered(64, 48);
     kubObject* chosen = rig.player.objects.FindByIndex(0);
-    rig.player.selected = chosen;
-    rig.player.stereomode = 1; // anaglyph
+    rig.player.edit.selected = chosen;
+    rig.player.display.stereomode = 1; // anaglyph
     const PixelImage stereo = rig.Frame();
     ASSERT_GT(stereo.Differences(plain, 8), 0) << "the anaglyph frame must look different";
     const PixelImage image = rig.Rendered(64, 48);
     EXPECT_EQ(image.Differences(plain, 8), 0);
-    EXPECT_EQ(rig.player.selected, chosen);
-    EXPECT_EQ(rig.player.stereomode, 1);
+    EXPECT_EQ(rig.player.edit.selected, chosen);
+    EXPECT_EQ(rig.player.display.stereomode, 1);
 }
 
 // ---- Clipboard copies ---------------------------------------------------------------------------------------------
@@ -92,7 +92,7 @@ TEST_P(CaptureTest, CaptureCopiesTheVisibleViewAsPng)
         rig.BuildRoom();
         rig.AddMarker();
         rig.record.height = c.windowHeight;
-        rig.player.uienable = c.uienable;
+        rig.player.nav.uienable = c.uienable;
         ClearClipboard();
         rig.player.Capture();
         ASSERT_EQ(ClipboardType(), "image/png") << c.name;
@@ -212,7 +212,7 @@ TEST(Thumbnails, TheCodeChoosesViewOrPanoramaAndTheQuality)
         if (c.quality >= 50) {
             EXPECT_TRUE(Near(left, c.panorama ? Rig::kBlue : Rig::kYellow, 40)) << c.code << ": " << Describe(left);
         }
-        EXPECT_EQ(rig.player.redrawRequest, 1);
+        EXPECT_EQ(rig.player.draw.redrawRequest, 1);
     }
 }
 
@@ -242,12 +242,12 @@ TEST(FloorPlanImage, ItSharesTheResultAndPutsTheCameraBack)
     _D3DMATRIX camera, view;
     D3DUtil_SetRotateXMatrix(camera, -1.5707963f);
     camera._42 = 5;
-    rig.player.cameraMatrix = camera;
+    rig.player.camera.cameraMatrix = camera;
     InvertMatrix(view, camera);
     rig.player.SetViewMatrix(view);
-    const _D3DMATRIX walkCamera = rig.player.savedCameraMatrix = IDENTITYMATRIX;
-    rig.player.madoriwidth = 40;
-    rig.player.madoriheight = 30;
+    const _D3DMATRIX walkCamera = rig.player.camera.savedCameraMatrix = IDENTITYMATRIX;
+    rig.player.display.madoriwidth = 40;
+    rig.player.display.madoriheight = 30;
     rig.gl->calls.clear();
     rig.player.UpdateMadori();
 
@@ -259,9 +259,9 @@ TEST(FloorPlanImage, ItSharesTheResultAndPutsTheCameraBack)
     ASSERT_EQ(image.Height(), 30);
     EXPECT_TRUE(Near(image.At(20, 15), Rig::kGrey, 12)) << Describe(image.At(20, 15));
     EXPECT_EQ(rig.gl->getPrjMode(), 0) << "back to the perspective of the walk-through view";
-    EXPECT_EQ(std::memcmp(&rig.player.viewMatrix, &view, sizeof view), 0);
-    EXPECT_FLOAT_EQ(rig.player.cameraPosition.y, 5);
-    EXPECT_EQ(std::memcmp(&rig.player.savedCameraMatrix, &walkCamera, sizeof walkCamera), 0);
+    EXPECT_EQ(std::memcmp(&rig.player.camera.viewMatrix, &view, sizeof view), 0);
+    EXPECT_FLOAT_EQ(rig.player.camera.cameraPosition.y, 5);
+    EXPECT_EQ(std::memcmp(&rig.player.camera.savedCameraMatrix, &walkCamera, sizeof walkCamera), 0);
 }
 
 TEST(FloorPlanImage, WithoutASizeNothingHappens)
@@ -269,15 +269,15 @@ TEST(FloorPlanImage, WithoutASizeNothingHappens)
     for (const auto& size : {std::pair<int32_t, int32_t>{0, 30}, {40, 0}, {-40, 30}}) {
         Rig rig;
         ASSERT_EQ(rig.initResult, 0);
-        rig.player.madoriwidth = size.first;
-        rig.player.madoriheight = size.second;
-        rig.player.cameraPosition = {1, 2, 3};
+        rig.player.display.madoriwidth = size.first;
+        rig.player.display.madoriheight = size.second;
+        rig.player.camera.cameraPosition = {1, 2, 3};
         rig.gl->calls.clear();
         rig.player.UpdateMadori();
-        EXPECT_EQ(rig.player.imageText, nullptr);
+        EXPECT_EQ(rig.player.draw.imageText, nullptr);
         EXPECT_TRUE(rig.player.CallsOf("Fire_OnMadoriUpdate").empty());
         EXPECT_TRUE(rig.gl->calls.empty()) << rig.gl->calls.front();
-        EXPECT_FLOAT_EQ(rig.player.cameraPosition.z, 3);
+        EXPECT_FLOAT_EQ(rig.player.camera.cameraPosition.z, 3);
     }
 }
 

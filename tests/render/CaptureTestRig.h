@@ -28,10 +28,10 @@ template <class Renderer = RecordingRenderer> struct CaptureRig {
         gl = new Renderer(framebuffers);
         initResult = gl->init(&record);
         player.renderer = gl;
-        player.window = &record;
-        player.uienable = 0;
-        player.initialized = 1;
-        player.sceneLoaded = 1;
+        player.host.window = &record;
+        player.nav.uienable = 0;
+        player.host.initialized = 1;
+        player.scene.sceneLoaded = 1;
         player.SetViewMatrix(IDENTITYMATRIX);
         gl->background(0, 0, 0);
         player.objects.ReAllocate(32);

@@ -22,10 +22,10 @@ void SetUpPanel(TestPlayer& p, int32_t extraui)
 {
     p.renderer = new FakeThreeDLib; // the player's own from here on
     p.textures.resourceFolder = BundleResourcesFolder(nullptr);
-    p.extraui = extraui;
-    p.orvversion = 2;
-    p.hidewallmode = 0;
-    p.showbackdrop = 1;
+    p.overlay.extraui = extraui;
+    p.docs.orvversion = 2;
+    p.display.hidewallmode = 0;
+    p.display.showbackdrop = 1;
     p.LoadEnvironmentMap("");
     p.controlPanel.SetScreenDimension(640, 480);
 }

@@ -20,8 +20,8 @@ TEST(DrawObjectPassFilter, EachPartIsDrawnInItsPassOnly)
     };
     const auto pass = [](int translucency, int draw = 0) {
         return [=](CQenPlyr& p) {
-            p.translucencyPass = translucency;
-            p.drawPass = draw;
+            p.draw.translucencyPass = translucency;
+            p.draw.drawPass = draw;
         };
     };
     const auto alpha = [](float a) { return [=](kubAttribute& part) { part.colour[3] = a; }; };
@@ -31,14 +31,14 @@ TEST(DrawObjectPassFilter, EachPartIsDrawnInItsPassOnly)
             part(a);
         };
     };
-    const auto topView = [](CQenPlyr& p) { p.cameraMode = p.topView = 1; };
+    const auto topView = [](CQenPlyr& p) { p.camera.cameraMode = p.camera.topView = 1; };
     const auto shell = [](kubAttribute& a) {
         a.colour[3] = 0.5f;
         a.roomShell = a.nearFloorTransparent = 1;
     };
     const auto halfInPlan = [](kubAttribute& a) { a.halfAlphaInPlan = 1; };
     const auto named = [](const char* name) { return [=](kubAttribute& a) { std::strcpy(a.name, name); }; };
-    const auto layout = [](CQenPlyr& p) { p.layoutPass = 1; };
+    const auto layout = [](CQenPlyr& p) { p.draw.layoutPass = 1; };
     const auto none = [](kubAttribute&) {};
     const std::vector<Case> cases = {
         {"opaque part, opaque pass", both(pass(0), none), true},
@@ -68,25 +68,26 @@ TEST(DrawObjectPassFilter, EachPartIsDrawnInItsPassOnly)
         {"linked part on its own",
          both(pass(0), [](kubAttribute& a) { a.pairedModel = reinterpret_cast<kubModel*>(&a); }), false},
         {"linked part drawn through its partner",
-         both([](CQenPlyr& p) { p.drawingLinkedPart = 1; },
+         both([](CQenPlyr& p) { p.draw.drawingLinkedPart = 1; },
               [](kubAttribute& a) { a.pairedModel = reinterpret_cast<kubModel*>(&a); }),
          true},
         {"see-through floor over a backdrop, opaque pass",
-         both([](CQenPlyr& p) { p.backdropTexture = p.textures.Add(); }, [](kubAttribute& a) { a.roomShell = 1; }),
+         both([](CQenPlyr& p) { p.sceneDraw.backdropTexture = p.textures.Add(); },
+              [](kubAttribute& a) { a.roomShell = 1; }),
          false},
         {"see-through floor over a backdrop, pass 1",
          both(
              [](CQenPlyr& p) {
-                 p.backdropTexture = p.textures.Add();
-                 p.translucencyPass = 1;
+                 p.sceneDraw.backdropTexture = p.textures.Add();
+                 p.draw.translucencyPass = 1;
              },
              [](kubAttribute& a) { a.roomShell = 1; }),
          true},
         {"floor while the backdrop is toggled off",
          both(
              [](CQenPlyr& p) {
-                 p.backdropTexture = p.textures.Add();
-                 p.backdropToggle = 1;
+                 p.sceneDraw.backdropTexture = p.textures.Add();
+                 p.display.backdropToggle = 1;
              },
              [](kubAttribute& a) { a.roomShell = 1; }),
          true},
@@ -126,16 +127,16 @@ TEST(DrawObjectHiddenWalls, OverviewShowsThemFaintOthersOpaqueOrNotAtAll)
         ASSERT_EQ(rig.initResult, 0);
         kubModel* wall = rig.AddModel({{-4, -4, 4, 4, 10, 1, 1, 1, 1}});
         wall->hidden = 1;
-        rig.player.hidewallmode = uint8_t(c.hidewallmode);
-        rig.player.viewMode = c.viewMode;
-        rig.player.cameraMode = rig.player.topView = c.topView ? 1 : 0;
+        rig.player.display.hidewallmode = uint8_t(c.hidewallmode);
+        rig.player.view.viewMode = c.viewMode;
+        rig.player.camera.cameraMode = rig.player.camera.topView = c.topView ? 1 : 0;
         for (int pass : {0, 3}) {
             rig.gl->calls.clear();
-            rig.player.translucencyPass = pass;
+            rig.player.draw.translucencyPass = pass;
             rig.player.DrawObject(wall);
             EXPECT_EQ(CallsNamed(*rig.gl, {"materialDiffuse"}), pass == 0 ? c.opaquePass : c.translucentPass)
                 << c.name << ", pass " << pass;
-            EXPECT_EQ(rig.player.objectAlpha, 1.0f) << c.name;
+            EXPECT_EQ(rig.player.draw.objectAlpha, 1.0f) << c.name;
         }
     }
 }
@@ -148,8 +149,8 @@ TEST(DrawObjectWalls, WallAlphaMakesWallsAndWhatHangsOnThemTranslucent)
     kubModel* picture = rig.AddModel({{-1, -1, 1, 1, 9, 1, 1, 1, 1}});
     picture->wallParentIndex = int32_t(wall->objectIndex);
     kubModel* chair = rig.AddModel({{-1, -1, 1, 1, 5, 1, 1, 1, 1}});
-    rig.player.wallalpha = 0.5f;
-    rig.player.translucencyPass = 3;
+    rig.player.display.wallalpha = 0.5f;
+    rig.player.draw.translucencyPass = 3;
     for (kubObject* o :
          {static_cast<kubObject*>(wall), static_cast<kubObject*>(picture), static_cast<kubObject*>(chair)})
         rig.player.DrawObject(o);
@@ -165,7 +166,7 @@ TEST(DrawObjectBlink, BlackAndWhiteInStepsOfSevenAndAHalfTicks)
     part.blink = 1;
     for (int counter = 0; counter < 30; ++counter) {
         rig.gl->calls.clear();
-        rig.player.blinkCounter = counter;
+        rig.player.overlay.blinkCounter = counter;
         rig.player.DrawAttribute(part, IDENTITYMATRIX);
         const bool white = (counter >= 8 && counter <= 14) || counter >= 23;
         EXPECT_EQ(CallsNamed(*rig.gl, {"materialDiffuse", "bindTextureEx"}),
@@ -183,18 +184,19 @@ TEST(DrawObjectTextures, BaseAndLightMapOnlyWhereTheyShow)
     };
     const std::vector<Case> cases = {
         {"opaque object", [](CQenPlyr&) {}, "bindTextureEx(base,light,0,0)"},
-        {"mini-map without textures", [](CQenPlyr& p) { p.layoutPass = 1; }, ""},
+        {"mini-map without textures", [](CQenPlyr& p) { p.draw.layoutPass = 1; }, ""},
         {"mini-map with textures",
          [](CQenPlyr& p) {
-             p.layoutPass = 1;
-             p.renderinghint = 0x100;
+             p.draw.layoutPass = 1;
+             p.display.renderinghint = 0x100;
          },
          "bindTextureEx(base,light,0,0)"},
-        {"faded object keeps its light map", [](CQenPlyr& p) { p.objectAlpha = 0.5f; }, "bindTextureEx(0,light,0,0)"},
+        {"faded object keeps its light map", [](CQenPlyr& p) { p.draw.objectAlpha = 0.5f; },
+         "bindTextureEx(0,light,0,0)"},
         {"faded object, walls fully transparent",
          [](CQenPlyr& p) {
-             p.objectAlpha = 0.5f;
-             p.wallalpha = 0;
+             p.draw.objectAlpha = 0.5f;
+             p.display.wallalpha = 0;
          },
          "bindTextureEx(0,0,0,0)"},
     };
@@ -208,7 +210,7 @@ TEST(DrawObjectTextures, BaseAndLightMapOnlyWhereTheyShow)
         const std::string base = std::to_string(part.textures[0]->CurrentName());
         const std::string light = std::to_string(part.textures[3]->CurrentName());
         c.setUp(rig.player);
-        rig.player.translucencyPass = rig.player.objectAlpha < 1 ? 3 : 0;
+        rig.player.draw.translucencyPass = rig.player.draw.objectAlpha < 1 ? 3 : 0;
         rig.player.DrawAttribute(part, IDENTITYMATRIX);
         std::string expected = c.bound;
         for (auto [word, value] : {std::pair<std::string, std::string>{"base", base}, {"light", light}})
@@ -315,7 +317,7 @@ TEST(DrawObjectLinkedPart, PartnerDrawnOverThePartWhichThenWritesDepthOnly)
         }
         rig.player.DrawAttribute(base->attributes[0], IDENTITYMATRIX);
         EXPECT_EQ(CallsNamed(*rig.gl, {"depthMask", "materialDiffuse", "callList"}), c.calls) << c.name;
-        EXPECT_EQ(rig.player.drawingLinkedPart, 0) << c.name;
+        EXPECT_EQ(rig.player.draw.drawingLinkedPart, 0) << c.name;
         GLboolean mask[4] = {};
         glGetBooleanv(GL_COLOR_WRITEMASK, mask);
         EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]) << c.name;

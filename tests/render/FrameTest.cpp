@@ -30,30 +30,30 @@ TEST(FrameRedrawEntry, WhatEachStateDraws)
         int redrawRequestAfter;
     };
     const std::vector<Case> cases = {
-        {"batch update keeps the request", [](FrameRig& r) { r.player.batchUpdate = 1; }, 1, 1, "", 1},
-        {"not initialised", [](FrameRig& r) { r.player.initialized = 0; }, 1, 1, "", 0},
-        {"no scene: status box only", [](FrameRig& r) { r.player.sceneLoaded = 0; }, 1, 1, "clear(1) resolve() swap()",
-         0},
-        {"no scene, not presented", [](FrameRig& r) { r.player.sceneLoaded = 0; }, 1, 0, "clear(1) resolve()", 0},
+        {"batch update keeps the request", [](FrameRig& r) { r.player.edit.batchUpdate = 1; }, 1, 1, "", 1},
+        {"not initialised", [](FrameRig& r) { r.player.host.initialized = 0; }, 1, 1, "", 0},
+        {"no scene: status box only", [](FrameRig& r) { r.player.scene.sceneLoaded = 0; }, 1, 1,
+         "clear(1) resolve() swap()", 0},
+        {"no scene, not presented", [](FrameRig& r) { r.player.scene.sceneLoaded = 0; }, 1, 0, "clear(1) resolve()", 0},
         {"no scene after an append keeps the last image",
          [](FrameRig& r) {
-             r.player.sceneLoaded = 0;
-             r.player.sceneAppended = 1;
+             r.player.scene.sceneLoaded = 0;
+             r.player.load.sceneAppended = 1;
          },
          1, 1, "", 0},
         {"renderer not current", [](FrameRig& r) { r.gl->refuseCurrent = true; }, 1, 1, "", 0},
         {"full frame", [](FrameRig&) {}, 1, 1, "jitter(0,0) clear(1) resolve() swap()", 0},
-        {"unchanged with antialiasing off", [](FrameRig& r) { r.player.antiAliasing = 0; }, 0, 1, "", 0},
+        {"unchanged with antialiasing off", [](FrameRig& r) { r.player.display.antiAliasing = 0; }, 0, 1, "", 0},
     };
     for (const Case& c : cases) {
         FrameRig rig;
         ASSERT_EQ(rig.initResult, 0);
         rig.AddModel({{-4, -4, 4, 4, 10, 1, 1, 1, 1}});
         c.setUp(rig);
-        rig.player.redrawRequest = 1;
+        rig.player.draw.redrawRequest = 1;
         rig.player.DrawHwnd(c.changed, c.present, 1);
         EXPECT_EQ(CallsNamed(*rig.gl, {"jitter", "clear", "accum", "resolve", "swap"}), c.calls) << c.name;
-        EXPECT_EQ(rig.player.redrawRequest, c.redrawRequestAfter) << c.name;
+        EXPECT_EQ(rig.player.draw.redrawRequest, c.redrawRequestAfter) << c.name;
     }
 }
 
@@ -76,7 +76,7 @@ TEST_P(FrameAntialias, IdleTicksAccumulateJitteredPassesAndShowTheAverageOnce)
     rig.AddEyeLight();
     // Edges off the pixel grid, so that sub-pixel offsets change their coverage.
     rig.AddModel({{-4.1f, -3.3f, 3.7f, 4.2f, 10, 1, 1, 1, 1}});
-    rig.player.antiAliasing = c.passes;
+    rig.player.display.antiAliasing = c.passes;
     const auto grey = [](Rgba p) { return p.r > 24 && p.r < 231; };
 
     const PixelImage plain = rig.Frame();
@@ -129,7 +129,7 @@ TEST(FrameAntialiasOff, NoRefinementWhenItCannotOrNeedNotRun)
     };
     const std::vector<Case> cases = {
         {"multisampled frame buffers", true, [](FrameRig&) {}},
-        {"antialiasing off", false, [](FrameRig& r) { r.player.antiAliasing = 0; }},
+        {"antialiasing off", false, [](FrameRig& r) { r.player.display.antiAliasing = 0; }},
     };
     for (const Case& c : cases) {
         FrameRig rig(c.framebuffers);
@@ -151,12 +151,12 @@ TEST(FrameAntialiasRestart, AHeldButtonOrAChangeDrawsAPlainFrameAndStartsOver)
     rig.AddModel({{-4, -4, 4, 4, 10, 1, 1, 1, 1}});
     rig.Frame();
     rig.player.DrawHwnd(0, 1, 1);
-    EXPECT_EQ(rig.player.aaPass, 2);
-    rig.player.leftDown = 1;
+    EXPECT_EQ(rig.player.draw.aaPass, 2);
+    rig.player.input.leftDown = 1;
     rig.gl->calls.clear();
     rig.player.DrawHwnd(0, 1, 1);
     EXPECT_EQ(CallsNamed(*rig.gl, {"jitter", "clear", "accum", "swap"}), "jitter(0,0) clear(1) swap()");
-    EXPECT_EQ(rig.player.aaPass, 1);
+    EXPECT_EQ(rig.player.draw.aaPass, 1);
 }
 
 // ---- Stereo -------------------------------------------------------------------------------------------------------
@@ -188,9 +188,9 @@ FrameRig& StereoScene(FrameRig& rig, int mode)
 {
     rig.AddEyeLight();
     rig.AddModel({{-2, -2, 2, 2, 10, 1, 1, 1, 1}});
-    rig.player.stereomode = mode;
-    rig.player.stereoseparation = 2;
-    rig.player.stereoconvergence = 1000;
+    rig.player.display.stereomode = mode;
+    rig.player.display.stereoseparation = 2;
+    rig.player.display.stereoconvergence = 1000;
     return rig;
 }
 
@@ -205,7 +205,7 @@ TEST(FrameStereo, AnaglyphGivesCyanLeftAndRedRightFringesAroundWhite)
         EXPECT_TRUE(Cyan(left)) << "mode " << mode << ": the right eye alone sees the left fringe " << Describe(left);
         EXPECT_TRUE(Red(right)) << "mode " << mode << ": the left eye alone sees the right fringe " << Describe(right);
         EXPECT_TRUE(NearColour(image.At(32, 24), 255, 255, 255, 3)) << "both eyes: " << Describe(image.At(32, 24));
-        EXPECT_EQ(rig.player.viewMatrix._41, 0.0f) << "the view is put back";
+        EXPECT_EQ(rig.player.camera.viewMatrix._41, 0.0f) << "the view is put back";
         EXPECT_EQ(OffscreenGL::Errors(), "") << "mode " << mode;
     }
 }
@@ -236,7 +236,7 @@ TEST(FrameStereo, TopViewAndUnknownModesDrawOneImage)
         FrameRig rig;
         ASSERT_EQ(rig.initResult, 0);
         StereoScene(rig, c.mode);
-        rig.player.cameraMode = rig.player.topView = c.topView ? 1 : 0;
+        rig.player.camera.cameraMode = rig.player.camera.topView = c.topView ? 1 : 0;
         const PixelImage image = rig.Frame();
         const Rgba centre = image.At(32, 24);
         if (c.quadShown)
@@ -271,11 +271,11 @@ TEST(FrameStereo, StereoModeSetterKeepsToTheModesThePixelFormatAllows)
     for (const Case& c : cases) {
         FrameRig rig;
         ASSERT_EQ(rig.initResult, 0);
-        rig.player.stereomode = c.start;
-        rig.player.quadBuffer = c.quadBuffer;
+        rig.player.display.stereomode = c.start;
+        rig.player.display.quadBuffer = c.quadBuffer;
         rig.gl->stereoPixelFormat = c.stereoFormat;
         rig.player.StereoMode(c.mode);
-        EXPECT_EQ(rig.player.stereomode, c.stored) << c.name;
+        EXPECT_EQ(rig.player.display.stereomode, c.stored) << c.name;
         EXPECT_EQ(rig.gl->Count("swap"), c.redraws ? 1u : 0u) << c.name;
     }
 }
@@ -294,33 +294,36 @@ TEST(FrameSetters, EachStoresItsValueAndRedrawsWhereItShows)
     const auto none = [](CQenPlyr&) {};
     const std::vector<Case> cases = {
         {"shadow mode changed", none, [](CQenPlyr& p) { p.ShadowMode(2); },
-         [](CQenPlyr& p) { return p.shadowmode == 2; }, true},
+         [](CQenPlyr& p) { return p.display.shadowmode == 2; }, true},
         {"shadow mode unchanged", none, [](CQenPlyr& p) { p.ShadowMode(0); },
-         [](CQenPlyr& p) { return p.shadowmode == 0; }, false},
+         [](CQenPlyr& p) { return p.display.shadowmode == 0; }, false},
         {"mirror mode changed", none, [](CQenPlyr& p) { p.MirrorMode(1); },
-         [](CQenPlyr& p) { return p.mirrormode == 1; }, true},
-        {"fog mode unchanged", none, [](CQenPlyr& p) { p.FogMode(0); }, [](CQenPlyr& p) { return p.fogmode == 0; },
-         false},
+         [](CQenPlyr& p) { return p.display.mirrormode == 1; }, true},
+        {"fog mode unchanged", none, [](CQenPlyr& p) { p.FogMode(0); },
+         [](CQenPlyr& p) { return p.display.fogmode == 0; }, false},
         {"mirror range without mirrors", none, [](CQenPlyr& p) { p.MirrorParameter(300); },
-         [](CQenPlyr& p) { return p.mirrorrange == 300.0f; }, false},
-        {"mirror range with mirrors", [](CQenPlyr& p) { p.mirrormode = 1; },
-         [](CQenPlyr& p) { p.MirrorParameter(300); }, [](CQenPlyr& p) { return p.mirrorrange == 300.0f; }, true},
-        {"fog range and colour without fog", none, [](CQenPlyr& p) { p.FogParameter(50, int(0xFF102030)); },
-         [](CQenPlyr& p) { return p.fogrange == 50.0f && p.fogcolor == 0xFF102030u; }, false},
-        {"fog range with fog", [](CQenPlyr& p) { p.fogmode = 1; }, [](CQenPlyr& p) { p.FogParameter(50, 0); },
-         [](CQenPlyr& p) { return p.fogrange == 50.0f; }, true},
-        {"stereo parameters in mono", none, [](CQenPlyr& p) { p.StereoParameter(3, 200); },
-         [](CQenPlyr& p) { return p.stereoseparation == 3.0f && p.stereoconvergence == 200.0f; }, false},
-        {"stereo parameters in stereo", [](CQenPlyr& p) { p.stereomode = 1; },
-         [](CQenPlyr& p) { p.StereoParameter(3, 200); }, [](CQenPlyr& p) { return p.stereoseparation == 3.0f; }, true},
-        {"edge drawing", none, [](CQenPlyr& p) { p.SetEdgeDraw(1); }, [](CQenPlyr& p) { return p.edgedraw == 1; },
+         [](CQenPlyr& p) { return p.display.mirrorrange == 300.0f; }, false},
+        {"mirror range with mirrors", [](CQenPlyr& p) { p.display.mirrormode = 1; },
+         [](CQenPlyr& p) { p.MirrorParameter(300); }, [](CQenPlyr& p) { return p.display.mirrorrange == 300.0f; },
          true},
+        {"fog range and colour without fog", none, [](CQenPlyr& p) { p.FogParameter(50, int(0xFF102030)); },
+         [](CQenPlyr& p) { return p.display.fogrange == 50.0f && p.display.fogcolor == 0xFF102030u; }, false},
+        {"fog range with fog", [](CQenPlyr& p) { p.display.fogmode = 1; }, [](CQenPlyr& p) { p.FogParameter(50, 0); },
+         [](CQenPlyr& p) { return p.display.fogrange == 50.0f; }, true},
+        {"stereo parameters in mono", none, [](CQenPlyr& p) { p.StereoParameter(3, 200); },
+         [](CQenPlyr& p) { return p.display.stereoseparation == 3.0f && p.display.stereoconvergence == 200.0f; },
+         false},
+        {"stereo parameters in stereo", [](CQenPlyr& p) { p.display.stereomode = 1; },
+         [](CQenPlyr& p) { p.StereoParameter(3, 200); }, [](CQenPlyr& p) { return p.display.stereoseparation == 3.0f; },
+         true},
+        {"edge drawing", none, [](CQenPlyr& p) { p.SetEdgeDraw(1); },
+         [](CQenPlyr& p) { return p.display.edgedraw == 1; }, true},
         {"edge colour", none, [](CQenPlyr& p) { p.SetEdgeColor(int(0xFF00FF00)); },
-         [](CQenPlyr& p) { return p.edgecolor == 0xFF00FF00u; }, true},
+         [](CQenPlyr& p) { return p.display.edgecolor == 0xFF00FF00u; }, true},
         {"mini-map on", none, [](CQenPlyr& p) { p.ScriptShowLayout(1); },
-         [](CQenPlyr& p) { return (p.renderinghint & 0x80) != 0; }, true},
-        {"mini-map off", [](CQenPlyr& p) { p.renderinghint = 0x90; }, [](CQenPlyr& p) { p.ScriptShowLayout(0); },
-         [](CQenPlyr& p) { return p.renderinghint == 0x10; }, true},
+         [](CQenPlyr& p) { return (p.display.renderinghint & 0x80) != 0; }, true},
+        {"mini-map off", [](CQenPlyr& p) { p.display.renderinghint = 0x90; },
+         [](CQenPlyr& p) { p.ScriptShowLayout(0); }, [](CQenPlyr& p) { return p.display.renderinghint == 0x10; }, true},
         {"gamma", none, [](CQenPlyr& p) { p.SetGamma(0.5f); }, [](CQenPlyr& p) { return p.GetGamma() == 0.5f; }, true},
         {"gamma up to at most 1", [](CQenPlyr& p) { p.renderer->setGamma(0.98f); }, [](CQenPlyr& p) { p.IncGamma(); },
          [](CQenPlyr& p) { return p.GetGamma() == 1.0f; }, true},
@@ -332,7 +335,7 @@ TEST(FrameSetters, EachStoresItsValueAndRedrawsWhereItShows)
             FrameRig rig;
             ASSERT_EQ(rig.initResult, 0);
             c.setUp(rig.player);
-            rig.player.batchUpdate = batch;
+            rig.player.edit.batchUpdate = batch;
             c.call(rig.player);
             EXPECT_TRUE(c.stored(rig.player)) << c.name;
             EXPECT_EQ(rig.gl->Count("swap"), c.redraws && !batch ? 1u : 0u) << c.name << (batch ? " in a batch" : "");
@@ -342,7 +345,7 @@ TEST(FrameSetters, EachStoresItsValueAndRedrawsWhereItShows)
 TEST(FrameSetters, GammaWithoutARendererIsOneAndDrawsNothing)
 {
     TestPlayer player;
-    player.initialized = 1;
+    player.host.initialized = 1;
     player.IncGamma();
     player.DecGamma();
     player.SetGamma(0.3f);
@@ -377,9 +380,9 @@ TEST(FramePasses, OpaqueThenEnvironmentThenTranslucentThenEnvironmentAgain)
         ASSERT_EQ(rig.initResult, 0);
         kubModel* model = rig.AddModel({{-4, -4, 4, 4, 10, 1, 0, 0, 1}, {-2, -2, 2, 2, 8, 0, 1, 0, 0.5f}});
         model->attributes[0].reflection = 0.5f;
-        rig.player.envTexture = rig.SolidTexture({255, 255, 255, 255});
+        rig.player.sceneDraw.envTexture = rig.SolidTexture({255, 255, 255, 255});
         if (c.sorted) {
-            rig.player.renderinghint |= 0x10;
+            rig.player.display.renderinghint |= 0x10;
             rig.SortRoom(2);
         }
         rig.player.Draw();
@@ -435,10 +438,10 @@ TEST(FrameLayout, SnapshotLeavesScenerySettingsAndStateAsTheyWere)
     _D3DMATRIX view = IDENTITYMATRIX;
     view._41 = 3;
     p.SetViewMatrix(view);
-    p.renderinghint = 0x10;
-    p.drawPass = 2;
-    p.edgedraw = 0;
-    p.edgecolor = 0xFF123456u;
+    p.display.renderinghint = 0x10;
+    p.draw.drawPass = 2;
+    p.display.edgedraw = 0;
+    p.display.edgecolor = 0xFF123456u;
     glClearColor(0.25f, 0.5f, 0.75f, 1);
     GLfloat projection[16], projectionAfter[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
@@ -447,12 +450,12 @@ TEST(FrameLayout, SnapshotLeavesScenerySettingsAndStateAsTheyWere)
 
     EXPECT_EQ(CallsNamed(*rig.gl, {"callList", "makeLayout"}), "callList(6,0) makeLayout(0,0,10,4)")
         << "the scenery part is left out of the drawing and of the box";
-    EXPECT_EQ(p.viewMatrix._41, 3.0f);
-    EXPECT_EQ(p.renderinghint, 0x10u);
-    EXPECT_EQ(p.drawPass, 2);
-    EXPECT_EQ(p.layoutPass, 0);
-    EXPECT_EQ(p.edgedraw, 0);
-    EXPECT_EQ(p.edgecolor, 0xFF123456u);
+    EXPECT_EQ(p.camera.viewMatrix._41, 3.0f);
+    EXPECT_EQ(p.display.renderinghint, 0x10u);
+    EXPECT_EQ(p.draw.drawPass, 2);
+    EXPECT_EQ(p.draw.layoutPass, 0);
+    EXPECT_EQ(p.display.edgedraw, 0);
+    EXPECT_EQ(p.display.edgecolor, 0xFF123456u);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 64);

@@ -26,7 +26,7 @@ struct GridRig {
         EXPECT_EQ(rig.initResult, 0);
         AddModelOutOfSight(rig);
         OnePixelPerUnit(rig, kSize);
-        rig.player.gridColor = 0xffffffffu;
+        rig.player.display.gridColor = 0xffffffffu;
     }
 
     void FromAbove() { rig.player.SetViewMatrix(ViewFromAbove()); }
@@ -106,7 +106,7 @@ TEST(Grid, LinesWhereTheSpacingPutsThem)
          {60, 110, 160}},
         {"scene scale multiplies spacing, extent and centre",
          [](CQenPlyr& p) {
-             p.unitScale = 2;
+             p.scene.unitScale = 2;
              p.SetGridProperty(25, 1, -1); // 50 units drawn: even
              p.SetGridGeometry(0.25f, 0, 0.25f, 40, 40);
          },
@@ -164,15 +164,15 @@ TEST(Grid, HeightAndBrightnessOfEachMode)
     const std::vector<Case> cases = {
         {"shown: lifted by the centre's y, unscaled",
          [](CQenPlyr& p) {
-             p.unitScale = 2;
+             p.scene.unitScale = 2;
              p.SetGridGeometry(0, 30.5f, 250, 100, 100);
              p.ShowGrid(1);
          },
          130, 242},
-        {"always-on grid with four slots", [](CQenPlyr& p) { p.groundgrid = 1; }, 97, 218},
+        {"always-on grid with four slots", [](CQenPlyr& p) { p.display.groundgrid = 1; }, 97, 218},
         {"always-on grid with three slots",
          [](CQenPlyr& p) {
-             p.groundgrid = 1;
+             p.display.groundgrid = 1;
              p.objects.Allocate(3);
          },
          -1, 0},
@@ -180,7 +180,7 @@ TEST(Grid, HeightAndBrightnessOfEachMode)
         {"shown, scene not loaded",
          [](CQenPlyr& p) {
              p.ShowGrid(1);
-             p.sceneLoaded = 0;
+             p.scene.sceneLoaded = 0;
          },
          -1, 0},
     };
@@ -188,7 +188,7 @@ TEST(Grid, HeightAndBrightnessOfEachMode)
         GridRig g;
         g.FromTheSide();
         CQenPlyr& p = g.rig.player;
-        p.gridColor = 0xfff2f2f2u;
+        p.display.gridColor = 0xfff2f2f2u;
         p.SetGridGeometry(0, 0.5f, 500, 200, 200);
         p.objects.Allocate(4);
         c.setUp(p);
@@ -212,24 +212,24 @@ TEST(Grid, SettersKeepBaseAndHalfSpacing)
 {
     TestPlayer p;
     p.ShowGrid(2);
-    EXPECT_EQ(p.gridSpacing, 10.0f);
-    EXPECT_TRUE(p.gridShown);
-    EXPECT_EQ(p.redrawRequest, 1);
+    EXPECT_EQ(p.display.gridSpacing, 10.0f);
+    EXPECT_TRUE(p.display.gridShown);
+    EXPECT_EQ(p.draw.redrawRequest, 1);
     p.SetGridProperty(40, 0.5f, 0x11223344);
-    EXPECT_EQ(p.gridSpacing, 40.0f) << "a new spacing drops the half-spacing mode";
-    EXPECT_EQ(p.gridBaseSpacing, 40.0f);
-    EXPECT_EQ(p.gridLineWidth, 0.5f);
-    EXPECT_EQ(p.gridColor, 0x11223344u);
+    EXPECT_EQ(p.display.gridSpacing, 40.0f) << "a new spacing drops the half-spacing mode";
+    EXPECT_EQ(p.display.gridBaseSpacing, 40.0f);
+    EXPECT_EQ(p.display.gridLineWidth, 0.5f);
+    EXPECT_EQ(p.display.gridColor, 0x11223344u);
     p.ShowGrid(2);
-    EXPECT_EQ(p.gridSpacing, 20.0f);
+    EXPECT_EQ(p.display.gridSpacing, 20.0f);
     p.ShowGrid(1);
-    EXPECT_EQ(p.gridSpacing, 40.0f);
+    EXPECT_EQ(p.display.gridSpacing, 40.0f);
     p.ShowGrid(0);
-    EXPECT_FALSE(p.gridShown);
-    EXPECT_EQ(p.gridSpacing, 40.0f);
+    EXPECT_FALSE(p.display.gridShown);
+    EXPECT_EQ(p.display.gridSpacing, 40.0f);
     p.SetGridGeometry(1, 2, 3, 4, 5);
     const float geometry[5] = {1, 2, 3, 4, 5};
-    EXPECT_TRUE(std::equal(geometry, geometry + 5, p.gridGeometry));
+    EXPECT_TRUE(std::equal(geometry, geometry + 5, p.display.gridGeometry));
 }
 
 // ---- Guide image --------------------------------------------------------------------------------------------------
@@ -243,11 +243,11 @@ TEST(Guide, ShownOnlyWhileNavigatingOutsideThePlanView)
     };
     const std::vector<Case> cases = {
         {"guide view on", [](CQenPlyr&) {}, true},
-        {"plan view", [](CQenPlyr& p) { p.cameraMode = p.topView = 1; }, false},
-        {"moving an object", [](CQenPlyr& p) { p.translationmode = 1; }, false},
+        {"plan view", [](CQenPlyr& p) { p.camera.cameraMode = p.camera.topView = 1; }, false},
+        {"moving an object", [](CQenPlyr& p) { p.editing.translationmode = 1; }, false},
         {"guide mode 0", [](CQenPlyr& p) { p.SetGuideMode(0); }, false},
-        {"guide view off", [](CQenPlyr& p) { p.guideShown = 0; }, false},
-        {"no guide picture", [](CQenPlyr& p) { p.guideImage = nullptr; }, false},
+        {"guide view off", [](CQenPlyr& p) { p.display.guideShown = 0; }, false},
+        {"no guide picture", [](CQenPlyr& p) { p.sceneDraw.guideImage = nullptr; }, false},
     };
     for (const Case& c : cases) {
         FrameRig rig(false, kSize, kSize);
@@ -257,10 +257,10 @@ TEST(Guide, ShownOnlyWhileNavigatingOutsideThePlanView)
         Texture* picture = rig.SolidTexture({255, 0, 0, 255});
         picture->pages[0].imageWidth = 40;
         picture->pages[0].imageHeight = 60;
-        p.guideImage = picture;
+        p.sceneDraw.guideImage = picture;
         p.SetGuideMode(1);
-        p.guideShown = 1;
-        p.cameraMatrix = IDENTITYMATRIX; // at the origin looking along +z; the floor at 0
+        p.display.guideShown = 1;
+        p.camera.cameraMatrix = IDENTITYMATRIX; // at the origin looking along +z; the floor at 0
         c.setUp(p);
         const PixelImage shown = rig.Frame();
         // The picture stands 100 units ahead, 40 wide and 60 tall, its lower edge on the floor at eye height.
@@ -284,31 +284,31 @@ TEST(Guide, PictureChoice)
 {
     WebPageRig page;
     LoadTestPlayer& p = page.player;
-    p.localLoad = 0;
-    p.sceneDirectory = "http://example.test/scenes/";
+    p.load.localLoad = 0;
+    p.load.sceneDirectory = "http://example.test/scenes/";
     Texture* builtin = p.textures.Add(131);
-    p.defaultGuideImage = builtin;
+    p.sceneDraw.defaultGuideImage = builtin;
 
     p.GuideImage("guide.png");
-    ASSERT_NE(p.guideImage, nullptr);
-    Texture* asked = p.guideImage;
+    ASSERT_NE(p.sceneDraw.guideImage, nullptr);
+    Texture* asked = p.sceneDraw.guideImage;
     EXPECT_EQ(asked->title, "http://example.test/scenes/guide.png");
     EXPECT_EQ(page.browser.RequestedUrls(), std::vector<std::string>{"http://example.test/scenes/guide.png"});
-    EXPECT_EQ(p.requestKind, int(DownloadGuide));
+    EXPECT_EQ(p.load.requestKind, int(DownloadGuide));
     page.browser.PumpAll();
     p.CheckDownload();
 
-    p.redrawRequest = 0;
+    p.draw.redrawRequest = 0;
     p.GuideImage("");
-    EXPECT_EQ(p.guideImage, builtin);
-    EXPECT_EQ(p.redrawRequest, 1);
+    EXPECT_EQ(p.sceneDraw.guideImage, builtin);
+    EXPECT_EQ(p.draw.redrawRequest, 1);
 
     p.GuideImage("http://example.test/scenes/guide.png");
-    EXPECT_EQ(p.guideImage, asked) << "the picture already known is taken again";
+    EXPECT_EQ(p.sceneDraw.guideImage, asked) << "the picture already known is taken again";
     EXPECT_EQ(page.browser.requests.size(), 1u) << "and not downloaded again";
 
     p.GuideImage(nullptr);
-    EXPECT_EQ(p.guideImage, builtin);
+    EXPECT_EQ(p.sceneDraw.guideImage, builtin);
 }
 
 TEST(Guide, LocalPictureIsReadOnlyForALocalPage)
@@ -323,16 +323,16 @@ TEST(Guide, LocalPictureIsReadOnlyForALocalPage)
 
     TestPlayer local;
     local.SetDocumentBase(("file://" + folder.path()).c_str());
-    local.sceneDirectory = folder.path() + "/";
+    local.load.sceneDirectory = folder.path() + "/";
     local.GuideImage("guide.png");
-    ASSERT_NE(local.guideImage, nullptr);
-    EXPECT_TRUE(local.guideImage->loaded);
-    EXPECT_EQ(local.guideImage->pages[0].imageWidth, 8);
+    ASSERT_NE(local.sceneDraw.guideImage, nullptr);
+    EXPECT_TRUE(local.sceneDraw.guideImage->loaded);
+    EXPECT_EQ(local.sceneDraw.guideImage->pages[0].imageWidth, 8);
 
     WebPageRig page; // a page from the web, before any scene set the load to remote
     page.player.GuideImage(file.c_str());
-    ASSERT_NE(page.player.guideImage, nullptr);
-    EXPECT_FALSE(page.player.guideImage->loaded) << "a web page made the player read a local file";
+    ASSERT_NE(page.player.sceneDraw.guideImage, nullptr);
+    EXPECT_FALSE(page.player.sceneDraw.guideImage->loaded) << "a web page made the player read a local file";
     EXPECT_TRUE(page.browser.requests.empty());
 }
 
@@ -359,8 +359,8 @@ TEST(BackgroundRect, OneImagePixelPerScreenPixel)
         CQenPlyr& p = rig.player;
         rig.record.width = c.viewWidth;
         rig.record.height = c.viewHeight;
-        p.window = &rig.record;
-        p.uienable = c.uienable;
+        p.host.window = &rig.record;
+        p.nav.uienable = c.uienable;
         Texture* picture = rig.SolidTexture({1, 2, 3, 255});
         picture->pages[0].imageWidth = c.pictureWidth;
         picture->pages[0].imageHeight = c.pictureHeight;
@@ -397,13 +397,13 @@ TEST(Backdrop, LiesUnderTheFloorAtItsPlaceAndScale)
         {"picture size at one unit per pixel", [](CQenPlyr&) {}, -20, 20, -10, 10},
         {"scaled and moved",
          [](CQenPlyr& p) {
-             p.backdropScale[0] = 2;
-             p.backdropRect[0] = 30;
-             p.backdropRect[1] = -40;
+             p.sceneDraw.backdropScale[0] = 2;
+             p.sceneDraw.backdropRect[0] = 30;
+             p.sceneDraw.backdropRect[1] = -40;
          },
          -10, 70, -50, -30},
-        {"turned a quarter", [](CQenPlyr& p) { p.backdropAngle = 90; }, -10, 10, -20, 20},
-        {"hidden by the page", [](CQenPlyr& p) { p.showbackdrop = 0; }, -1, -1, -1, -1},
+        {"turned a quarter", [](CQenPlyr& p) { p.sceneDraw.backdropAngle = 90; }, -10, 10, -20, 20},
+        {"hidden by the page", [](CQenPlyr& p) { p.display.showbackdrop = 0; }, -1, -1, -1, -1},
     };
     for (const Case& c : cases) {
         GridRig g;
@@ -412,7 +412,7 @@ TEST(Backdrop, LiesUnderTheFloorAtItsPlaceAndScale)
         Texture* picture = g.rig.SolidTexture({0, 0, 255, 255});
         picture->pages[0].imageWidth = 40;
         picture->pages[0].imageHeight = 20;
-        p.backdropTexture = picture;
+        p.sceneDraw.backdropTexture = picture;
         c.setUp(p);
         const PixelImage shown = g.rig.Frame();
         const auto blue = [](Rgba x) { return x.b > 200 && x.r < 50; };

@@ -23,13 +23,13 @@ struct HandleRig {
     {
         EXPECT_EQ(rig.initResult, 0);
         CQenPlyr& p = rig.player;
-        p.files.resize(1);
-        p.files[0].fileName = fileName;
+        p.scene.files.resize(1);
+        p.scene.files[0].fileName = fileName;
         model = rig.AddModel({{-1, -1, 1, 1, 25, 1, 1, 1, 1}});
-        p.selected = model;
-        p.translationmode = 1;
-        p.extraui = 2 | 4;
-        p.moveAxis = 7;
+        p.edit.selected = model;
+        p.editing.translationmode = 1;
+        p.overlay.extraui = 2 | 4;
+        p.editing.moveAxis = 7;
         // The box of a bench in front of the eye: its four top corners land more than a handle gap apart.
         Box({-10, 0, 20}, {10, 10, 30});
     }
@@ -37,7 +37,7 @@ struct HandleRig {
     void Box(_D3DVECTOR lo, _D3DVECTOR hi)
     {
         const float box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
-        std::copy(box, box + 6, rig.player.selectionBox);
+        std::copy(box, box + 6, rig.player.overlay.selectionBox);
     }
 
     // A view with parallel rays, one world unit to the pixel.
@@ -65,7 +65,7 @@ struct HandleRig {
     {
         std::string shown;
         for (int i = 0; i < 4; ++i) {
-            const int32_t* at = &rig.player.controllerRects[i * 3];
+            const int32_t* at = &rig.player.overlay.controllerRects[i * 3];
             if (at[0] != -100 || at[1] != -100) shown += char('0' + i);
         }
         return shown;
@@ -92,7 +92,7 @@ TEST(Handles, SetByFileNameAndSettings)
          [](HandleRig& h) {
              // The selection is a later model of the same file than the rig's first one, which is pickable.
              h.model = h.rig.AddModel({{-1, -1, 1, 1, 40, 1, 1, 1, 1}});
-             h.rig.player.selected = h.model;
+             h.rig.player.edit.selected = h.model;
          },
          "01"},
         {"pillar keeps the set", "pillar_round.kub", none, "0123"},
@@ -102,44 +102,46 @@ TEST(Handles, SetByFileNameAndSettings)
         {"prefixes are case-sensitive", "Furn_chair.kub", none, "13"},
         {"a file index naming no loaded file", "furn_chair.kub", [](HandleRig& h) { h.model->fileIndex = 7; }, "13"},
         {"without the move-and-turn bit: copy and delete", "furn_chair.kub",
-         [](HandleRig& h) { h.rig.player.readonlymode = 1 | 4 | 8; }, "23"},
-        {"without the delete bit", "furn_chair.kub", [](HandleRig& h) { h.rig.player.readonlymode = 1 | 2 | 8; },
-         "012"},
-        {"without the copy bit", "furn_chair.kub", [](HandleRig& h) { h.rig.player.readonlymode = 1 | 2 | 4; }, "013"},
-        {"copy icon hidden", "furn_chair.kub", [](HandleRig& h) { h.rig.player.hidecopyicon = 1; }, "013"},
+         [](HandleRig& h) { h.rig.player.editing.readonlymode = 1 | 4 | 8; }, "23"},
+        {"without the delete bit", "furn_chair.kub",
+         [](HandleRig& h) { h.rig.player.editing.readonlymode = 1 | 2 | 8; }, "012"},
+        {"without the copy bit", "furn_chair.kub", [](HandleRig& h) { h.rig.player.editing.readonlymode = 1 | 2 | 4; },
+         "013"},
+        {"copy icon hidden", "furn_chair.kub", [](HandleRig& h) { h.rig.player.overlay.hidecopyicon = 1; }, "013"},
         {"hidden copy icon stays as swap for furniture", "furn_chair.kub",
          [](HandleRig& h) {
-             h.rig.player.hidecopyicon = 1;
-             h.rig.player.showexchangeicon = 1;
+             h.rig.player.overlay.hidecopyicon = 1;
+             h.rig.player.overlay.showexchangeicon = 1;
          },
          "0123"},
         {"hidden copy icon with swap on a pillar", "pillar.kub",
          [](HandleRig& h) {
-             h.rig.player.hidecopyicon = 1;
-             h.rig.player.showexchangeicon = 1;
+             h.rig.player.overlay.hidecopyicon = 1;
+             h.rig.player.overlay.showexchangeicon = 1;
          },
          "013"},
-        {"no vertical turning: no turn handle", "furn_chair.kub", [](HandleRig& h) { h.rig.player.rotationAxis = 5; },
-         "123"},
-        {"no vertical moving: no lift handle", "furn_chair.kub", [](HandleRig& h) { h.rig.player.moveAxis = 5; },
-         "023"},
-        {"without the control panel: no lift handle", "furn_chair.kub", [](HandleRig& h) { h.rig.player.extraui = 2; },
-         "023"},
+        {"no vertical turning: no turn handle", "furn_chair.kub",
+         [](HandleRig& h) { h.rig.player.editing.rotationAxis = 5; }, "123"},
+        {"no vertical moving: no lift handle", "furn_chair.kub",
+         [](HandleRig& h) { h.rig.player.editing.moveAxis = 5; }, "023"},
+        {"without the control panel: no lift handle", "furn_chair.kub",
+         [](HandleRig& h) { h.rig.player.overlay.extraui = 2; }, "023"},
         {"plan view: no lift handle", "furn_chair.kub",
-         [](HandleRig& h) { h.rig.player.cameraMode = h.rig.player.topView = 1; }, "023"},
+         [](HandleRig& h) { h.rig.player.camera.cameraMode = h.rig.player.camera.topView = 1; }, "023"},
         {"locked object", "furn_chair.kub", [](HandleRig& h) { h.model->locked = 1; }, ""},
         {"wall", "furn_chair.kub", [](HandleRig& h) { h.model->roomKind = RoomKindWall; }, ""},
-        {"navigating", "furn_chair.kub", [](HandleRig& h) { h.rig.player.translationmode = 0; }, ""},
-        {"boxes off", "furn_chair.kub", [](HandleRig& h) { h.rig.player.boundingbox = 0; }, ""},
-        {"selection not allowed", "furn_chair.kub", [](HandleRig& h) { h.rig.player.readonlymode = 2 | 4 | 8; }, ""},
-        {"handles not asked for", "furn_chair.kub", [](HandleRig& h) { h.rig.player.extraui = 4; }, ""},
-        {"nothing selected", "furn_chair.kub", [](HandleRig& h) { h.rig.player.selected = nullptr; }, ""},
+        {"navigating", "furn_chair.kub", [](HandleRig& h) { h.rig.player.editing.translationmode = 0; }, ""},
+        {"boxes off", "furn_chair.kub", [](HandleRig& h) { h.rig.player.overlay.boundingbox = 0; }, ""},
+        {"selection not allowed", "furn_chair.kub", [](HandleRig& h) { h.rig.player.editing.readonlymode = 2 | 4 | 8; },
+         ""},
+        {"handles not asked for", "furn_chair.kub", [](HandleRig& h) { h.rig.player.overlay.extraui = 4; }, ""},
+        {"nothing selected", "furn_chair.kub", [](HandleRig& h) { h.rig.player.edit.selected = nullptr; }, ""},
     };
     for (const Case& c : cases) {
         HandleRig h((std::string("http://example.test/dir/") + c.file).c_str());
         c.setUp(h);
         // Left-over positions of an earlier frame must not stay hittable.
-        std::fill(std::begin(h.rig.player.controllerRects), std::end(h.rig.player.controllerRects), 50);
+        std::fill(std::begin(h.rig.player.overlay.controllerRects), std::end(h.rig.player.overlay.controllerRects), 50);
         h.Draw();
         EXPECT_EQ(h.Hittable(), c.hittable) << c.name;
         EXPECT_EQ(OffscreenGL::Errors(), "") << c.name;
@@ -154,8 +156,8 @@ TEST(Handles, HandleBehindTheEyeCannotBeHit)
     h.Draw();
     EXPECT_EQ(h.Hittable(), "03");
     for (int i : {1, 2}) {
-        EXPECT_EQ(h.rig.player.controllerRects[i * 3], -100) << i;
-        EXPECT_EQ(h.rig.player.controllerRects[i * 3 + 1], -100) << i;
+        EXPECT_EQ(h.rig.player.overlay.controllerRects[i * 3], -100) << i;
+        EXPECT_EQ(h.rig.player.overlay.controllerRects[i * 3 + 1], -100) << i;
     }
 }
 
@@ -171,9 +173,9 @@ TEST(Handles, HitPositionsAreTheProjectedTopCorners)
     for (int i = 0; i < 4; ++i) {
         const float x = kSize / 2.0f * (1 + corners[i].x / (corners[i].z * t));
         const float y = kSize / 2.0f * (1 - corners[i].y / (corners[i].z * t));
-        EXPECT_NEAR(h.rig.player.controllerRects[i * 3], x, 1.0f) << i;
-        EXPECT_NEAR(h.rig.player.controllerRects[i * 3 + 1], y, 1.0f) << i;
-        EXPECT_EQ(h.rig.player.controllerRects[i * 3 + 2], 0) << i;
+        EXPECT_NEAR(h.rig.player.overlay.controllerRects[i * 3], x, 1.0f) << i;
+        EXPECT_NEAR(h.rig.player.overlay.controllerRects[i * 3 + 1], y, 1.0f) << i;
+        EXPECT_EQ(h.rig.player.overlay.controllerRects[i * 3 + 2], 0) << i;
     }
 }
 
@@ -186,7 +188,7 @@ TEST(Handles, HandlesOnOnePixelEndAGapApart)
     // With parallel rays the corners at the near and far end of each side fall on one pixel.
     h.Box({-60, 0, 20}, {60, 2, 30});
     h.Draw();
-    const int32_t* r = h.rig.player.controllerRects;
+    const int32_t* r = h.rig.player.overlay.controllerRects;
     EXPECT_EQ(h.Hittable(), "0123");
     // Pairs (0, 1) at x = 160 and (2, 3) at x = 40: the first of each moves 18.5 pixels right, the other 17.5 left.
     EXPECT_NEAR(r[0], 178.5f, 1.0f);
@@ -206,7 +208,7 @@ TEST(Handles, CrowdedHandlesSpreadIntoARow)
     // A narrow box: the four handles start within 4 pixels of each other, in two pairs on one pixel each.
     h.Box({-2, 0, 20}, {2, 2, 30});
     h.Draw();
-    const int32_t* r = h.rig.player.controllerRects;
+    const int32_t* r = h.rig.player.overlay.controllerRects;
     // Pushed apart in passes, they end in a row in handle order, a little under a gap apart, around the box.
     for (int i = 0; i + 1 < 4; ++i) {
         EXPECT_GE(r[i * 3] - r[i * 3 + 3], 33) << "handles " << i << " and " << i + 1;
@@ -228,14 +230,14 @@ TEST(Handles, EachHandleShowsItsIconTintedYellow)
     for (const Case& c : cases) {
         HandleRig h;
         CQenPlyr& p = h.rig.player;
-        p.showexchangeicon = c.swap;
-        p.groupingmode = c.grouping;
+        p.overlay.showexchangeicon = c.swap;
+        p.edit.groupingmode = c.grouping;
         // Icons: rotate white, vertical red, copy green, delete (255, 128, 0), swap (128, 255, 255).
-        p.controllerTextures[1] = h.rig.SolidTexture({255, 255, 255, 255});
-        p.controllerTextures[6] = h.rig.SolidTexture({255, 0, 0, 255});
-        p.controllerTextures[3] = h.rig.SolidTexture({0, 255, 0, 255});
-        p.controllerTextures[4] = h.rig.SolidTexture({255, 128, 0, 255});
-        p.controllerTextures[7] = h.rig.SolidTexture({128, 255, 255, 255});
+        p.sceneDraw.controllerTextures[1] = h.rig.SolidTexture({255, 255, 255, 255});
+        p.sceneDraw.controllerTextures[6] = h.rig.SolidTexture({255, 0, 0, 255});
+        p.sceneDraw.controllerTextures[3] = h.rig.SolidTexture({0, 255, 0, 255});
+        p.sceneDraw.controllerTextures[4] = h.rig.SolidTexture({255, 128, 0, 255});
+        p.sceneDraw.controllerTextures[7] = h.rig.SolidTexture({128, 255, 255, 255});
         const PixelImage shown = h.DrawAlone();
         const Rgba tint = c.grouping ? Rgba{0xa3, 0xd2, 0x4a, 255} : Rgba{255, 255, 0, 255};
         const auto times = [](uint8_t a, uint8_t b) { return uint8_t((a * b + 127) / 255); };
@@ -244,14 +246,14 @@ TEST(Handles, EachHandleShowsItsIconTintedYellow)
                                c.swap ? Rgba{128, 255, 255, 255} : Rgba{0, 255, 0, 255},
                                {255, 128, 0, 255}};
         for (int i = 0; i < 4; ++i) {
-            const int32_t x = p.controllerRects[i * 3], y = kSize - 1 - p.controllerRects[i * 3 + 1];
+            const int32_t x = p.overlay.controllerRects[i * 3], y = kSize - 1 - p.overlay.controllerRects[i * 3 + 1];
             const Rgba want{times(icons[i].r, tint.r), times(icons[i].g, tint.g), times(icons[i].b, tint.b), 255};
             for (int32_t dx : {-9, 0, 9})
                 EXPECT_TRUE(NearColour(shown.At(x + dx, y), want.r, want.g, want.b, 3))
                     << c.name << ": handle " << i << " at +" << dx << " shows " << Describe(shown.At(x + dx, y));
             EXPECT_TRUE(IsBlack(shown.At(x + 14, y))) << c.name << ": icon larger than 24 pixels, handle " << i;
         }
-        EXPECT_TRUE(p.controllerTextures[0] == nullptr || p.controllerTextures[0]->stopped);
+        EXPECT_TRUE(p.sceneDraw.controllerTextures[0] == nullptr || p.sceneDraw.controllerTextures[0]->stopped);
         EXPECT_EQ(OffscreenGL::Errors(), "") << c.name;
     }
 }
@@ -262,10 +264,10 @@ TEST(Handles, HeldOverAnotherObjectShowsTheDropMarkerInstead)
     CQenPlyr& p = h.rig.player;
     Texture* marker = h.rig.SolidTexture({0, 0, 255, 255});
     marker->stopped = true;
-    p.controllerTextures[0] = marker;
-    p.controllerTextures[1] = p.controllerTextures[3] = p.controllerTextures[4] = p.controllerTextures[6] =
-        h.rig.SolidTexture({255, 255, 255, 255});
-    p.dragDetached = 1;
+    p.sceneDraw.controllerTextures[0] = marker;
+    p.sceneDraw.controllerTextures[1] = p.sceneDraw.controllerTextures[3] = p.sceneDraw.controllerTextures[4] =
+        p.sceneDraw.controllerTextures[6] = h.rig.SolidTexture({255, 255, 255, 255});
+    p.drag.dragDetached = 1;
     h.Parallel();
     h.Box({-20, 0, 20}, {20, 10, 30});
     const PixelImage shown = h.DrawAlone();
@@ -290,20 +292,20 @@ TEST(CameraIcon, PointsTheWayTheSavedCameraLooks)
         FrameRig rig(false, kSize, kSize);
         ASSERT_EQ(rig.initResult, 0);
         CQenPlyr& p = rig.player;
-        p.extraui = 1;
-        p.cameraMode = p.topView = 1;
-        p.camIconTexture = rig.SolidTexture({255, 255, 255, 255});
+        p.overlay.extraui = 1;
+        p.camera.cameraMode = p.camera.topView = 1;
+        p.sceneDraw.camIconTexture = rig.SolidTexture({255, 255, 255, 255});
         p.SetViewMatrix(ViewFromAbove());
         OnePixelPerUnit(rig, kSize);
-        p.savedCameraMatrix = IDENTITYMATRIX;
-        p.savedCameraMatrix._31 = c.dx, p.savedCameraMatrix._33 = c.dz;
-        p.savedCameraMatrix._41 = 30, p.savedCameraMatrix._43 = -20;
+        p.camera.savedCameraMatrix = IDENTITYMATRIX;
+        p.camera.savedCameraMatrix._31 = c.dx, p.camera.savedCameraMatrix._33 = c.dz;
+        p.camera.savedCameraMatrix._41 = 30, p.camera.savedCameraMatrix._43 = -20;
         rig.gl->setCurrent(0);
         rig.gl->clear(1);
         p.DrawCamIcon();
         rig.gl->resolve();
         rig.gl->swap();
-        const int32_t* r = p.camIconRects;
+        const int32_t* r = p.overlay.camIconRects;
         EXPECT_NEAR(r[0], 130, 1) << c.name;
         EXPECT_NEAR(r[1], 120, 1) << c.name;
         EXPECT_NEAR(r[3] - r[0], c.tipX, 1) << c.name;
@@ -322,21 +324,21 @@ TEST(CameraIcon, OnlyInThePlanViewWithASceneAndTheBitSet)
         std::function<void(CQenPlyr&)> setUp;
     };
     const std::vector<Case> cases = {
-        {"not the plan view", [](CQenPlyr& p) { p.topView = 0; }},
-        {"bit not set", [](CQenPlyr& p) { p.extraui = 2; }},
+        {"not the plan view", [](CQenPlyr& p) { p.camera.topView = 0; }},
+        {"bit not set", [](CQenPlyr& p) { p.overlay.extraui = 2; }},
         {"three slots", [](CQenPlyr& p) { p.objects.Allocate(3); }},
     };
     for (const Case& c : cases) {
         FrameRig rig(false, kSize, kSize);
         CQenPlyr& p = rig.player;
-        p.extraui = 1;
-        p.cameraMode = p.topView = 1;
-        std::fill(std::begin(p.camIconRects), std::end(p.camIconRects), 7);
+        p.overlay.extraui = 1;
+        p.camera.cameraMode = p.camera.topView = 1;
+        std::fill(std::begin(p.overlay.camIconRects), std::end(p.overlay.camIconRects), 7);
         c.setUp(p);
         rig.gl->setCurrent(0);
         p.DrawCamIcon();
-        EXPECT_EQ(p.camIconRects[0], 7) << c.name;
-        EXPECT_EQ(p.camIconRects[4], 7) << c.name;
+        EXPECT_EQ(p.overlay.camIconRects[0], 7) << c.name;
+        EXPECT_EQ(p.overlay.camIconRects[4], 7) << c.name;
     }
 }
 

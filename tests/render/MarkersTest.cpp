@@ -60,19 +60,19 @@ TEST(SelectionBox, ColourByLockAndGroupingOnlyWhileEditing)
     const std::vector<Case> cases = {
         {"unlocked: yellow", [](CQenPlyr&, kubModel&) {}, true, yellow},
         {"locked: red", [](CQenPlyr&, kubModel& m) { m.locked = 1; }, true, red},
-        {"grouping: green", [](CQenPlyr& p, kubModel&) { p.groupingmode = 1; }, true, green},
-        {"locked while grouping: green", [](CQenPlyr& p, kubModel& m) { p.groupingmode = 1, m.locked = 1; }, true,
+        {"grouping: green", [](CQenPlyr& p, kubModel&) { p.edit.groupingmode = 1; }, true, green},
+        {"locked while grouping: green", [](CQenPlyr& p, kubModel& m) { p.edit.groupingmode = 1, m.locked = 1; }, true,
          green},
-        {"navigating: none", [](CQenPlyr& p, kubModel&) { p.translationmode = 0; }, false, yellow},
-        {"boxes off: none", [](CQenPlyr& p, kubModel&) { p.boundingbox = 0; }, false, yellow},
+        {"navigating: none", [](CQenPlyr& p, kubModel&) { p.editing.translationmode = 0; }, false, yellow},
+        {"boxes off: none", [](CQenPlyr& p, kubModel&) { p.overlay.boundingbox = 0; }, false, yellow},
         {"deleted: none", [](CQenPlyr&, kubModel& m) { m.deleted = 1; }, false, yellow},
     };
     for (const Case& c : cases) {
         MarkRig m;
         kubModel* model = m.Boxed(-50, -40, 50, 40);
         CQenPlyr& p = m.rig.player;
-        p.selected = model;
-        p.translationmode = 1;
+        p.edit.selected = model;
+        p.editing.translationmode = 1;
         c.setUp(p, *model);
         const PixelImage shown = m.rig.Frame();
         // The outline at x 50..150, y 60..140; 4 pixels wide, so most of its length shows the colour.
@@ -83,7 +83,7 @@ TEST(SelectionBox, ColourByLockAndGroupingOnlyWhileEditing)
             continue;
         }
         const float box[6] = {-50, -40, 40, 50, 40, 60};
-        EXPECT_TRUE(std::equal(box, box + 6, p.selectionBox)) << c.name;
+        EXPECT_TRUE(std::equal(box, box + 6, p.overlay.selectionBox)) << c.name;
         EXPECT_EQ(OffscreenGL::Errors(), "") << c.name;
     }
 }
@@ -98,9 +98,9 @@ TEST(SelectionBox, GroupMembersAreBoxedWithGrouping)
         kubModel* stranger = m.Boxed(-30, 50, 30, 90);
         first->groupId = second->groupId = 3;
         stranger->groupId = 4;
-        p.selected = first;
-        p.translationmode = 1;
-        p.extraui = grouping ? 8 : 0;
+        p.edit.selected = first;
+        p.editing.translationmode = 1;
+        p.overlay.extraui = grouping ? 8 : 0;
         const PixelImage shown = m.rig.Frame();
         const Rgba yellow{255, 255, 0, 255};
         EXPECT_GT(OutlinePixels(shown, 10, 70, 80, 130, yellow), 4 * 200);
@@ -116,10 +116,10 @@ TEST(ScreenMarks, RubberBandAndCross)
     MarkRig m;
     CQenPlyr& p = m.rig.player;
     AddModelOutOfSight(m.rig);
-    p.pressX = 30, p.pressY = 40; // pixels from the top-left
-    p.lastX = 120, p.lastY = 150;
+    p.input.pressX = 30, p.input.pressY = 40; // pixels from the top-left
+    p.input.lastX = 120, p.input.lastY = 150;
 
-    p.rubberBand = 1;
+    p.drag.rubberBand = 1;
     PixelImage shown = m.rig.Frame();
     const auto green = [](Rgba c) { return c.g > 200 && c.r < 50 && c.b < 50; };
     // Rows from the bottom: the band's top edge at 40 from the top is row 159, its bottom edge row 49.
@@ -129,19 +129,19 @@ TEST(ScreenMarks, RubberBandAndCross)
     EXPECT_GE(shown.Count(119, 49, 122, 160, green), 105) << "right edge";
     EXPECT_EQ(shown.Count(35, 55, 115, 155, green), 0) << "the band is an outline";
 
-    p.rubberBand = 0;
+    p.drag.rubberBand = 0;
     EXPECT_EQ(m.rig.Frame().Count(0, 0, kSize, kSize, green), 0) << "no band without the flag";
 
     // The cross shows while the left button is down and the view is being navigated; it is black, so it is seen
     // against a white background.
     m.rig.gl->background(1, 1, 1);
     const auto black = [](Rgba c) { return c.r < 50 && c.g < 50 && c.b < 50; };
-    p.leftDown = 1;
+    p.input.leftDown = 1;
     shown = m.rig.Frame();
     EXPECT_GE(shown.Count(26, 158, 35, 162, black), 6) << "cross bar";
     EXPECT_GE(shown.Count(29, 155, 32, 164, black), 6) << "cross post";
     EXPECT_GE(shown.Count(0, 0, kSize, kSize, black), 100) << "drag line to the mouse";
-    p.walkthroughmode = 4;
+    p.nav.walkthroughmode = 4;
     EXPECT_EQ(m.rig.Frame().Count(0, 0, kSize, kSize, black), 0) << "no cross in walk-through mode 4";
 }
 
@@ -151,10 +151,10 @@ TEST(ScreenMarks, WalkTargetDisc)
     CQenPlyr& p = m.rig.player;
     AddModelOutOfSight(m.rig);
     p.SetViewMatrix(ViewFromAbove()); // the disc lies flat on the ground
-    p.walkTarget = {20, 0, -10};
+    p.camera.walkTarget = {20, 0, -10};
     const auto yellow = [](Rgba c) { return c.r > 200 && c.g > 200 && c.b < 50; };
     EXPECT_EQ(m.rig.Frame().Count(0, 0, kSize, kSize, yellow), 0) << "no walk under way";
-    p.walkStep = 3;
+    p.camera.walkStep = 3;
     const PixelImage shown = m.rig.Frame();
     // Radius 30 around pixel (120, 90): about pi x 900 pixels.
     const int32_t n = shown.Count(0, 0, kSize, kSize, yellow);
@@ -188,10 +188,10 @@ TEST(OverviewAxis, SwitchOnlyInTheOverview)
     };
     for (const Case& c : {Case{2, true}, Case{0, false}, Case{1, false}, Case{-1, false}}) {
         TestPlayer p;
-        p.viewMode = c.viewMode;
+        p.view.viewMode = c.viewMode;
         p.ShowOverviewAxis(1);
-        EXPECT_EQ(p.showOverviewAxis, c.switched ? 1 : 0) << "view mode " << c.viewMode;
-        EXPECT_EQ(p.redrawRequest, c.switched ? 1 : 0) << "view mode " << c.viewMode;
+        EXPECT_EQ(p.overlay.showOverviewAxis, c.switched ? 1 : 0) << "view mode " << c.viewMode;
+        EXPECT_EQ(p.draw.redrawRequest, c.switched ? 1 : 0) << "view mode " << c.viewMode;
     }
 }
 
@@ -201,8 +201,8 @@ TEST(OverviewAxis, RingAroundTheOrbitCentre)
     CQenPlyr& p = m.rig.player;
     AddModelOutOfSight(m.rig);
     p.SetViewMatrix(ViewFromAbove());
-    p.orbitCenter = {-20, 40, 10};
-    p.viewMode = 2;
+    p.view.orbitCenter = {-20, 40, 10};
+    p.view.viewMode = 2;
     p.ShowOverviewAxis(1);
     const PixelImage shown = m.rig.Frame();
     const auto yellow = [](Rgba c) { return c.r > 200 && c.g > 200 && c.b < 50; };
@@ -211,7 +211,7 @@ TEST(OverviewAxis, RingAroundTheOrbitCentre)
     EXPECT_TRUE(yellow(shown.At(80, 110 - 30)) || yellow(shown.At(80, 110 - 29)));
     EXPECT_EQ(shown.Count(80 - 20, 110 - 20, 80 + 20, 110 + 20, yellow), shown.Count(77, 107, 84, 114, yellow))
         << "only the axis, seen end-on, inside the ring";
-    p.viewMode = 1;
+    p.view.viewMode = 1;
     EXPECT_EQ(m.rig.Frame().Count(0, 0, kSize, kSize, yellow), 0) << "the ring belongs to the overview";
 }
 

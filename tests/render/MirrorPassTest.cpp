@@ -33,7 +33,7 @@ protected:
     {
         gl().setCurrent(0);
         gl().clear(1);
-        player->drawPass = 0;
+        player->draw.drawPass = 0;
         player->Draw();
         return fx->Present();
     }
@@ -75,8 +75,8 @@ TEST_P(MirrorPassTest, ObjectInFrontAppearsMirroredWithTheSurfaceOverIt)
         ASSERT_TRUE(Make(kWidth, kHeight));
         if (c.viewport[2]) gl().setViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
         BuildScene(c.reflection);
-        player->mirrormode = c.mode;
-        player->mirrorrange = c.range;
+        player->display.mirrormode = c.mode;
+        player->display.mirrorrange = c.range;
         const PixelImage image = Frame();
 
         const Rgba bare = At(image, kBareMirror);
@@ -124,16 +124,16 @@ TEST_P(MirrorPassTest, LeavesTheViewAndPassesAsItFoundThem)
     ASSERT_TRUE(Make(kWidth, kHeight));
     BuildScene(0.5f);
     for (int32_t mode : {0, 1}) {
-        player->mirrormode = mode;
-        const _D3DMATRIX view = player->viewMatrix;
-        player->drawPass = 0;
-        player->translucencyPass = 0;
+        player->display.mirrormode = mode;
+        const _D3DMATRIX view = player->camera.viewMatrix;
+        player->draw.drawPass = 0;
+        player->draw.translucencyPass = 0;
         gl().setCurrent(0);
         gl().clear(1);
         player->Draw();
-        EXPECT_EQ(0, std::memcmp(&view, &player->viewMatrix, sizeof view)) << "mode " << mode;
-        EXPECT_EQ(player->mirrorPass, 0);
-        EXPECT_EQ(player->currentMirror, &mirror->attributes[0]);
+        EXPECT_EQ(0, std::memcmp(&view, &player->camera.viewMatrix, sizeof view)) << "mode " << mode;
+        EXPECT_EQ(player->draw.mirrorPass, 0);
+        EXPECT_EQ(player->draw.currentMirror, &mirror->attributes[0]);
         GLint stencil = -1;
         glGetIntegerv(GL_STENCIL_TEST, &stencil);
         EXPECT_EQ(stencil, 0);

@@ -105,9 +105,9 @@ TEST_P(PanoramaRoom, TheWallsFollowTheAzimuthAndTheHalvesMeetAtTheHorizon)
         Rig rig(GetParam());
         ASSERT_EQ(rig.initResult, 0);
         rig.BuildRoom();
-        rig.player.cameraRotation = {0, c.yaw, 0};
-        rig.player.selected = rig.player.objects.FindByIndex(0);
-        const _D3DMATRIX view = rig.player.viewMatrix;
+        rig.player.camera.cameraRotation = {0, c.yaw, 0};
+        rig.player.edit.selected = rig.player.objects.FindByIndex(0);
+        const _D3DMATRIX view = rig.player.camera.viewMatrix;
         std::vector<uint8_t> pixels(size_t(W) * H * 4, 0);
         rig.player.RenderOmniDirectionalImage(W, H, pixels.data());
         const PixelImage image(W, H, pixels.data());
@@ -128,9 +128,9 @@ TEST_P(PanoramaRoom, TheWallsFollowTheAzimuthAndTheHalvesMeetAtTheHorizon)
             if (edge) continue; // the rows either side of an edge may blend
             EXPECT_TRUE(Near(image.At(31, y), want, 8)) << yaw << ", row " << y << ": " << Describe(image.At(31, y));
         }
-        EXPECT_EQ(std::memcmp(&rig.player.viewMatrix, &view, sizeof view), 0) << yaw << ": view put back";
-        EXPECT_EQ(rig.player.selected, rig.player.objects.FindByIndex(0));
-        EXPECT_EQ(rig.player.renderinghint, 0u);
+        EXPECT_EQ(std::memcmp(&rig.player.camera.viewMatrix, &view, sizeof view), 0) << yaw << ": view put back";
+        EXPECT_EQ(rig.player.edit.selected, rig.player.objects.FindByIndex(0));
+        EXPECT_EQ(rig.player.display.renderinghint, 0u);
         EXPECT_EQ(OffscreenGL::Errors(), "") << yaw;
     }
 }

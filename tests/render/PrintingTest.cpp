@@ -45,15 +45,15 @@ TEST(PrintWithForm, MillimetresBecomeTheFormRectangleAtTheResolution)
         CaptureRig<> rig;
         ASSERT_EQ(rig.initResult, 0);
         rig.player.PrintWithForm("", c.x, c.y, c.width, c.height, c.dpi);
-        const int32_t* got = rig.player.printForm.rect;
+        const int32_t* got = rig.player.draw.printForm.rect;
         const bool accepted = c.rect[2] != 0;
         if (accepted) {
             EXPECT_EQ(std::vector<int32_t>(got, got + 4), std::vector<int32_t>(c.rect, c.rect + 4)) << c.name;
-            EXPECT_EQ(rig.player.printForm.resolution, c.dpi) << c.name;
-            EXPECT_STREQ(rig.player.pendingAction, "PrintFormProc") << c.name << ": the next tick prints";
+            EXPECT_EQ(rig.player.draw.printForm.resolution, c.dpi) << c.name;
+            EXPECT_STREQ(rig.player.host.pendingAction, "PrintFormProc") << c.name << ": the next tick prints";
         } else {
             EXPECT_EQ(std::vector<int32_t>(got, got + 4), std::vector<int32_t>(4, 0)) << c.name;
-            EXPECT_STREQ(rig.player.pendingAction, "") << c.name;
+            EXPECT_STREQ(rig.player.host.pendingAction, "") << c.name;
         }
     }
 }
@@ -93,7 +93,7 @@ TEST(PlainPrint, ThePageShowsTheViewUprightAndCentred)
     rig.AddMarker();
     ResetPrinting();
     SetScreenResolution(72, 72);
-    rig.player.printForm.argument = 0;
+    rig.player.draw.printForm.argument = 0;
     rig.player.PrintFormProc();
     ASSERT_EQ(PrintedPageCount(), 1);
     const PrintedPage& page = LastPrintedPage();
@@ -107,7 +107,7 @@ TEST(PlainPrint, ThePageShowsTheViewUprightAndCentred)
     EXPECT_TRUE(Near(image.At(288, page.height / 2), CaptureRig<>::kRed)) << Describe(image.At(288, page.height / 2));
     EXPECT_TRUE(Near(image.At(16 * 9, bottom + 40 * 9), CaptureRig<>::kBlue)) << "the marker up at the left";
     EXPECT_TRUE(Near(image.At(288, bottom / 2), Rgba{255, 255, 255, 255})) << "paper below the view";
-    EXPECT_EQ(rig.player.pendingAction[0], '\0');
+    EXPECT_EQ(rig.player.host.pendingAction[0], '\0');
 }
 
 // A form of 8 x 6 pixels (rows bottom-up): opaque black, with a transparent window, one half-transparent pixel, and
@@ -138,9 +138,9 @@ TEST(FormPrint, OpaqueFormPixelsHideTheViewAndTransparentOnesShowIt)
     CaptureRig<> rig;
     ASSERT_EQ(rig.initResult, 0);
     rig.BuildRoom();
-    rig.player.printForm.image = MakeForm();
+    rig.player.draw.printForm.image = MakeForm();
     const int32_t rect[4] = {2, 1, 6, 4};
-    std::memcpy(rig.player.printForm.rect, rect, sizeof rect);
+    std::memcpy(rig.player.draw.printForm.rect, rect, sizeof rect);
     const PixelImage view = rig.Rendered(4, 3);
 
     std::vector<uint8_t> out(8 * 6 * 4, 0);
@@ -173,11 +173,11 @@ TEST(FormPrint, TheFormIsPrintedAtItsResolutionAndThenForgotten)
     ResetPrinting();
     // 72 dpi: one form pixel per point, so the page shows the form at its own size.
     rig.player.PrintWithForm("", 0, 0, 127, 85, 72); // 360 x 241 pixels
-    ASSERT_STREQ(rig.player.pendingAction, "PrintFormProc");
-    rig.player.pendingAction[0] = '\0';
-    rig.player.printForm.image = MakeForm();
-    rig.player.printForm.rect[0] = 2, rig.player.printForm.rect[1] = 1;
-    rig.player.printForm.rect[2] = 6, rig.player.printForm.rect[3] = 4;
+    ASSERT_STREQ(rig.player.host.pendingAction, "PrintFormProc");
+    rig.player.host.pendingAction[0] = '\0';
+    rig.player.draw.printForm.image = MakeForm();
+    rig.player.draw.printForm.rect[0] = 2, rig.player.draw.printForm.rect[1] = 1;
+    rig.player.draw.printForm.rect[2] = 6, rig.player.draw.printForm.rect[3] = 4;
     rig.player.PrintFormProc();
     ASSERT_EQ(PrintedPageCount(), 1);
     const PixelImage page = DecodePng(LastPrintedPage().png);
@@ -185,8 +185,8 @@ TEST(FormPrint, TheFormIsPrintedAtItsResolutionAndThenForgotten)
     const int32_t left = (page.Width() - 8) / 2, bottom = (page.Height() - 6) / 2;
     EXPECT_TRUE(Near(page.At(left + 1, bottom + 1), Rgba{10, 20, 30, 255}, 2)) << Describe(page.At(left, bottom));
     EXPECT_TRUE(Near(page.At(left + 3, bottom + 3), CaptureRig<>::kRed, 2)) << "the view in the window";
-    EXPECT_EQ(rig.player.printForm.image, nullptr);
-    EXPECT_EQ(std::vector<int32_t>(rig.player.printForm.rect, rig.player.printForm.rect + 4),
+    EXPECT_EQ(rig.player.draw.printForm.image, nullptr);
+    EXPECT_EQ(std::vector<int32_t>(rig.player.draw.printForm.rect, rig.player.draw.printForm.rect + 4),
               std::vector<int32_t>(4, 0));
 }
 

@@ -32,10 +32,10 @@ protected:
     {
         gl().setCurrent(0);
         gl().clear(1);
-        player->drawPass = 1;
+        player->draw.drawPass = 1;
         player->Draw();
         player->DrawShadows();
-        player->drawPass = 2;
+        player->draw.drawPass = 2;
         player->Draw();
         return fx->Present();
     }
@@ -74,7 +74,7 @@ TEST_P(ShadowPassTest, DarkensTheFloorOnlyWhereTheLightIsBlocked)
         ASSERT_TRUE(Make(kWidth, kHeight));
         if (c.viewport[2]) gl().setViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
         BuildScene(0.5f);
-        player->shadowmode = c.shadowmode;
+        player->display.shadowmode = c.shadowmode;
         const PixelImage image = Frame();
         const Rgba lit = At(image, kAway[0]);
         ASSERT_GT(Brightness(lit), 300) << "the floor is drawn: " << Describe(lit);
@@ -95,7 +95,7 @@ TEST_P(ShadowPassTest, DarkensTheFloorOnlyWhereTheLightIsBlocked)
         }
         if (c.shadowmode == 1) { // the soft form reads back exactly the viewport
             const int32_t w = c.viewport[2] ? c.viewport[2] : kWidth, h = c.viewport[2] ? c.viewport[3] : kHeight;
-            EXPECT_EQ(player->workBufferPixels, uint64_t(w) * uint64_t(h));
+            EXPECT_EQ(player->draw.workBufferPixels, uint64_t(w) * uint64_t(h));
         }
     }
 }
@@ -106,7 +106,7 @@ TEST_P(ShadowPassTest, SoftShadowFadesAcrossItsEdgeAndHardOneDoesNot)
         SCOPED_TRACE(mode ? "soft" : "hard");
         ASSERT_TRUE(Make(kWidth, kHeight));
         BuildScene(1.0f);
-        player->shadowmode = mode;
+        player->display.shadowmode = mode;
         const PixelImage image = Frame();
         // Walk along the row through a point under the box, from inside the shadow out past its edge at x = 15.
         const Pixel inside = Px({0, 0, 0}), outside = Px({40, 0, 0});
@@ -168,11 +168,11 @@ TEST_P(ShadowPassTest, NothingIsBuiltOrDrawnWhenShadowsAreOff)
         void (*set)(CQenPlyr&);
     };
     const Case cases[] = {
-        {"shadowmode 2", [](CQenPlyr& p) { p.shadowmode = 2; }},
-        {"top view", [](CQenPlyr& p) { p.topView = 1; }},
-        {"hint 0x04", [](CQenPlyr& p) { p.renderinghint = 0x04; }},
-        {"mini-map", [](CQenPlyr& p) { p.layoutPass = 1; }},
-        {"hint 0x01 while a button is held", [](CQenPlyr& p) { p.renderinghint = 0x01, p.leftDown = 1; }},
+        {"shadowmode 2", [](CQenPlyr& p) { p.display.shadowmode = 2; }},
+        {"top view", [](CQenPlyr& p) { p.camera.topView = 1; }},
+        {"hint 0x04", [](CQenPlyr& p) { p.display.renderinghint = 0x04; }},
+        {"mini-map", [](CQenPlyr& p) { p.draw.layoutPass = 1; }},
+        {"hint 0x01 while a button is held", [](CQenPlyr& p) { p.display.renderinghint = 0x01, p.input.leftDown = 1; }},
         {"light without shadow",
          [](CQenPlyr& p) {
              for (auto& o : p.objects.objects)
@@ -189,16 +189,16 @@ TEST_P(ShadowPassTest, NothingIsBuiltOrDrawnWhenShadowsAreOff)
         ASSERT_TRUE(Make(kWidth, kHeight));
         BuildScene();
         c.set(*player);
-        const int32_t layout = player->layoutPass;
-        player->layoutPass = 0;
+        const int32_t layout = player->draw.layoutPass;
+        player->draw.layoutPass = 0;
         gl().setCurrent(0);
         gl().clear(1);
-        player->drawPass = 1;
+        player->draw.drawPass = 1;
         player->Draw();
-        player->layoutPass = layout;
+        player->draw.layoutPass = layout;
         player->DrawShadows();
-        player->layoutPass = 0;
-        player->drawPass = 2;
+        player->draw.layoutPass = 0;
+        player->draw.drawPass = 2;
         player->Draw();
         const PixelImage image = fx->Present();
         const Rgba lit = At(image, kAway[0]);
@@ -217,7 +217,7 @@ TEST_P(ShadowPassTest, EachShadowLightDarkensWithItsOwnDensity)
     AddLight(*player, {-1, -1, 0}, true, 0.25f);
     for (auto& o : player->objects.objects)
         if (o && o->kind == KUB_MODEL) static_cast<kubModel*>(o.get())->SetLightCount(2);
-    player->shadowmode = 0;
+    player->display.shadowmode = 0;
     const PixelImage image = Frame();
     const Rgba lit = At(image, kAway[0]);
     const Rgba below = At(image, {0, 0, 0});
@@ -230,23 +230,25 @@ TEST(ShadowWorkBuffers, GrowForTheRectangleAndRefuseWhatCannotBeRead)
 {
     TestPlayer p;
     EXPECT_TRUE(p.ReserveWorkBuffers(10, 10));
-    uint8_t* first = p.shadowBuffer;
+    uint8_t* first = p.draw.shadowBuffer;
     EXPECT_TRUE(p.ReserveWorkBuffers(5, 20)) << "as many pixels fit without a new allocation";
-    EXPECT_EQ(p.shadowBuffer, first);
+    EXPECT_EQ(p.draw.shadowBuffer, first);
     EXPECT_TRUE(p.ReserveWorkBuffers(30, 4));
-    EXPECT_EQ(p.workBufferPixels, 120u);
-    p.shadowBuffer2[119] = 1, p.shadowBuffer[479] = 1, p.mirrorBuffer[119] = 1; // all three hold the rectangle
+    EXPECT_EQ(p.draw.workBufferPixels, 120u);
+    p.draw.shadowBuffer2[119] = 1, p.draw.shadowBuffer[479] = 1,
+    p.draw.mirrorBuffer[119] = 1; // all three hold the rectangle
 
     // Buffers freed elsewhere (the life cycle) are made again, whatever size was recorded.
-    delete[] p.mirrorBuffer;
-    p.mirrorBuffer = nullptr;
+    delete[] p.draw.mirrorBuffer;
+    p.draw.mirrorBuffer = nullptr;
     EXPECT_TRUE(p.ReserveWorkBuffers(2, 2));
-    EXPECT_NE(p.mirrorBuffer, nullptr);
+    EXPECT_NE(p.draw.mirrorBuffer, nullptr);
 
     for (auto size : {std::pair<int32_t, int32_t>{0, 10}, {10, -1}, {-5, -5}}) {
         EXPECT_FALSE(p.ReserveWorkBuffers(size.first, size.second)) << size.first << " x " << size.second;
     }
-    EXPECT_TRUE(p.shadowBuffer && p.shadowBuffer2 && p.mirrorBuffer) << "a refused size keeps what was there";
+    EXPECT_TRUE(p.draw.shadowBuffer && p.draw.shadowBuffer2 && p.draw.mirrorBuffer)
+        << "a refused size keeps what was there";
 }
 
 } // namespace

@@ -51,11 +51,11 @@ public:
         gl = new LabelRenderer(framebuffers);
         initResult = gl->init(&record);
         player.renderer = gl;
-        player.initialized = 1;
-        player.sceneLoaded = 1;
-        player.cameraMode = 1;
-        player.topView = 1;
-        player.gridShown = 1;
+        player.host.initialized = 1;
+        player.scene.sceneLoaded = 1;
+        player.camera.cameraMode = 1;
+        player.camera.topView = 1;
+        player.display.gridShown = 1;
         // Eye x = x, eye y = -z, eye z = y: looking down at the floor.
         _D3DMATRIX view = IDENTITYMATRIX;
         view._22 = 0;
@@ -85,16 +85,16 @@ public:
         wall->localMatrix._41 = (x0 + x1) / 2;
         wall->localMatrix._43 = (z0 + z1) / 2;
 
-        const int32_t first = int32_t(player.planPoints2.size());
-        player.planPoints2.emplace_back(x0, z0);
-        player.planPoints2.emplace_back(x1, z1);
+        const int32_t first = int32_t(player.plan.planPoints2.size());
+        player.plan.planPoints2.emplace_back(x0, z0);
+        player.plan.planPoints2.emplace_back(x1, z1);
         kubSegment segment(first, first, first + 1, first + 1);
         segment.length = length;
         segment.thickness = t;
         const float faces[4] = {0, inset, length - inset, length};
         std::memcpy(segment.facePositions, faces, sizeof faces);
-        if (player.planSegments.size() <= slot) player.planSegments.resize(slot + 1);
-        player.planSegments[slot] = segment;
+        if (player.plan.planSegments.size() <= slot) player.plan.planSegments.resize(slot + 1);
+        player.plan.planSegments[slot] = segment;
         return wall;
     }
 
@@ -122,7 +122,7 @@ public:
     std::vector<uint8_t> Picture(const char* text)
     {
         player.DrawSize(text);
-        return std::vector<uint8_t>(player.sizePixels, player.sizePixels + 256 * 32 * 4);
+        return std::vector<uint8_t>(player.overlay.sizePixels, player.overlay.sizePixels + 256 * 32 * 4);
     }
 
     // Which of the texts each shown label carries ("?" for none of them), in the order shown.
@@ -177,18 +177,18 @@ TEST(SizeLabels, WallLengthsNeedThePlanViewAndTheGridOrTheMeasureToolMeasuresOnl
         {"plan view with the grid", [](CQenPlyr&) {}, 2, 1},
         {"plan view with the measure tool",
          [](CQenPlyr& p) {
-             p.gridShown = 0;
-             p.measuring = 1;
+             p.display.gridShown = 0;
+             p.edit.measuring = 1;
          },
          2, 1},
-        {"plan view, neither grid nor measure tool", [](CQenPlyr& p) { p.gridShown = 0; }, 0, 1},
-        {"camera mode without the top view", [](CQenPlyr& p) { p.topView = 0; }, 0, 0},
-        {"top view without the camera mode", [](CQenPlyr& p) { p.cameraMode = 0; }, 0, 0},
-        {"the first pass of a shadowed image", [](CQenPlyr& p) { p.drawPass = 1; }, 0, 0},
-        {"the second pass of a shadowed image", [](CQenPlyr& p) { p.drawPass = 2; }, 2, 1},
-        {"inside a mirror", [](CQenPlyr& p) { p.mirrorPass = 1; }, 0, 0},
-        {"no scene", [](CQenPlyr& p) { p.sceneLoaded = 0; }, 0, 0},
-        {"not initialised", [](CQenPlyr& p) { p.initialized = 0; }, 0, 0},
+        {"plan view, neither grid nor measure tool", [](CQenPlyr& p) { p.display.gridShown = 0; }, 0, 1},
+        {"camera mode without the top view", [](CQenPlyr& p) { p.camera.topView = 0; }, 0, 0},
+        {"top view without the camera mode", [](CQenPlyr& p) { p.camera.cameraMode = 0; }, 0, 0},
+        {"the first pass of a shadowed image", [](CQenPlyr& p) { p.draw.drawPass = 1; }, 0, 0},
+        {"the second pass of a shadowed image", [](CQenPlyr& p) { p.draw.drawPass = 2; }, 2, 1},
+        {"inside a mirror", [](CQenPlyr& p) { p.draw.mirrorPass = 1; }, 0, 0},
+        {"no scene", [](CQenPlyr& p) { p.scene.sceneLoaded = 0; }, 0, 0},
+        {"not initialised", [](CQenPlyr& p) { p.host.initialized = 0; }, 0, 0},
     };
     for (const Case& c : cases) {
         LabelRig rig;
@@ -199,8 +199,8 @@ TEST(SizeLabels, WallLengthsNeedThePlanViewAndTheGridOrTheMeasureToolMeasuresOnl
         EXPECT_EQ(rig.gl->labels.size(), c.wallLabels) << c.name << ": walls";
 
         rig.player.objects.objects[0]->deleted = 1;
-        rig.player.measurePoints = {{-50, 0, 60}};
-        rig.player.measureEnds = {{50, 0, 60}};
+        rig.player.edit.measurePoints = {{-50, 0, 60}};
+        rig.player.edit.measureEnds = {{50, 0, 60}};
         const PixelImage image = rig.Draw();
         EXPECT_EQ(rig.gl->labels.size(), c.measureLabels) << c.name << ": measures";
         const int32_t red = image.Count(0, 0, 256, 256, Red);
@@ -231,9 +231,9 @@ TEST(SizeLabels, AMeasureIsLabelledInRoundedTenthsOfAUserUnit)
     for (const Case& c : cases) {
         LabelRig rig;
         ASSERT_EQ(rig.initResult, 0);
-        rig.player.unitScale = c.unitScale;
-        rig.player.measurePoints = {{-60, 0, 20}};
-        rig.player.measureEnds = {{-60 + c.length, 0, 20}};
+        rig.player.scene.unitScale = c.unitScale;
+        rig.player.edit.measurePoints = {{-60, 0, 20}};
+        rig.player.edit.measureEnds = {{-60 + c.length, 0, 20}};
         rig.Draw();
         EXPECT_EQ(rig.Texts({"0", "1", "1000", "1233", "1234", "1235", "2147483647"}), std::vector<std::string>{c.text})
             << c.length << " at scale " << c.unitScale;
@@ -249,8 +249,8 @@ TEST(SizeLabels, AMeasureIsARedLineWithWideTicksAndItsLabelAboveIt)
     for (bool framebuffers : {false, true}) {
         LabelRig rig(framebuffers);
         ASSERT_EQ(rig.initResult, 0);
-        rig.player.measurePoints = {{-60, 0, 40}};
-        rig.player.measureEnds = {{60, 0, 40}};
+        rig.player.edit.measurePoints = {{-60, 0, 40}};
+        rig.player.edit.measureEnds = {{60, 0, 40}};
         const PixelImage image = rig.Draw();
         // The line through the pixels from (68, 168) to (188, 168), and nothing red away from it and its ticks.
         EXPECT_EQ(CountRows(image, 72, 167, 185, 170, Red), 113) << "one pixel wide; framebuffers " << framebuffers;
@@ -322,7 +322,7 @@ TEST(SizeLabels, ASelectedWindowReplacesItsWallsTwoLengthsBySixDistances)
     rig.Draw();
     EXPECT_EQ(rig.Texts(texts), (std::vector<std::string>{"1900", "2000", "2000", "2000"})) << "nothing selected";
 
-    rig.player.selected = window;
+    rig.player.edit.selected = window;
     rig.Draw();
     ASSERT_EQ(rig.Texts(texts), (std::vector<std::string>{"2000", "2000", "1050", "400", "450", "1100", "400", "500"}))
         << "the other wall's lengths, then the window's distances on the normal side and the opposite side";
@@ -343,7 +343,7 @@ TEST(SizeLabels, ASelectedWindowReplacesItsWallsTwoLengthsBySixDistances)
 
     other->roomKind = RoomKindWall;
     window->wallParentIndex = 0;
-    rig.player.selected = nullptr;
+    rig.player.edit.selected = nullptr;
     rig.Draw();
     EXPECT_EQ(rig.Texts(texts), (std::vector<std::string>{"1900", "2000", "2000", "2000"})) << "deselected";
 }
@@ -384,11 +384,11 @@ TEST(SizeLabels, BrokenPlansDrawNothingRatherThanReadOutside)
     rig.AddWall(-100, 0, 100, 0, 10);
     rig.AddWall(-100, 60, -100, 60, 10); // no length: no direction to draw along
     rig.AddWall(-50, 30, 50, 30, 10);
-    rig.player.planSegments[2].end = 99; // a point that is not there
+    rig.player.plan.planSegments[2].end = 99; // a point that is not there
     rig.AddWall(-50, 40, 50, 40, 10);
-    rig.player.planSegments.resize(3); // no segment at all for the last wall
-    rig.player.measurePoints = {{0, 0, 90}, {10, 0, 90}, {20, 0, 90}};
-    rig.player.measureEnds = {{0, 0, 90}, {40, 0, 90}}; // a point measure, and a start without an end
+    rig.player.plan.planSegments.resize(3); // no segment at all for the last wall
+    rig.player.edit.measurePoints = {{0, 0, 90}, {10, 0, 90}, {20, 0, 90}};
+    rig.player.edit.measureEnds = {{0, 0, 90}, {40, 0, 90}}; // a point measure, and a start without an end
     rig.Draw();
     EXPECT_EQ(rig.Texts({"2000", "300"}), (std::vector<std::string>{"2000", "2000", "300"}));
     EXPECT_EQ(OffscreenGL::Errors(), "");
@@ -396,7 +396,7 @@ TEST(SizeLabels, BrokenPlansDrawNothingRatherThanReadOutside)
     TestPlayer bare; // no label bitmap was ever made
     bare.DrawSize("12");
     bare.ShowSize(1, 2, 3, 1);
-    EXPECT_EQ(bare.sizePixels, nullptr);
+    EXPECT_EQ(bare.overlay.sizePixels, nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The status, frame-rate and event banners: when each shows, what it paints, and where the frame puts it, drawn
 // for real offscreen and probed pixel by pixel.
 #include "FrameScene.h"
+#include "NetscapeHelperObject.h"
 
 #include <functional>
 #include <string>
@@ -137,7 +138,7 @@ TEST(StatusBox, ProgressInvertsTheBoxFromTheLeftAndStopsAtItsEnds)
         ASSERT_EQ(rig.player.PrepareImpose(), 1);
         rig.player.DrawStatus();
         // The middle row, top-down: frame, inside, frame; inverted up to the bar's end.
-        const uint8_t* row = rig.player.statusPixels + 11 * 800;
+        const uint8_t* row = rig.player.overlay.statusPixels + 11 * 800;
         for (int32_t x = 0; x < 200; ++x) {
             const bool frame = x == 0 || x == 199, inverted = x < c.invertedColumns;
             const uint8_t expected = (frame != inverted) ? 0 : 255;
@@ -154,11 +155,12 @@ TEST(StatusBox, NamesTheFileOnlyWhenThePageAsksAndNothingWithoutAName)
     ASSERT_EQ(rig.player.PrepareImpose(), 1);
     const std::vector<uint8_t> empty = BoxWith("");
     rig.player.DrawStatus();
-    EXPECT_EQ(std::vector<uint8_t>(rig.player.statusPixels, rig.player.statusPixels + 17600), empty);
+    EXPECT_EQ(std::vector<uint8_t>(rig.player.overlay.statusPixels, rig.player.overlay.statusPixels + 17600), empty);
 
-    rig.player.renderinghint = 0x20;
+    rig.player.display.renderinghint = 0x20;
     rig.player.DrawStatus();
-    EXPECT_EQ(std::vector<uint8_t>(rig.player.statusPixels, rig.player.statusPixels + 17600), BoxWith("scene.kub"));
+    EXPECT_EQ(std::vector<uint8_t>(rig.player.overlay.statusPixels, rig.player.overlay.statusPixels + 17600),
+              BoxWith("scene.kub"));
     EXPECT_NE(BoxWith("scene.kub"), empty);
 
     // A URL that ends in a folder names no file: no box at all, not even the one of an earlier download.
@@ -179,10 +181,11 @@ TEST(FrameRateBox, ShowsTheRateOfTheLastFrameAtMostAThousand)
         {40, "25.00 fps"}, {3, "333.33 fps"}, {1000, "1.00 fps"}, {1, "1000.00 fps"}, {0, "1000.00 fps"}};
     for (const Case& c : cases) {
         BannerRig rig;
-        rig.player.frameTime = c.frameTime;
+        rig.player.draw.frameTime = c.frameTime;
         ASSERT_EQ(rig.player.PrepareImpose(), 1);
         rig.player.DrawFPS();
-        EXPECT_EQ(std::vector<uint8_t>(rig.player.statusPixels, rig.player.statusPixels + 17600), BoxWith(c.text))
+        EXPECT_EQ(std::vector<uint8_t>(rig.player.overlay.statusPixels, rig.player.overlay.statusPixels + 17600),
+                  BoxWith(c.text))
             << c.frameTime << " ms";
     }
     EXPECT_NE(BoxWith("25.00 fps"), BoxWith("25.01 fps"));
@@ -199,22 +202,22 @@ TEST(StatusBanners, TheRateBitReplacesTheStatusBoxWhichShowsOnlyWhileAFirstFileD
     };
     const std::vector<Case> cases = {
         {"downloading", [](CQenPlyr&) {}, "status"},
-        {"rate asked for while downloading", [](CQenPlyr& p) { p.renderinghint = 0x40; }, "rate"},
+        {"rate asked for while downloading", [](CQenPlyr& p) { p.display.renderinghint = 0x40; }, "rate"},
         {"rate asked for, idle",
          [](CQenPlyr& p) {
-             p.renderinghint = 0x60;
+             p.display.renderinghint = 0x60;
              p.downloader->state = CNetscapeHelperObject::kIdle;
          },
          "rate"},
         {"idle", [](CQenPlyr& p) { p.downloader->state = CNetscapeHelperObject::kIdle; }, "none"},
         {"a download that has finished but not been taken in hand",
          [](CQenPlyr& p) { p.downloader->state = CNetscapeHelperObject::kDone; }, "status"},
-        {"a file was appended since the load began", [](CQenPlyr& p) { p.sceneAppended = 1; }, "none"},
-        {"not initialised", [](CQenPlyr& p) { p.initialized = 0; }, "none"},
+        {"a file was appended since the load began", [](CQenPlyr& p) { p.load.sceneAppended = 1; }, "none"},
+        {"not initialised", [](CQenPlyr& p) { p.host.initialized = 0; }, "none"},
         {"rate asked for, not initialised",
          [](CQenPlyr& p) {
-             p.renderinghint = 0x40;
-             p.initialized = 0;
+             p.display.renderinghint = 0x40;
+             p.host.initialized = 0;
          },
          "none"},
     };
@@ -242,18 +245,18 @@ TEST(EventBanner, ShowsOnlyWithAGamePadAnEventAndNoObjectBeingMoved)
     };
     const std::vector<Case> cases = {
         {"game pad at a sound", [](CQenPlyr&) {}, true},
-        {"game pad at an animation", [](CQenPlyr& p) { p.eventBanner = 2; }, true},
-        {"no game pad", [](CQenPlyr& p) { p.gamepad = 0; }, false},
-        {"nothing to hint at", [](CQenPlyr& p) { p.eventBanner = -1; }, false},
-        {"an object being moved", [](CQenPlyr& p) { p.translationmode = 1; }, false},
-        {"an object being turned", [](CQenPlyr& p) { p.translationmode = 2; }, false},
-        {"not initialised", [](CQenPlyr& p) { p.initialized = 0; }, false},
+        {"game pad at an animation", [](CQenPlyr& p) { p.overlay.eventBanner = 2; }, true},
+        {"no game pad", [](CQenPlyr& p) { p.pad.gamepad = 0; }, false},
+        {"nothing to hint at", [](CQenPlyr& p) { p.overlay.eventBanner = -1; }, false},
+        {"an object being moved", [](CQenPlyr& p) { p.editing.translationmode = 1; }, false},
+        {"an object being turned", [](CQenPlyr& p) { p.editing.translationmode = 2; }, false},
+        {"not initialised", [](CQenPlyr& p) { p.host.initialized = 0; }, false},
     };
     for (const Case& c : cases) {
         BannerRig rig;
         rig.player.downloader->state = CNetscapeHelperObject::kIdle;
-        rig.player.gamepad = 1;
-        rig.player.eventBanner = 0;
+        rig.player.pad.gamepad = 1;
+        rig.player.overlay.eventBanner = 0;
         c.setUp(rig.player);
         const PixelImage view = rig.Banners();
         EXPECT_EQ(view.Count(0, 0, kWidth, kHeight, Red) > 0, c.shows) << c.name;
@@ -274,12 +277,13 @@ TEST(EventBanner, HintsInTheLanguageOfTheSystem)
     for (int event = 0; event < 3; ++event)
         for (int japanese = 0; japanese < 2; ++japanese) {
             BannerRig rig;
-            rig.player.gamepad = 1;
-            rig.player.eventBanner = event;
-            rig.player.japanese = japanese;
+            rig.player.pad.gamepad = 1;
+            rig.player.overlay.eventBanner = event;
+            rig.player.host.japanese = japanese;
             ASSERT_EQ(rig.player.PrepareImposeEvent(), 1);
             rig.player.DrawEvent();
-            const std::vector<uint8_t> lower(rig.player.eventPixels + 32 * 1024, rig.player.eventPixels + 64 * 1024);
+            const std::vector<uint8_t> lower(rig.player.overlay.eventPixels + 32 * 1024,
+                                             rig.player.overlay.eventPixels + 64 * 1024);
             EXPECT_EQ(lower, HintWith(texts[event][japanese])) << "event " << event << ", japanese " << japanese;
             EXPECT_NE(lower, HintWith(texts[event][1 - japanese])) << "event " << event << ", japanese " << japanese;
         }
@@ -295,8 +299,8 @@ TEST_P(BannerPlaces, StatusBoxCentredAtTheBottomEventBannerAroundTheCentre)
 {
     BannerRig rig(GetParam());
     ASSERT_EQ(rig.initResult, 0);
-    rig.player.gamepad = 1;
-    rig.player.eventBanner = 1;
+    rig.player.pad.gamepad = 1;
+    rig.player.overlay.eventBanner = 1;
     Icon icon(1);
     const PixelImage view = rig.Frame(); // rows bottom-up
 

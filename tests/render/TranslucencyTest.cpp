@@ -82,8 +82,8 @@ TEST(TranslucencySort, AComparisonThatContradictsItselfStillGivesAPermutation)
 
 std::vector<DepthRecord> Sorted(CQenPlyr& p)
 {
-    const auto* first = reinterpret_cast<const DepthRecord*>(p.sortBuffer.data());
-    return std::vector<DepthRecord>(first, first + p.sortBufferSize);
+    const auto* first = reinterpret_cast<const DepthRecord*>(p.sceneDraw.sortBuffer.data());
+    return std::vector<DepthRecord>(first, first + p.sceneDraw.sortBufferSize);
 }
 
 TEST(TranslucencyRecords, FurnitureOnceAtItsNearestPartRoomsPartByPart)
@@ -113,7 +113,7 @@ TEST(TranslucencyRecords, FurnitureOnceAtItsNearestPartRoomsPartByPart)
               "materialDiffuse(0,1,0,0.5) materialDiffuse(0,1,0,0.5) materialDiffuse(1,0,0,0.5) "
               "materialDiffuse(1,0,0,0.5) materialDiffuse(1,0,0,0.5)")
         << "the far room part, the near one, then the chair's translucent parts";
-    EXPECT_EQ(rig.player.objectAlpha, 1.0f);
+    EXPECT_EQ(rig.player.draw.objectAlpha, 1.0f);
 }
 
 TEST(TranslucencyRecords, TheBufferBoundsTheRecordsAndNoBufferNoSortedDrawing)
@@ -129,9 +129,9 @@ TEST(TranslucencyRecords, TheBufferBoundsTheRecordsAndNoBufferNoSortedDrawing)
         ASSERT_EQ(rig.initResult, 0);
         for (float z : {10.0f, 20.0f, 30.0f})
             rig.AddModel({{-1, -1, 1, 1, z, 1, 1, 1, 0.5f}});
-        rig.player.sortBuffer.assign(c.bytes, 0);
+        rig.player.sceneDraw.sortBuffer.assign(c.bytes, 0);
         rig.player.SortAndDrawSemitrans();
-        EXPECT_EQ(rig.player.sortBufferSize, c.records) << c.name;
+        EXPECT_EQ(rig.player.sceneDraw.sortBufferSize, c.records) << c.name;
         EXPECT_EQ(rig.gl->Count("callList"), size_t(c.records)) << c.name;
     }
 }
@@ -142,11 +142,11 @@ TEST(TranslucencyRecords, NoTranslucentPartStartsNeitherBlendingNorTheEnvironmen
     ASSERT_EQ(rig.initResult, 0);
     kubModel* model = rig.AddModel({{-1, -1, 1, 1, 10, 1, 1, 1, 1}});
     model->attributes[0].reflection = 1;
-    rig.player.envTexture = rig.SolidTexture({255, 255, 255, 255});
+    rig.player.sceneDraw.envTexture = rig.SolidTexture({255, 255, 255, 255});
     rig.SortRoom(1);
     rig.player.SortAndDrawSemitrans();
     rig.player.SortAndDrawEnvmap();
-    EXPECT_EQ(rig.player.sortBufferSize, 0);
+    EXPECT_EQ(rig.player.sceneDraw.sortBufferSize, 0);
     EXPECT_TRUE(rig.gl->calls.empty());
 }
 
@@ -167,7 +167,7 @@ TEST(TranslucencyBlending, SortedDrawingBlendsBackToFront)
         rig.AddModel({{-3, -3, 3, 3, 10, 0, 1, 0, 0.5f}});
         rig.AddModel({{-4, -4, 4, 4, 20, 1, 0, 0, 0.5f}});
         if (c.sorted) {
-            rig.player.renderinghint |= 0x10;
+            rig.player.display.renderinghint |= 0x10;
             rig.SortRoom(2);
         }
         const Rgba centre = rig.Frame().At(32, 24);
@@ -190,8 +190,8 @@ TEST(TranslucencyEnvironment, ReflectionIsAddedWeightedByTheReflectionFactor)
         rig.AddEyeLight();
         kubModel* model = rig.AddModel({{-4, -4, 4, 4, 10, 0.5f, 0.5f, 0.5f, 1}});
         model->attributes[0].reflection = 0.5f;
-        rig.player.envMapping = c.envMapping;
-        if (c.texture) rig.player.envTexture = rig.SolidTexture({255, 255, 255, 255});
+        rig.player.display.envMapping = c.envMapping;
+        if (c.texture) rig.player.sceneDraw.envTexture = rig.SolidTexture({255, 255, 255, 255});
         GLint depthBefore = 0, depthAfter = 0;
         glMatrixMode(GL_TEXTURE);
         glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &depthBefore);

@@ -57,12 +57,12 @@ TEST_F(EventDispatch, PressesTrackButtonsAndReleasesComeOneAtATime)
     NPCocoaEvent up = Mouse(NPCocoaEventMouseUp, 14, 31, 1);
     player->HandleCocoaEvent(&up);
     EXPECT_EQ(player->mouseFlags, 0x01);
-    EXPECT_EQ(player->rightDown, 0);
-    EXPECT_EQ(player->leftDown, 1);
+    EXPECT_EQ(player->input.rightDown, 0);
+    EXPECT_EQ(player->input.leftDown, 1);
     player->HandleCocoaEvent(&up);
     EXPECT_EQ(player->mouseFlags, 0);
     EXPECT_EQ(player->mouseTracking, 0);
-    EXPECT_EQ(player->leftDown, 0);
+    EXPECT_EQ(player->input.leftDown, 0);
 }
 
 TEST_F(EventDispatch, AReleaseOutsideThePlugInIsDeliveredByTheNextTick)
@@ -78,7 +78,7 @@ TEST_F(EventDispatch, AReleaseOutsideThePlugInIsDeliveredByTheNextTick)
     SetPointerButtons(0);
     Tick();
     EXPECT_EQ(player->mouseTracking, 0);
-    EXPECT_EQ(player->leftDown, 0);
+    EXPECT_EQ(player->input.leftDown, 0);
 }
 
 TEST_F(EventDispatch, ClickCountTwoIsADoubleClickOthersAreSinglePresses)
@@ -89,14 +89,14 @@ TEST_F(EventDispatch, ClickCountTwoIsADoubleClickOthersAreSinglePresses)
         uint8_t doubleClicked;
     } cases[] = {{1, 0}, {2, 1}, {3, 0}};
     for (const Case& c : cases) {
-        player->doubleClicked = 0;
+        player->input.doubleClicked = 0;
         SetPointerButtons(1);
         NPCocoaEvent down = Mouse(NPCocoaEventMouseDown, 5, 5, 0, 0, c.clicks);
         player->HandleCocoaEvent(&down);
         SetPointerButtons(0);
         NPCocoaEvent up = Mouse(NPCocoaEventMouseUp, 5, 5, 0);
         player->HandleCocoaEvent(&up);
-        EXPECT_EQ(player->doubleClicked, c.doubleClicked) << "click count " << c.clicks;
+        EXPECT_EQ(player->input.doubleClicked, c.doubleClicked) << "click count " << c.clicks;
     }
 }
 
@@ -161,18 +161,18 @@ TEST_F(EventDispatch, WheelDeltasTruncateAndSaturateAndGoOnlyToWalkMode4)
         {-1e300, "wheel -32768"},
         {std::numeric_limits<double>::quiet_NaN(), ""},
     };
-    player->walkthroughmode = 4;
+    player->nav.walkthroughmode = 4;
     for (const Case& c : cases) {
         player->events.clear();
         NPCocoaEvent e = Wheel(c.delta);
         EXPECT_EQ(player->HandleCocoaEvent(&e), 1) << c.delta;
         EXPECT_EQ(player->events.empty() ? std::string() : player->events.front(), c.expected) << c.delta;
     }
-    player->walkthroughmode = 0;
-    player->wheelNotified = 0;
+    player->nav.walkthroughmode = 0;
+    player->input.wheelNotified = 0;
     NPCocoaEvent e = Wheel(2.0);
     EXPECT_EQ(player->HandleCocoaEvent(&e), 0);
-    EXPECT_EQ(player->wheelNotified, 1) << "the browser's wheel is noted even when not forwarded";
+    EXPECT_EQ(player->input.wheelNotified, 1) << "the browser's wheel is noted even when not forwarded";
 }
 
 TEST_F(EventDispatch, KeysAreTranslatedWithTheirModifiers)
@@ -225,11 +225,11 @@ TEST_F(EventDispatch, MouseMovedRecordsTheViewOriginEvenForWildCoordinates)
     SetPointerPosition(500, 420);
     NPCocoaEvent moved = Mouse(NPCocoaEventMouseMoved, 100.9, 20.2, 0);
     EXPECT_EQ(player->HandleCocoaEvent(&moved), 0);
-    EXPECT_EQ(player->mouseOriginX, 400);
-    EXPECT_EQ(player->mouseOriginY, 400);
+    EXPECT_EQ(player->input.mouseOriginX, 400);
+    EXPECT_EQ(player->input.mouseOriginY, 400);
     NPCocoaEvent wild = Mouse(NPCocoaEventMouseMoved, 1e300, -std::numeric_limits<double>::infinity(), 0);
     player->HandleCocoaEvent(&wild);
-    EXPECT_EQ(player->mouseOriginY, 420);
+    EXPECT_EQ(player->input.mouseOriginY, 420);
 }
 
 TEST_F(EventDispatch, FullScreenWindowEventsArriveInPlugInCoordinates)
@@ -237,7 +237,7 @@ TEST_F(EventDispatch, FullScreenWindowEventsArriveInPlugInCoordinates)
     Screen::Main().SetModes({{800, 600, 32}}, 0);
     StartPlayer(400, 300);
     player->FullScreenMode(1, 0, 0);
-    ASSERT_EQ(player->fullScreen, 1);
+    ASSERT_EQ(player->host.fullScreen, 1);
     SetPointerButtons(1);
     WindowEvent press;
     press.type = 1; // left button down, y upwards from the screen's bottom
@@ -248,7 +248,7 @@ TEST_F(EventDispatch, FullScreenWindowEventsArriveInPlugInCoordinates)
     EXPECT_EQ(player->events.back(), "down 1 100 100");
     WindowEvent flat;
     flat.type = 22; // a wheel without a vertical delta is not delivered
-    player->walkthroughmode = 4;
+    player->nav.walkthroughmode = 4;
     const size_t before = player->events.size();
     Screen::Main().DeliverToFullScreenWindow(flat);
     EXPECT_EQ(player->events.size(), before);
@@ -256,7 +256,7 @@ TEST_F(EventDispatch, FullScreenWindowEventsArriveInPlugInCoordinates)
     escape.type = 10;
     escape.keyCode = 53;
     Screen::Main().DeliverToFullScreenWindow(escape);
-    EXPECT_EQ(player->fullScreen, 0) << "Escape leaves full screen";
+    EXPECT_EQ(player->host.fullScreen, 0) << "Escape leaves full screen";
 }
 
 } // namespace

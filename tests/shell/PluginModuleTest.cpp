@@ -176,7 +176,7 @@ TEST_F(ModuleTest, DocumentBaseFromThePagesLocation)
         browser.href = c.href;
         browser.variantsReleased = 0;
         ASSERT_EQ(New({{"src", "a.kub"}}), NPERR_NO_ERROR) << c.name;
-        EXPECT_EQ(Player().documentBase, c.base) << c.name;
+        EXPECT_EQ(Player().load.documentBase, c.base) << c.name;
         EXPECT_EQ(browser.objectsLive, 0) << c.name << ": every page object handed out is released";
         EXPECT_EQ(browser.variantsReleased, c.offersWindow ? 2 : 0) << c.name;
         funcs.destroy(&npp, nullptr);
@@ -256,7 +256,7 @@ TEST_F(ModuleTest, FirstStreamOnlyTellsTheSceneAndNeverFillsTheDownloader)
     Stream first = Open("http://site.example/scenes/room.kub", nullptr, 9);
     Feed(first, "PAGEBYTES");
     EXPECT_EQ(Record()->streamURL, "http://site.example/scenes/room.kub");
-    EXPECT_EQ(Player().documentBase, "http://site.example/scenes/");
+    EXPECT_EQ(Player().load.documentBase, "http://site.example/scenes/");
     EXPECT_TRUE(browser.requests.empty()) << "the end of the first stream before the window loads nothing";
     EXPECT_EQ(Record()->loaded, 0);
 
@@ -374,7 +374,7 @@ TEST_F(ModuleTest, StreamKeepsARemotePagesBaseOnTheWeb)
         ASSERT_EQ(New({{"src", c.src}}), NPERR_NO_ERROR) << c.name;
         Stream first = Open(c.streamUrl, nullptr);
         Feed(first, "x");
-        EXPECT_EQ(Player().documentBase, c.base) << c.name;
+        EXPECT_EQ(Player().load.documentBase, c.base) << c.name;
         funcs.destroy(&npp, nullptr);
     }
 }

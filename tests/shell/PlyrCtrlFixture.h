@@ -81,7 +81,7 @@ protected:
 
     // The module's order on the first usable window: a layer, the window, InitCtrl, Initialize, the size.
     void StartPlayer(uint32_t width = 400, uint32_t height = 300) { Start(player, record, width, height); }
-    // A second instance in the same process, on a layer of its own.
+    // A second host.instance in the same process, on a layer of its own.
     void StartSecondPlayer(uint32_t width = 400, uint32_t height = 300) { Start(second, secondRecord, width, height); }
 
     // Ticks: the clock moves by n periods of 33 ms.
@@ -112,6 +112,6 @@ private:
         p->InitCtrl(&rec);
         p->Initialize(&rec, true);
         p->UpdateSizeDependentResource(&rec);
-        ASSERT_TRUE(p->initialized) << "the offscreen renderer did not start";
+        ASSERT_TRUE(p->host.initialized) << "the offscreen renderer did not start";
     }
 };

@@ -22,8 +22,8 @@ const Texture* LoadTile(CPlyrCtrl& p, kubAttribute& part, const std::string& fol
         tga.insert(tga.end(), {kTileColour[2], kTileColour[1], kTileColour[0], kTileColour[3]});
     const std::string file = folder + "/tile.tga";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
-    p.sceneDirectory = folder + "/";
-    p.localLoad = 1;
+    p.load.sceneDirectory = folder + "/";
+    p.load.localLoad = 1;
     p.CreateTexture(&part, 0, "tile.tga");
     std::remove(file.c_str());
     return part.textures[0];
@@ -38,11 +38,16 @@ TEST_F(PlyrCtrlFixture, ConstructionGivesTheDefaultsAndNoTimer)
         const char* name;
         int64_t value, expected;
     } cases[] = {
-        {"cursorIndex", p.cursorIndex, 3},         {"navButton", p.navButton, 3},
-        {"speedState", p.speedState, 1},           {"pressedStripButton", p.pressedStripButton, -1},
-        {"inputEnabled", p.inputEnabled, 1},       {"redrawPending", p.redrawPending, 0},
-        {"hotKeyIncGamma", p.hotKeyIncGamma, 1},   {"hotKeyStereo", p.hotKeyStereo, 7},
-        {"hotKeyConfigure", p.hotKeyConfigure, 3}, {"initialized", p.initialized, 0},
+        {"cursorIndex", p.cursorIndex, 3},
+        {"navButton", p.navButton, 3},
+        {"speedState", p.speedState, 1},
+        {"pressedStripButton", p.pressedStripButton, -1},
+        {"inputEnabled", p.inputEnabled, 1},
+        {"redrawPending", p.redrawPending, 0},
+        {"hotKeyIncGamma", p.input.hotKeyIncGamma, 1},
+        {"hotKeyStereo", p.input.hotKeyStereo, 7},
+        {"hotKeyConfigure", p.input.hotKeyConfigure, 3},
+        {"initialized", p.host.initialized, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value, c.expected) << c.name;
@@ -54,7 +59,7 @@ TEST_F(PlyrCtrlFixture, ConstructionGivesTheDefaultsAndNoTimer)
     EXPECT_FALSE(p.startDraw());
     EXPECT_EQ(p.ShowTip(tagRECT{0, 0, 10, 10}, "tip"), nullptr);
     p.FullScreenMode(1, 0, 0);
-    EXPECT_EQ(p.fullScreen, 0);
+    EXPECT_EQ(p.host.fullScreen, 0);
     p.doDraw();
 }
 
@@ -66,9 +71,9 @@ TEST_F(PlyrCtrlFixture, InitializeStartsTheRendererBelowTheStripAndAsksForTheFir
     EXPECT_EQ(w, 400);
     EXPECT_EQ(h, 264) << "the strip takes the bottom 36 pixels";
     EXPECT_EQ(player->redrawPending, 1);
-    EXPECT_STREQ(player->pendingAction, "OnInitialized");
-    EXPECT_NE(player->shadowBuffer, nullptr);
-    EXPECT_NE(player->mirrorBuffer, nullptr);
+    EXPECT_STREQ(player->host.pendingAction, "OnInitialized");
+    EXPECT_NE(player->draw.shadowBuffer, nullptr);
+    EXPECT_NE(player->draw.mirrorBuffer, nullptr);
     EXPECT_GE(player->textures.maxTextureSize, 64);
     EXPECT_EQ(clock.TimerCount(), 1u);
     EXPECT_EQ(Layer().StripHeight(), 36);
@@ -281,8 +286,8 @@ TEST_F(PlyrCtrlFixture, StripPressesSelectButtonsOrFallThrough)
         EXPECT_EQ(player->navButton, c.navButton) << c.name;
         EXPECT_EQ(player->pressedStripButton, c.pressed) << c.name;
     }
-    EXPECT_EQ(player->moveButton, 1);
-    EXPECT_EQ(player->bankButton, 0);
+    EXPECT_EQ(player->nav.moveButton, 1);
+    EXPECT_EQ(player->nav.bankButton, 0);
 }
 
 TEST_F(PlyrCtrlFixture, ThreeSpeedPressesCycleTheSpeed)
@@ -291,7 +296,7 @@ TEST_F(PlyrCtrlFixture, ThreeSpeedPressesCycleTheSpeed)
     const float expected[] = {1.8f, 0.2f, 1.0f};
     for (float speed : expected) {
         EXPECT_TRUE(player->doUIMouseDown(180, 290));
-        EXPECT_FLOAT_EQ(player->speed, speed);
+        EXPECT_FLOAT_EQ(player->nav.speed, speed);
     }
 }
 
@@ -381,7 +386,7 @@ TEST_F(PlyrCtrlFixture, FullScreenInAndOutReportsTheDisplayAndRestoresTheView)
     StartPlayer(400, 300);
     void* view = player->renderer->getDC();
     player->ScriptFullScreenMode(1, 640, 480);
-    ASSERT_EQ(player->fullScreen, 1);
+    ASSERT_EQ(player->host.fullScreen, 1);
     EXPECT_EQ(Screen::Main().Width(), 640);
     EXPECT_EQ(player->renderer->getDC(), Screen::Main().FullScreenView());
     // The timer drives the tick directly in full screen, pending redraw or not.
@@ -389,7 +394,7 @@ TEST_F(PlyrCtrlFixture, FullScreenInAndOutReportsTheDisplayAndRestoresTheView)
     Tick(2);
     EXPECT_EQ(player->redrawPending, 1);
     player->ScriptFullScreenMode(0, 0, 0);
-    EXPECT_EQ(player->fullScreen, 0);
+    EXPECT_EQ(player->host.fullScreen, 0);
     EXPECT_EQ(player->renderer->getDC(), view);
     EXPECT_EQ(Screen::Main().Width(), 1024);
     EXPECT_FALSE(Screen::Main().FullScreenWindowOpen());
@@ -410,7 +415,7 @@ TEST_F(PlyrCtrlFixture, RefusedFullScreenLeavesThePlayerAsItWas)
     Screen::Main().SetFullScreenAllowed(false);
     void* view = player->renderer->getDC();
     player->FullScreenMode(1, 0, 0);
-    EXPECT_EQ(player->fullScreen, 0);
+    EXPECT_EQ(player->host.fullScreen, 0);
     EXPECT_EQ(player->renderer->getDC(), view);
     EXPECT_EQ(Screen::Main().Width(), 1024);
     EXPECT_TRUE(player->events.empty());
@@ -421,7 +426,7 @@ TEST_F(PlyrCtrlFixture, DestroyedInFullScreenGivesTheScreenBack)
     Screen::Main().SetModes({{1024, 768, 32}, {800, 600, 32}}, 0);
     StartPlayer();
     player->FullScreenMode(1, 800, 600);
-    ASSERT_EQ(player->fullScreen, 1);
+    ASSERT_EQ(player->host.fullScreen, 1);
     player.reset();
     EXPECT_FALSE(Screen::Main().FullScreenWindowOpen());
     EXPECT_EQ(Screen::Main().Width(), 1024);

@@ -549,7 +549,7 @@ TEST_F(ScriptObjectClass, EveryMethodAnswersFalseOnceTheInstanceIsGone)
 TEST_F(ScriptObjectClass, CallsReachThePlayer)
 {
     EXPECT_EQ(Invoke("Speed", {Str("2.5")}), "void");
-    EXPECT_EQ(record->player->speed, 2.5f);
+    EXPECT_EQ(record->player->nav.speed, 2.5f);
     EXPECT_EQ(Invoke("SetProperty", {Str("gravity"), Str("3.5")}), "void");
     EXPECT_EQ(Invoke("GetProperty", {Str("gravity")}), "string:3.500000");
     // A number where the key should be: nothing is read, and the result is still the empty text.

@@ -27,8 +27,8 @@ public:
         gl = new RecordingRenderer(framebuffers);
         initResult = gl->init(&record);
         player.renderer = gl;
-        player.initialized = 1;
-        player.sceneLoaded = 1;
+        player.host.initialized = 1;
+        player.scene.sceneLoaded = 1;
         player.SetViewMatrix(IDENTITYMATRIX);
         gl->background(0, 0, 0);
         player.objects.ReAllocate(32);
@@ -89,7 +89,7 @@ public:
     }
 
     // Room in the sort buffer for records (sized by the record, as the scene appender sizes it).
-    void SortRoom(size_t records) { player.sortBuffer.assign(records * sizeof(DepthRecord), 0); }
+    void SortRoom(size_t records) { player.sceneDraw.sortBuffer.assign(records * sizeof(DepthRecord), 0); }
 
     // A full frame, presented, as the drawable shows it.
     PixelImage Frame()

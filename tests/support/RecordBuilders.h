@@ -54,7 +54,7 @@ inline uint32_t BuildRecords(CQenPlyr& player, CKub& kub, bool firstFile = true)
     for (ANIMGROUP group : kub.animGroups) {
         for (ANIMGROUPELEM& element : group.elements)
             element.objectIndex += base;
-        player.animGroups.push_back(group);
+        player.scene.animGroups.push_back(group);
     }
     if (kub.hasRoutes)
         player.AddRtes(base, count, 0, kub);

@@ -19,8 +19,8 @@ public:
     explicit PassPlayer(ThreeDLib& gl)
     {
         renderer = &gl;
-        initialized = 1;
-        sceneLoaded = 1;
+        host.initialized = 1;
+        scene.sceneLoaded = 1;
         objects.Allocate(64);
     }
     ~PassPlayer() override { renderer = nullptr; }

@@ -8,6 +8,7 @@
 
 #include "CallRecorder.h"
 #include "QenPlyr.h"
+#include "UrlSink.h"
 
 class TestPlayer : public CQenPlyr, public IUrlSink, public CallRecorder
 {
@@ -79,7 +80,7 @@ public:
     void FullScreenMode(int on, int width, int height) override
     {
         Record("FullScreenMode", on, width, height);
-        fullScreen = on;
+        host.fullScreen = on;
     }
 
     // ---- Events ----

@@ -29,34 +29,35 @@ void CQenPlyr::GetSceneInfo(char** out)
 
 void CQenPlyr::SetSceneInfo(const char* text)
 {
-    pendingOrvText = text ? text : "";
-    reloadUrl = baseDirectory + "SetSceneInfo.orv";
-    reloadPending = 1;
+    load.pendingOrvText = text ? text : "";
+    load.reloadUrl = load.baseDirectory + "SetSceneInfo.orv";
+    load.reloadPending = 1;
 }
 
 void CQenPlyr::SaveOrvLocal(const char* name, char* path)
 {
-    defaultSaveName = name ? name : "";
-    CopyToSlot(pendingAction, kPendingActionSize, "SaveOrvLocalProc");
+    docs.defaultSaveName = name ? name : "";
+    CopyToSlot(host.pendingAction, kPendingActionSize, "SaveOrvLocalProc");
     path[0] = '\0';
 }
 
 void CQenPlyr::LoadOrvLocal(char* path)
 {
-    CopyToSlot(pendingAction, kPendingActionSize, "LoadOrvLocalProc");
+    CopyToSlot(host.pendingAction, kPendingActionSize, "LoadOrvLocalProc");
     path[0] = '\0';
 }
 
 void CQenPlyr::SetMyChunk(const char* name, const char* value)
 {
     if (!name || !*name) return;
-    auto found = std::find_if(chunks.begin(), chunks.end(), [&](const MyChunk& c) { return c.name == name; });
+    auto found =
+        std::find_if(records.chunks.begin(), records.chunks.end(), [&](const MyChunk& c) { return c.name == name; });
     if (!value || !*value) {
-        if (found != chunks.end()) chunks.erase(found);
-    } else if (found != chunks.end()) {
+        if (found != records.chunks.end()) records.chunks.erase(found);
+    } else if (found != records.chunks.end()) {
         found->value = value;
     } else {
-        chunks.emplace_back(name, value);
+        records.chunks.emplace_back(name, value);
     }
 }
 
@@ -64,7 +65,7 @@ void CQenPlyr::GetMyChunk(const char* name, char** out)
 {
     std::string value;
     if (name && *name)
-        for (const MyChunk& chunk : chunks)
+        for (const MyChunk& chunk : records.chunks)
             if (chunk.name == name) {
                 value = chunk.value;
                 break;
@@ -74,7 +75,7 @@ void CQenPlyr::GetMyChunk(const char* name, char** out)
 
 void CQenPlyr::ResetMyChunk()
 {
-    chunks.clear();
+    records.chunks.clear();
 }
 
 void CQenPlyr::GetKubNames(char** out)
@@ -113,9 +114,9 @@ void CQenPlyr::MapJSON(char** out)
 
 void CQenPlyr::ScriptUnmapJSON(const char* text)
 {
-    pendingJsonText = text ? text : "";
-    reloadUrl = baseDirectory + "UnmapJSON.orv";
-    reloadPending = 1;
+    load.pendingJsonText = text ? text : "";
+    load.reloadUrl = load.baseDirectory + "UnmapJSON.orv";
+    load.reloadPending = 1;
 }
 
 void CQenPlyr::GetObjectParameter(char** out)

@@ -6,11 +6,11 @@
 void CQenPlyr::SetViewMode(int mode)
 {
     KubNotYetBuilt("CQenPlyr::SetViewMode");
-    viewMode = mode;
+    view.viewMode = mode;
 }
 
 void CQenPlyr::SetCameraMode(int mode)
 {
     KubNotYetBuilt("CQenPlyr::SetCameraMode");
-    cameraMode = mode;
+    camera.cameraMode = mode;
 }

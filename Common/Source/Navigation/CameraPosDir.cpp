@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-void CQenPlyr::GetCameraPosDir(const _D3DMATRIX& camera, _D3DVECTOR& position, _D3DVECTOR& direction)
+void CQenPlyr::GetCameraPosDir(const _D3DMATRIX& matrix, _D3DVECTOR& position, _D3DVECTOR& direction)
 {
     KubNotYetBuilt("CQenPlyr::GetCameraPosDir");
-    position = {camera._41, camera._42, camera._43};
-    direction = {camera._31, 0.0f, camera._33};
+    position = {matrix._41, matrix._42, matrix._43};
+    direction = {matrix._31, 0.0f, matrix._33};
     const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     // Looking straight up or down there is no heading; keep the one the ground plane starts with.
     if (length > 0.0f)

@@ -8,12 +8,12 @@
 #include "KubMath.h"
 #include "ThreeDLib.h"
 
-void CQenPlyr::SetViewMatrix(const _D3DMATRIX& view)
+void CQenPlyr::SetViewMatrix(const _D3DMATRIX& matrix)
 {
     KubNotYetBuilt("CQenPlyr::SetViewMatrix");
-    viewMatrix = view;
-    if (renderer) renderer->setView(&viewMatrix.m[0][0]);
-    _D3DMATRIX camera;
-    InvertMatrix(camera, viewMatrix);
-    RotFromMatrix(cameraRotation, camera);
+    camera.viewMatrix = matrix;
+    if (renderer) renderer->setView(&camera.viewMatrix.m[0][0]);
+    _D3DMATRIX world;
+    InvertMatrix(world, camera.viewMatrix);
+    RotFromMatrix(camera.cameraRotation, world);
 }

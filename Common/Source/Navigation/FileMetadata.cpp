@@ -7,6 +7,6 @@
 void CQenPlyr::SetMetaData(kubObject* object, const std::string& text)
 {
     KubNotYetBuilt("CQenPlyr::SetMetaData");
-    if (!object || object->fileIndex < 0 || static_cast<size_t>(object->fileIndex) >= files.size()) return;
-    files[static_cast<size_t>(object->fileIndex)].metadata = text;
+    if (!object || object->fileIndex < 0 || static_cast<size_t>(object->fileIndex) >= scene.files.size()) return;
+    scene.files[static_cast<size_t>(object->fileIndex)].metadata = text;
 }

@@ -25,55 +25,55 @@ int PositionY(long position)
 static int Press(CQenPlyr& p, uint8_t& button, unsigned flags, long position)
 {
     button = 1;
-    p.lastX = PositionX(position);
-    p.lastY = PositionY(position);
-    p.Fire_OnMouseDown(static_cast<int>(flags), p.lastX, p.lastY);
+    p.input.lastX = PositionX(position);
+    p.input.lastY = PositionY(position);
+    p.Fire_OnMouseDown(static_cast<int>(flags), p.input.lastX, p.input.lastY);
     return 0;
 }
 
 int CQenPlyr::OnLButtonDown(unsigned, unsigned flags, long position)
 {
     KubNotYetBuilt("CQenPlyr::OnLButtonDown");
-    return Press(*this, leftDown, flags, position);
+    return Press(*this, input.leftDown, flags, position);
 }
 
 int CQenPlyr::OnLButtonDblClick(unsigned message, unsigned flags, long position)
 {
     KubNotYetBuilt("CQenPlyr::OnLButtonDblClick");
-    doubleClicked = 1;
+    input.doubleClicked = 1;
     return OnLButtonDown(message, flags, position);
 }
 
 int CQenPlyr::OnLButtonUp(unsigned, unsigned, long)
 {
     KubNotYetBuilt("CQenPlyr::OnLButtonUp");
-    leftDown = 0;
+    input.leftDown = 0;
     return 0;
 }
 
 int CQenPlyr::OnRButtonDown(unsigned, unsigned flags, long position)
 {
     KubNotYetBuilt("CQenPlyr::OnRButtonDown");
-    return Press(*this, rightDown, flags, position);
+    return Press(*this, input.rightDown, flags, position);
 }
 
 int CQenPlyr::OnRButtonUp(unsigned, unsigned, long)
 {
     KubNotYetBuilt("CQenPlyr::OnRButtonUp");
-    rightDown = 0;
+    input.rightDown = 0;
     return 0;
 }
 
 int CQenPlyr::OnMButtonDown(unsigned, unsigned flags, long position)
 {
     KubNotYetBuilt("CQenPlyr::OnMButtonDown");
-    return Press(*this, middleDown, flags, position);
+    return Press(*this, input.middleDown, flags, position);
 }
 
 int CQenPlyr::OnMButtonUp(unsigned, unsigned, long)
 {
     KubNotYetBuilt("CQenPlyr::OnMButtonUp");
-    middleDown = 0;
+    input.middleDown = 0;
     return 0;
 }
 
@@ -88,14 +88,14 @@ int CQenPlyr::OnMouseWheel(unsigned, unsigned wheel, long)
     KubNotYetBuilt("CQenPlyr::OnMouseWheel");
     const int delta = static_cast<int16_t>((wheel >> 16) & 0xFFFF);
     if (delta == 0) return 0;
-    Fire_OnMouseWheel(0, delta, lastX, lastY);
+    Fire_OnMouseWheel(0, delta, input.lastX, input.lastY);
     return 0;
 }
 
 int CQenPlyr::OnKeyDown(unsigned, unsigned key, long flags)
 {
     KubNotYetBuilt("CQenPlyr::OnKeyDown");
-    if (static_cast<int>(key) == 27 && fullScreen) ScriptFullScreenMode(0, 0, 0);
+    if (static_cast<int>(key) == 27 && host.fullScreen) ScriptFullScreenMode(0, 0, 0);
     Fire_OnKeyDown(static_cast<int>(key), static_cast<int>(flags));
     return 0;
 }

@@ -7,8 +7,8 @@
 void CQenPlyr::GetMouseCoords(int& x, int& y)
 {
     KubNotYetBuilt("CQenPlyr::GetMouseCoords");
-    x = lastX;
-    y = lastY;
+    x = input.lastX;
+    y = input.lastY;
 }
 
 int CQenPlyr::GetDblClickInterval() const

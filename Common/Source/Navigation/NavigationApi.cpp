@@ -14,8 +14,8 @@ namespace
 // A new[] copy of the metadata of loaded file fileIndex, or null when there is no such file or its text is empty.
 char* FileMetadataCopy(const CQenPlyr& player, int32_t fileIndex)
 {
-    if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= player.files.size()) return nullptr;
-    const std::string& text = player.files[static_cast<size_t>(fileIndex)].metadata;
+    if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= player.scene.files.size()) return nullptr;
+    const std::string& text = player.scene.files[static_cast<size_t>(fileIndex)].metadata;
     return text.empty() ? nullptr : NewTextCopy(text.c_str());
 }
 
@@ -48,9 +48,9 @@ void CQenPlyr::SetCameraPosition(float, float, float)
 
 void CQenPlyr::GetCameraPosition(float* x, float* y, float* z)
 {
-    *x = cameraPosition.x;
-    *y = cameraPosition.y;
-    *z = cameraPosition.z;
+    *x = camera.cameraPosition.x;
+    *y = camera.cameraPosition.y;
+    *z = camera.cameraPosition.z;
 }
 
 void CQenPlyr::SetCameraRotation(float, float, float)
@@ -60,9 +60,9 @@ void CQenPlyr::SetCameraRotation(float, float, float)
 
 void CQenPlyr::GetCameraRotation(float* x, float* y, float* z)
 {
-    *x = cameraRotation.x;
-    *y = cameraRotation.y;
-    *z = cameraRotation.z;
+    *x = camera.cameraRotation.x;
+    *y = camera.cameraRotation.y;
+    *z = camera.cameraRotation.z;
 }
 
 void CQenPlyr::MoveCamera(float, float, float)
@@ -287,9 +287,9 @@ void CQenPlyr::SetCameraPosRevised(float, float, float)
 
 void CQenPlyr::GetCameraPosRevised(float* x, float* y, float* z)
 {
-    *x = cameraPosition.x / unitScale;
-    *y = cameraPosition.y / unitScale;
-    *z = -cameraPosition.z / unitScale;
+    *x = camera.cameraPosition.x / scene.unitScale;
+    *y = camera.cameraPosition.y / scene.unitScale;
+    *z = -camera.cameraPosition.z / scene.unitScale;
 }
 
 void CQenPlyr::ShowGuide(int32_t)
@@ -364,7 +364,7 @@ int CQenPlyr::OnJoyClicked(unsigned, unsigned, long)
 
 float CQenPlyr::GetProjectionAngle()
 {
-    return projectionAngle;
+    return nav.projectionAngle;
 }
 
 void CQenPlyr::RemapAttributeTexture(const char*)
@@ -428,8 +428,8 @@ void CQenPlyr::SetSelectedObject(int32_t)
 
 int32_t CQenPlyr::GetSelectedObject()
 {
-    for (uint32_t slot = 0; selected && slot < objects.Size(); ++slot)
-        if (objects.objects[slot].get() == selected) return static_cast<int32_t>(slot);
+    for (uint32_t slot = 0; edit.selected && slot < objects.Size(); ++slot)
+        if (objects.objects[slot].get() == edit.selected) return static_cast<int32_t>(slot);
     return -1;
 }
 
@@ -465,7 +465,7 @@ void CQenPlyr::SetBkColor(int32_t, int32_t)
 
 void CQenPlyr::GetBkColor(int32_t which, int32_t* color)
 {
-    *color = static_cast<int32_t>(which == 0 ? bkColor : fileBkColor);
+    *color = static_cast<int32_t>(which == 0 ? display.bkColor : display.fileBkColor);
 }
 
 void CQenPlyr::SetBkImage(int32_t, const char*)
@@ -544,7 +544,7 @@ void CQenPlyr::SelectAttribute(const char*)
 
 void CQenPlyr::GetSelAttr(char* text)
 {
-    CopyToSlot(text, kPropertyTextSize, selectedAttributeName.c_str());
+    CopyToSlot(text, kPropertyTextSize, editing.selectedAttributeName.c_str());
 }
 
 void CQenPlyr::SetSelAttr(const char*)
@@ -565,7 +565,7 @@ void CQenPlyr::ScriptSetMetaData(const char*)
 void CQenPlyr::GetMetaData(char** out)
 {
     *out = nullptr;
-    if (selected) *out = FileMetadataCopy(*this, selected->fileIndex);
+    if (edit.selected) *out = FileMetadataCopy(*this, edit.selected->fileIndex);
 }
 
 void CQenPlyr::ScriptSetBackDrop(const char*, float, float, float, float, float)

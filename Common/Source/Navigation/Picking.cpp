@@ -6,7 +6,7 @@
 bool CQenPlyr::PickAttribute(int, int)
 {
     KubNotYetBuilt("CQenPlyr::PickAttribute");
-    pick.Init();
+    edit.pick.Init();
     return false;
 }
 

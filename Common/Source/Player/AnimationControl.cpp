@@ -150,13 +150,13 @@ void ToZeroPose(kubObject& o)
 void ShowFrame(CQenPlyr& player, int32_t groupIndex, uint64_t t)
 {
     player.AddAnimationGroup(groupIndex, 0, 0);
-    ANIMGROUP& group = player.animGroups[static_cast<size_t>(groupIndex)];
+    ANIMGROUP& group = player.scene.animGroups[static_cast<size_t>(groupIndex)];
     group.framesPlayed = static_cast<uint32_t>(t);
     for (ANIMGROUPELEM& e : group.elements)
         e.currentFrame = FrameAt(e, t);
     player.PlayAnimation(groupIndex, 1);
-    player.paused = 1;
-    player.redrawRequest = 1;
+    player.anim.paused = 1;
+    player.draw.redrawRequest = 1;
 }
 
 } // namespace
@@ -165,18 +165,18 @@ void ShowFrame(CQenPlyr& player, int32_t groupIndex, uint64_t t)
 
 void CQenPlyr::AddAnimationGroup(int32_t groupIndex, int record, int triggered)
 {
-    if (!IsGroup(animGroups, groupIndex)) return;
-    ANIMGROUP& group = animGroups[static_cast<size_t>(groupIndex)];
+    if (!IsGroup(scene.animGroups, groupIndex)) return;
+    ANIMGROUP& group = scene.animGroups[static_cast<size_t>(groupIndex)];
     group.triggered = static_cast<uint32_t>(triggered);
     // Earlier nodes' pointers are refreshed before the playlist follows them to mark take-overs.
-    playlist.Repoint(animGroups);
+    playlist.Repoint(scene.animGroups);
     playlist.Add(groupIndex, &group);
-    if (!record || !useplayedanim) return;
+    if (!record || !anim.useplayedanim) return;
 
     int32_t fileIndex, number;
     GetFidAndIndividualAg(fileIndex, number, groupIndex);
-    if (fileIndex < 0 || number < 0 || static_cast<size_t>(fileIndex) >= files.size()) return;
-    std::vector<int32_t>& played = files[static_cast<size_t>(fileIndex)].playedAnims;
+    if (fileIndex < 0 || number < 0 || static_cast<size_t>(fileIndex) >= scene.files.size()) return;
+    std::vector<int32_t>& played = scene.files[static_cast<size_t>(fileIndex)].playedAnims;
     const std::vector<int32_t> before = played;
     std::vector<int32_t> after;
     for (int32_t g : played)
@@ -189,19 +189,19 @@ void CQenPlyr::AddAnimationGroup(int32_t groupIndex, int record, int triggered)
 void CQenPlyr::PlayAnimationGroup(int32_t groupIndex)
 {
     AddAnimationGroup(groupIndex, 0, 0);
-    redrawRequest = 1;
+    draw.redrawRequest = 1;
 }
 
 void CQenPlyr::RemoveAnimationGroup(int32_t groupIndex)
 {
-    if (!IsGroup(animGroups, groupIndex)) return;
+    if (!IsGroup(scene.animGroups, groupIndex)) return;
     playlist.Remove(groupIndex);
 }
 
 void CQenPlyr::StopAnimationGroup(int32_t groupIndex)
 {
     RemoveAnimationGroup(groupIndex);
-    redrawRequest = 1;
+    draw.redrawRequest = 1;
 }
 
 int32_t CQenPlyr::PlayAnimations(kubObject* object, int32_t n)
@@ -210,17 +210,18 @@ int32_t CQenPlyr::PlayAnimations(kubObject* object, int32_t n)
     int32_t offset = GetAnimationOffset(object->fileIndex);
     if (offset != -1) AddAnimationGroup(ClampToInt32(int64_t(offset) + n), 1, 0);
 
-    const bool withCopies = (extraui & 8) && object->groupId != -1 && object->fileIndex >= 0 &&
-                            static_cast<size_t>(object->fileIndex) < files.size();
+    const bool withCopies = (overlay.extraui & 8) && object->groupId != -1 && object->fileIndex >= 0 &&
+                            static_cast<size_t>(object->fileIndex) < scene.files.size();
     if (!withCopies) return offset;
     // Copies of the same scene file in the object's furniture group play along, each from its own first group.
-    const std::string& fileName = files[static_cast<size_t>(object->fileIndex)].fileName;
-    std::vector<uint8_t> started(files.size(), 0);
+    const std::string& fileName = scene.files[static_cast<size_t>(object->fileIndex)].fileName;
+    std::vector<uint8_t> started(scene.files.size(), 0);
     for (uint32_t slot = 0; slot < objects.Size(); ++slot) {
         const kubObject* o = objects.objects[slot].get();
         if (!o || o == object || o->groupId != object->groupId || o->fileIndex == object->fileIndex) continue;
-        if (o->fileIndex < 0 || static_cast<size_t>(o->fileIndex) >= files.size()) continue;
-        if (started[static_cast<size_t>(o->fileIndex)] || files[static_cast<size_t>(o->fileIndex)].fileName != fileName)
+        if (o->fileIndex < 0 || static_cast<size_t>(o->fileIndex) >= scene.files.size()) continue;
+        if (started[static_cast<size_t>(o->fileIndex)] ||
+            scene.files[static_cast<size_t>(o->fileIndex)].fileName != fileName)
             continue;
         started[static_cast<size_t>(o->fileIndex)] = 1;
         offset = GetAnimationOffset(o->fileIndex);
@@ -231,7 +232,7 @@ int32_t CQenPlyr::PlayAnimations(kubObject* object, int32_t n)
 
 void CQenPlyr::PlayAnimationOfSelected(int32_t n)
 {
-    if (selected && PlayAnimations(selected, n) != -1) redrawRequest = 1;
+    if (edit.selected && PlayAnimations(edit.selected, n) != -1) draw.redrawRequest = 1;
 }
 
 void CQenPlyr::PlayAnimationOfName(const char* text, int32_t n)
@@ -262,17 +263,17 @@ void CQenPlyr::PlayAnimationOfName(const char* text, int32_t n)
         if (offset != -1) AddAnimationGroup(ClampToInt32(int64_t(offset) + n), 1, 0);
         if (filtered) break;
     }
-    redrawRequest = 1;
+    draw.redrawRequest = 1;
 }
 
 // ---- Played lists -------------------------------------------------------------------------------------------------
 
 void CQenPlyr::PlayLastAnimation(int32_t groupIndex)
 {
-    if (!IsGroup(animGroups, groupIndex)) return;
+    if (!IsGroup(scene.animGroups, groupIndex)) return;
     int32_t fileIndex = -1;
     bool first = true;
-    for (const ANIMGROUPELEM& e : animGroups[static_cast<size_t>(groupIndex)].elements) {
+    for (const ANIMGROUPELEM& e : scene.animGroups[static_cast<size_t>(groupIndex)].elements) {
         kubObject* object = objects.FindByIndex(static_cast<int32_t>(e.objectIndex));
         if (!object) continue;
         PlayObjectFrame(object, e.endFrame);
@@ -283,8 +284,8 @@ void CQenPlyr::PlayLastAnimation(int32_t groupIndex)
 
 void CQenPlyr::ResetPlayedAnimation(int32_t fileIndex)
 {
-    if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= files.size()) return;
-    KUBDATA& file = files[static_cast<size_t>(fileIndex)];
+    if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= scene.files.size()) return;
+    KUBDATA& file = scene.files[static_cast<size_t>(fileIndex)];
     const int64_t end = int64_t(file.firstObject) + file.objectCount;
     for (int64_t slot = std::max<int64_t>(file.firstObject, 0); slot < end && slot < objects.Size(); ++slot) {
         kubObject* o = objects.objects[static_cast<size_t>(slot)].get();
@@ -295,33 +296,33 @@ void CQenPlyr::ResetPlayedAnimation(int32_t fileIndex)
 
 void CQenPlyr::ResetAnimationOfSelected()
 {
-    if (!selected) return;
-    ResetPlayedAnimation(selected->fileIndex);
-    RecalcBoundingBox(selected->fileIndex);
-    redrawRequest = 1;
+    if (!edit.selected) return;
+    ResetPlayedAnimation(edit.selected->fileIndex);
+    RecalcBoundingBox(edit.selected->fileIndex);
+    draw.redrawRequest = 1;
 }
 
 // ---- Scrubbing ----------------------------------------------------------------------------------------------------
 
 void CQenPlyr::PlayAnimationFrame(int32_t groupIndex, int32_t frame)
 {
-    if (!IsGroup(animGroups, groupIndex) || frame < 0) return;
+    if (!IsGroup(scene.animGroups, groupIndex) || frame < 0) return;
     ShowFrame(*this, groupIndex, static_cast<uint64_t>(frame));
 }
 
 void CQenPlyr::SetAnimationProgress(int32_t groupIndex, int32_t percent)
 {
-    if (!IsGroup(animGroups, groupIndex) || percent < 0) return;
-    const std::vector<size_t> chain = ChainOf(animGroups, groupIndex);
+    if (!IsGroup(scene.animGroups, groupIndex) || percent < 0) return;
+    const std::vector<size_t> chain = ChainOf(scene.animGroups, groupIndex);
     uint64_t total = 0;
     for (size_t g : chain)
-        total += animGroups[g].length;
+        total += scene.animGroups[g].length;
     uint64_t target;
     if (!PercentOf(total, static_cast<uint64_t>(percent), target)) return; // far beyond the chain
 
     uint64_t r = 0;
     for (size_t g : chain) {
-        const uint64_t length = animGroups[g].length;
+        const uint64_t length = scene.animGroups[g].length;
         if (r > target || target > r + length) {
             r += length;
             continue;
@@ -333,13 +334,13 @@ void CQenPlyr::SetAnimationProgress(int32_t groupIndex, int32_t percent)
 
 void CQenPlyr::SetAnimationProgressF(int32_t groupIndex, float percent)
 {
-    if (!IsGroup(animGroups, groupIndex) || !(percent >= 0) || !std::isfinite(percent)) return;
-    animLength = 0;
+    if (!IsGroup(scene.animGroups, groupIndex) || !(percent >= 0) || !std::isfinite(percent)) return;
+    anim.animLength = 0;
     RecurseCheckAnimLen(groupIndex, 0);
-    const double progress = double(animLength) * percent / 100.0;
+    const double progress = double(anim.animLength) * percent / 100.0;
     if (progress >= 2147483648.0) return;
     RecurseResetAnimation(groupIndex);
-    animProgress = static_cast<int32_t>(progress);
+    anim.animProgress = static_cast<int32_t>(progress);
     RecurseSetAnimationProgress(groupIndex, 0);
     RecursePlayAnimation(groupIndex);
 }
@@ -351,25 +352,25 @@ void CQenPlyr::SetAnimationProgressF(int32_t groupIndex, float percent)
 
 void CQenPlyr::RecurseCheckAnimLen(int32_t groupIndex, int32_t offset)
 {
-    int64_t longest = animLength;
+    int64_t longest = anim.animLength;
     WalkChainTree(
-        animGroups, groupIndex, offset, [](size_t, int64_t) {},
+        scene.animGroups, groupIndex, offset, [](size_t, int64_t) {},
         [&](ANIMGROUP&, ANIMGROUPELEM& e, int64_t at, bool continues) {
             if (continues) return true;
             longest = std::max<int64_t>(longest, at + e.length);
             return false;
         });
-    animLength = ClampToInt32(longest);
+    anim.animLength = ClampToInt32(longest);
 }
 
 void CQenPlyr::RecurseResetAnimation(int32_t groupIndex)
 {
     WalkChainTree(
-        animGroups, groupIndex, 0,
+        scene.animGroups, groupIndex, 0,
         [&](size_t g, int64_t) {
             playlist.Remove(static_cast<int32_t>(g));
             // A mark left by an earlier walk must not make the showing step pose a group this placement skips.
-            animGroups[g].visited = 0;
+            scene.animGroups[g].visited = 0;
         },
         [&](ANIMGROUP&, ANIMGROUPELEM& e, int64_t, bool) {
             if (kubObject* o = objects.FindByIndex(static_cast<int32_t>(e.objectIndex))) ToZeroPose(*o);
@@ -379,15 +380,15 @@ void CQenPlyr::RecurseResetAnimation(int32_t groupIndex)
 
 void CQenPlyr::RecurseSetAnimationProgress(int32_t groupIndex, int32_t offset)
 {
-    const int64_t progress = animProgress;
+    const int64_t progress = anim.animProgress;
     WalkChainTree(
-        animGroups, groupIndex, offset,
+        scene.animGroups, groupIndex, offset,
         [&](size_t g, int64_t) {
             if (!InPlaylist(playlist, static_cast<int32_t>(g))) {
-                playlist.Repoint(animGroups);
-                playlist.Add(static_cast<int32_t>(g), &animGroups[g]);
+                playlist.Repoint(scene.animGroups);
+                playlist.Add(static_cast<int32_t>(g), &scene.animGroups[g]);
             }
-            animGroups[g].visited = 1;
+            scene.animGroups[g].visited = 1;
         },
         [&](ANIMGROUP&, ANIMGROUPELEM& e, int64_t at, bool continues) {
             const int64_t local = progress - at;
@@ -412,9 +413,9 @@ void CQenPlyr::RecurseSetAnimationProgress(int32_t groupIndex, int32_t offset)
 
 void CQenPlyr::RecurseGetAnimationProgress(int32_t groupIndex, int32_t offset)
 {
-    int64_t furthest = animProgress;
+    int64_t furthest = anim.animProgress;
     WalkChainTree(
-        animGroups, groupIndex, offset, [](size_t, int64_t) {},
+        scene.animGroups, groupIndex, offset, [](size_t, int64_t) {},
         [&](ANIMGROUP& group, ANIMGROUPELEM& e, int64_t at, bool continues) {
             if (e.playMode == kPlayChain && e.currentFrame == e.endFrame && continues) return true;
             const int64_t p = e.playMode == kPlayLoop ? std::min<int64_t>(e.length, group.framesPlayed)
@@ -422,7 +423,7 @@ void CQenPlyr::RecurseGetAnimationProgress(int32_t groupIndex, int32_t offset)
             furthest = std::max(furthest, at + p);
             return false;
         });
-    animProgress = ClampToInt32(furthest);
+    anim.animProgress = ClampToInt32(furthest);
 }
 
 // ---- Queries ------------------------------------------------------------------------------------------------------
@@ -430,16 +431,18 @@ void CQenPlyr::RecurseGetAnimationProgress(int32_t groupIndex, int32_t offset)
 void CQenPlyr::GetAnimationFrame(int32_t groupIndex, int32_t* frame)
 {
     if (!frame) return;
-    *frame = IsGroup(animGroups, groupIndex) ? static_cast<int32_t>(animGroups[size_t(groupIndex)].framesPlayed) : 0;
+    *frame = IsGroup(scene.animGroups, groupIndex)
+                 ? static_cast<int32_t>(scene.animGroups[size_t(groupIndex)].framesPlayed)
+                 : 0;
 }
 
 int32_t CQenPlyr::GetAnimationProgress(int32_t groupIndex)
 {
-    if (!IsGroup(animGroups, groupIndex)) return 0;
+    if (!IsGroup(scene.animGroups, groupIndex)) return 0;
     uint64_t total = 0, played = 0;
     bool counting = true;
-    for (size_t g : ChainOf(animGroups, groupIndex)) {
-        const ANIMGROUP& group = animGroups[g];
+    for (size_t g : ChainOf(scene.animGroups, groupIndex)) {
+        const ANIMGROUP& group = scene.animGroups[g];
         total += group.length;
         if (!counting) continue;
         if (group.framesPlayed > group.length) {
@@ -455,19 +458,19 @@ int32_t CQenPlyr::GetAnimationProgress(int32_t groupIndex)
 
 float CQenPlyr::GetAnimationProgressF(int32_t groupIndex)
 {
-    if (!IsGroup(animGroups, groupIndex)) return 0;
-    animLength = 0;
+    if (!IsGroup(scene.animGroups, groupIndex)) return 0;
+    anim.animLength = 0;
     RecurseCheckAnimLen(groupIndex, 0);
-    animProgress = 0;
+    anim.animProgress = 0;
     RecurseGetAnimationProgress(groupIndex, 0);
-    if (animLength == 0) return 0;
-    return float(animProgress) * 100.0f / float(animLength);
+    if (anim.animLength == 0) return 0;
+    return float(anim.animProgress) * 100.0f / float(anim.animLength);
 }
 
 int32_t CQenPlyr::GetAnimationOffset(int32_t fileIndex)
 {
-    for (size_t g = 0; g < animGroups.size(); ++g) {
-        for (const ANIMGROUPELEM& e : animGroups[g].elements) {
+    for (size_t g = 0; g < scene.animGroups.size(); ++g) {
+        for (const ANIMGROUPELEM& e : scene.animGroups[g].elements) {
             const kubObject* o = objects.FindByIndex(static_cast<int32_t>(e.objectIndex));
             if (o && o->fileIndex == fileIndex) return static_cast<int32_t>(g);
         }
@@ -478,9 +481,9 @@ int32_t CQenPlyr::GetAnimationOffset(int32_t fileIndex)
 void CQenPlyr::GetFidAndIndividualAg(int32_t& fileIndex, int32_t& numberInFile, int32_t groupIndex)
 {
     fileIndex = numberInFile = -1;
-    if (!IsGroup(animGroups, groupIndex)) return;
+    if (!IsGroup(scene.animGroups, groupIndex)) return;
     for (int32_t g = 0; g <= groupIndex; ++g) {
-        for (const ANIMGROUPELEM& e : animGroups[static_cast<size_t>(g)].elements) {
+        for (const ANIMGROUPELEM& e : scene.animGroups[static_cast<size_t>(g)].elements) {
             const kubObject* o = objects.FindByIndex(static_cast<int32_t>(e.objectIndex));
             if (!o || o->fileIndex == fileIndex) continue;
             fileIndex = o->fileIndex;
@@ -494,8 +497,8 @@ void CQenPlyr::GetCameraAnimation(char** text)
 {
     if (!text) return;
     std::string list;
-    for (size_t g = 0; g < animGroups.size(); ++g) {
-        if (!animGroups[g].animatesCamera) continue;
+    for (size_t g = 0; g < scene.animGroups.size(); ++g) {
+        if (!scene.animGroups[g].animatesCamera) continue;
         if (!list.empty()) list += ',';
         list += std::to_string(g);
     }

@@ -150,8 +150,8 @@ namespace
 // caller refreshes.
 int32_t StepGroup(CQenPlyr& p, int32_t groupIndex, int allowChain)
 {
-    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= p.animGroups.size()) return -1;
-    ANIMGROUP& group = p.animGroups[static_cast<size_t>(groupIndex)];
+    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= p.scene.animGroups.size()) return -1;
+    ANIMGROUP& group = p.scene.animGroups[static_cast<size_t>(groupIndex)];
 
     int32_t fileIndex = -1;
     bool posed = false;
@@ -180,7 +180,7 @@ int32_t StepGroup(CQenPlyr& p, int32_t groupIndex, int allowChain)
                     e.done = 1;
                     break;
                 case kPlayChain:
-                    if (allowChain && e.nextGroup < p.animGroups.size())
+                    if (allowChain && e.nextGroup < p.scene.animGroups.size())
                         p.AddAnimationGroup(static_cast<int32_t>(e.nextGroup), 0, 0);
                     e.done = 1; // also when the chain restarted this group
                     break;
@@ -216,14 +216,14 @@ int32_t StepGroup(CQenPlyr& p, int32_t groupIndex, int allowChain)
                 break;
             }
         }
-        if (p.selected) {
+        if (p.edit.selected) {
             _D3DMATRIX world;
-            p.GetWorldTransform(world, p.selected);
+            p.GetWorldTransform(world, p.edit.selected);
             if (IsScaleToZero(world)) {
-                p.selected = nullptr;
+                p.edit.selected = nullptr;
                 p.Fire_OnDeselect();
-                if (p.groupingmode) {
-                    p.groupingmode = 0;
+                if (p.edit.groupingmode) {
+                    p.edit.groupingmode = 0;
                     p.Fire_OnGroupingModeEnd();
                 }
             }
@@ -249,7 +249,7 @@ bool CQenPlyr::CheckAnimation()
         if (t->Play(textures.ticks)) changed = true;
     ++textures.ticks;
 
-    if (playlist.IsEmpty() || paused) return changed;
+    if (playlist.IsEmpty() || anim.paused) return changed;
     // A chain started during the walk joins the end of the list and is stepped in the same walk. The boxes of a
     // file are refreshed once after the walk rather than after each of its groups: nothing in a step reads them.
     std::vector<int32_t> moved;
@@ -261,7 +261,7 @@ bool CQenPlyr::CheckAnimation()
     for (int32_t fileIndex : moved)
         RecalcBoundingBox(fileIndex);
     // The nodes' group pointers are only a cache of their indexes.
-    playlist.Repoint(animGroups);
+    playlist.Repoint(scene.animGroups);
     playlist.RemoveEnded();
     return true;
 }
@@ -273,13 +273,13 @@ void CQenPlyr::RecursePlayAnimation(int32_t groupIndex)
     while (!stack.empty()) {
         const int32_t g = stack.back();
         stack.pop_back();
-        if (g < 0 || static_cast<size_t>(g) >= animGroups.size()) continue;
-        ANIMGROUP& group = animGroups[static_cast<size_t>(g)];
+        if (g < 0 || static_cast<size_t>(g) >= scene.animGroups.size()) continue;
+        ANIMGROUP& group = scene.animGroups[static_cast<size_t>(g)];
         // The mark is cleared before stepping, so a group reached again in this walk is not walked again.
         if (!group.visited) continue;
         group.visited = 0;
         PlayAnimation(g, 0);
-        const std::vector<ANIMGROUPELEM>& elements = animGroups[static_cast<size_t>(g)].elements;
+        const std::vector<ANIMGROUPELEM>& elements = scene.animGroups[static_cast<size_t>(g)].elements;
         for (size_t i = elements.size(); i-- > 0;)
             if (elements[i].playMode == kPlayChain) stack.push_back(static_cast<int32_t>(elements[i].nextGroup));
     }
@@ -333,9 +333,9 @@ void CQenPlyr::PlayObjectFrame(kubObject* object, uint32_t frame)
         break;
     }
     case KUB_CAMERA: {
-        const kubCamera& camera = *static_cast<kubCamera*>(object);
-        if (camera.lensTrack.Empty() || !renderer) break;
-        const float lens = camera.lensTrack.Value(f, 0);
+        const kubCamera& sceneCamera = *static_cast<kubCamera*>(object);
+        if (sceneCamera.lensTrack.Empty() || !renderer) break;
+        const float lens = sceneCamera.lensTrack.Value(f, 0);
         if (!(lens > 0)) break;
         const float degrees = std::atan(2.0f / lens) * 180.0f;
         renderer->setViewAngle(static_cast<float>(degrees / 3.141592653589793));
@@ -435,13 +435,13 @@ void CQenPlyr::AdjustTarget(kubObject* object)
         InvertMatrix(aboveInverse, above);
         MultiplyMatrix(object->localMatrix, world, aboveInverse);
     } else if (object->kind == KUB_CAMERA) {
-        GetWorldTransform(cameraMatrix, object);
-        cameraPosition = {cameraMatrix._41, cameraMatrix._42, cameraMatrix._43};
-        if (target) AimAt(cameraMatrix, targetPosition);
-        InvertMatrix(viewMatrix, cameraMatrix);
-        SetViewMatrix(viewMatrix);
-        Fire_OnCameraMove(cameraPosition.x, cameraPosition.y, cameraPosition.z, cameraRotation.x, cameraRotation.y,
-                          cameraRotation.z);
+        GetWorldTransform(camera.cameraMatrix, object);
+        camera.cameraPosition = {camera.cameraMatrix._41, camera.cameraMatrix._42, camera.cameraMatrix._43};
+        if (target) AimAt(camera.cameraMatrix, targetPosition);
+        InvertMatrix(camera.viewMatrix, camera.cameraMatrix);
+        SetViewMatrix(camera.viewMatrix);
+        Fire_OnCameraMove(camera.cameraPosition.x, camera.cameraPosition.y, camera.cameraPosition.z,
+                          camera.cameraRotation.x, camera.cameraRotation.y, camera.cameraRotation.z);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Color.h"
 #include "Kub.h"
+#include "KubAssert.h"
 #include "KubMath.h"
 #include "MeshTopology.h"
 #include "PathUtil.h"
@@ -115,7 +116,12 @@ public:
     void MakeInspectionFloor();
     void ReallocateSortBuffer();
 
-    KUBDATA& Entry() { return p.files[static_cast<size_t>(p.currentFileId)]; }
+    // AppendKub makes an appender only for an entry that exists.
+    KUBDATA& Entry()
+    {
+        KUB_ASSERT(p.scene.currentFileId >= 0 && static_cast<size_t>(p.scene.currentFileId) < p.scene.files.size());
+        return p.scene.files[static_cast<size_t>(p.scene.currentFileId)];
+    }
 
     CQenPlyr& p;
     CKub& kub;
@@ -274,11 +280,11 @@ void KubAppender::LinkNewObjects()
         LinkToRoot(*o, rootSet);
         if (pairWalls && o->kind == KUB_MODEL) PairWallParts(*static_cast<kubModel*>(o));
     }
-    if (p.lightCount != 0)
+    if (p.sceneDraw.lightCount != 0)
         for (uint32_t slot = base; slot < p.objects.Size(); ++slot) {
             kubObject* o = p.objects.objects[slot].get();
             if (o && o->kind == KUB_MODEL)
-                static_cast<kubModel*>(o)->SetLightCount(static_cast<uint32_t>(p.lightCount));
+                static_cast<kubModel*>(o)->SetLightCount(static_cast<uint32_t>(p.sceneDraw.lightCount));
         }
 }
 
@@ -287,9 +293,9 @@ void KubAppender::LinkNewObjects()
 void KubAppender::AppendGroups()
 {
     // A file numbers its groups and names its objects from 0; in the player's lists they follow what is loaded.
-    const uint64_t groupBase = p.animGroups.size();
+    const uint64_t groupBase = p.scene.animGroups.size();
     const uint64_t groupEnd = groupBase + kub.animGroups.size();
-    p.animGroups.reserve(groupEnd);
+    p.scene.animGroups.reserve(groupEnd);
     for (const ANIMGROUP& fileGroup : kub.animGroups) {
         ANIMGROUP group = fileGroup;
         for (ANIMGROUPELEM& e : group.elements) {
@@ -298,16 +304,16 @@ void KubAppender::AppendGroups()
             e.nextGroup =
                 groupBase + e.nextGroup < groupEnd ? static_cast<uint32_t>(groupBase + e.nextGroup) : UINT32_MAX;
         }
-        p.animGroups.push_back(std::move(group));
+        p.scene.animGroups.push_back(std::move(group));
     }
 }
 
 void KubAppender::SetGroupLengths()
 {
-    p.hotKeyGroup = -1;
+    p.anim.hotKeyGroup = -1;
     uint32_t longest = 0;
-    for (size_t g = 0; g < p.animGroups.size(); ++g) {
-        ANIMGROUP& group = p.animGroups[g];
+    for (size_t g = 0; g < p.scene.animGroups.size(); ++g) {
+        ANIMGROUP& group = p.scene.animGroups[g];
         group.length = 0;
         group.animatesCamera = 0;
         for (ANIMGROUPELEM& e : group.elements) {
@@ -316,8 +322,8 @@ void KubAppender::SetGroupLengths()
             const kubObject* o = p.objects.FindByIndex(static_cast<int32_t>(e.objectIndex));
             if (o && o->kind == KUB_CAMERA) group.animatesCamera = 1;
         }
-        if (group.animatesCamera && (p.hotKeyGroup == -1 || group.length > longest)) {
-            p.hotKeyGroup = static_cast<int32_t>(g);
+        if (group.animatesCamera && (p.anim.hotKeyGroup == -1 || group.length > longest)) {
+            p.anim.hotKeyGroup = static_cast<int32_t>(g);
             longest = group.length;
         }
     }
@@ -339,18 +345,18 @@ void KubAppender::SetBackground()
 {
     const std::string image = RecordText(kub.backgroundImage, sizeof kub.backgroundImage);
     if ((kub.backgroundFlags & 1) == 0 && !image.empty()) {
-        Texture* texture = p.textures.Add(SceneName(p.sceneDirectory, image).c_str(), false);
+        Texture* texture = p.textures.Add(SceneName(p.load.sceneDirectory, image).c_str(), false);
         if (!texture) return;
-        p.bkImage = p.fileBkImage = texture;
-        texture->linear = (p.renderinghint & 0x400) == 0;
-        if ((p.renderinghint & 0x800) && p.renderer && p.renderer->hasEdgeClamp()) texture->oneToOne = true;
-        if (!texture->loaded && p.localLoad) {
-            p.textures.Create(texture, (p.renderinghint & 0x8) != 0);
+        p.sceneDraw.bkImage = p.sceneDraw.fileBkImage = texture;
+        texture->linear = (p.display.renderinghint & 0x400) == 0;
+        if ((p.display.renderinghint & 0x800) && p.renderer && p.renderer->hasEdgeClamp()) texture->oneToOne = true;
+        if (!texture->loaded && p.load.localLoad) {
+            p.textures.Create(texture, (p.display.renderinghint & 0x8) != 0);
             ShowBackground(texture);
         }
         return;
     }
-    p.bkColor = p.fileBkColor = kub.backgroundColour;
+    p.display.bkColor = p.display.fileBkColor = kub.backgroundColour;
     if (p.renderer)
         p.renderer->background(GetRed(kub.backgroundColour), GetGreen(kub.backgroundColour),
                                GetBlue(kub.backgroundColour));
@@ -358,14 +364,14 @@ void KubAppender::SetBackground()
 
 void KubAppender::ReadTexturePackages()
 {
-    if (!p.localLoad) return;
+    if (!p.load.localLoad) return;
     std::string package = Entry().packageName;
     if (package.empty()) {
         const std::string file = path;
         package = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0) + ".zup";
     }
     Entry().packagePath = package;
-    const bool halfSize = (p.renderinghint & 0x8) != 0;
+    const bool halfSize = (p.display.renderinghint & 0x8) != 0;
     p.textures.LoadZUP(package, halfSize);
     if (!first)
         for (const Texture* t = p.textures.textures; t; t = t->next)
@@ -373,7 +379,7 @@ void KubAppender::ReadTexturePackages()
                 p.textures.LoadMainZUP(halfSize);
                 break;
             }
-    if (p.bkImage && p.bkImage->CurrentName() != 0) ShowBackground(p.bkImage);
+    if (p.sceneDraw.bkImage && p.sceneDraw.bkImage->CurrentName() != 0) ShowBackground(p.sceneDraw.bkImage);
 }
 
 // ---- Skin weights -------------------------------------------------------------------------------------------------
@@ -411,36 +417,37 @@ void KubAppender::SetFirstCamera()
     // A file without geometry gives an empty box; the heights and camera then start from the origin.
     if (IsEmptyBox(min, max)) min = max = {0, 0, 0};
 
-    p.fallSpeed = (max.y - min.y) * p.gravity * 0.001f;
-    p.floorHeight = min.y;
-    p.ceilingHeight = max.y;
+    p.nav.fallSpeed = (max.y - min.y) * p.nav.gravity * 0.001f;
+    p.camera.floorHeight = min.y;
+    p.camera.ceilingHeight = max.y;
     if (p.renderer) p.renderer->setFloorCeiling(min.y, max.y);
 
-    if (!p.initCamSet) {
+    if (!p.nav.initCamSet) {
         const _D3DVECTOR centre{(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2};
         if (kubObject* camera = p.objects.Start(KUB_CAMERA)) {
-            p.GetWorldTransform(p.cameraMatrix, camera);
-            p.cameraPosition = {p.cameraMatrix._41, p.cameraMatrix._42, p.cameraMatrix._43};
+            p.GetWorldTransform(p.camera.cameraMatrix, camera);
+            p.camera.cameraPosition = {p.camera.cameraMatrix._41, p.camera.cameraMatrix._42, p.camera.cameraMatrix._43};
         } else {
-            p.cameraPosition = {centre.x, centre.y, min.z};
-            D3DXMatrixTranslation(&p.cameraMatrix, p.cameraPosition.x, p.cameraPosition.y, p.cameraPosition.z);
+            p.camera.cameraPosition = {centre.x, centre.y, min.z};
+            D3DXMatrixTranslation(&p.camera.cameraMatrix, p.camera.cameraPosition.x, p.camera.cameraPosition.y,
+                                  p.camera.cameraPosition.z);
         }
-        InvertMatrix(p.viewMatrix, p.cameraMatrix);
-        p.SetViewMatrix(p.viewMatrix);
+        InvertMatrix(p.camera.viewMatrix, p.camera.cameraMatrix);
+        p.SetViewMatrix(p.camera.viewMatrix);
         p.LookAtCameraTarget();
-        if (p.walkthroughmode == 5 && p.viewMode == -1) {
-            const float dx = p.cameraPosition.x - centre.x, dz = p.cameraPosition.z - centre.z;
-            p.orbitDistance = std::sqrt(dx * dx + dz * dz);
-            TransformVector(p.orbitCenter, _D3DVECTOR{0, 0, p.orbitDistance}, p.cameraMatrix);
-            p.homeOrbitCenter = p.orbitCenter;
-            p.homeOrbitDistance = p.orbitDistance;
+        if (p.nav.walkthroughmode == 5 && p.view.viewMode == -1) {
+            const float dx = p.camera.cameraPosition.x - centre.x, dz = p.camera.cameraPosition.z - centre.z;
+            p.view.orbitDistance = std::sqrt(dx * dx + dz * dz);
+            TransformVector(p.view.orbitCenter, _D3DVECTOR{0, 0, p.view.orbitDistance}, p.camera.cameraMatrix);
+            p.view.homeOrbitCenter = p.view.orbitCenter;
+            p.view.homeOrbitDistance = p.view.orbitDistance;
         }
     } else {
-        p.SetInitCamParam(p.initcamlatitude, p.initcamlongitude, p.initcamscale);
+        p.SetInitCamParam(p.nav.initcamlatitude, p.nav.initcamlongitude, p.nav.initcamscale);
     }
-    p.savedCameraMatrix = p.cameraMatrix;
-    p.homeCameraPosition = p.cameraPosition;
-    p.homeCameraRotation = p.cameraRotation;
+    p.camera.savedCameraMatrix = p.camera.cameraMatrix;
+    p.view.homeCameraPosition = p.camera.cameraPosition;
+    p.view.homeCameraRotation = p.camera.cameraRotation;
 }
 
 // ---- Inspection floor ---------------------------------------------------------------------------------------------
@@ -450,7 +457,7 @@ void KubAppender::SetFirstCamera()
 bool KubAppender::BuildFloorModel(kubModel& floor, const _D3DVECTOR& min, const _D3DVECTOR& max)
 {
     const float size = 4 * std::max(max.x - min.x, max.z - min.z);
-    const float h = size / 2 * p.unitScale, t = size / 148;
+    const float h = size / 2 * p.scene.unitScale, t = size / 148;
     const float cx = (min.x + max.x) / 2, cz = (min.z + max.z) / 2, y = min.y;
     if (!floor.Create(1, 4, nullptr)) return false;
     const _D3DVECTOR a{cx - h, y, cz + h}, b{cx + h, y, cz + h}, c{cx + h, y, cz - h}, d{cx - h, y, cz - h};
@@ -483,9 +490,9 @@ bool KubAppender::BuildFloorModel(kubModel& floor, const _D3DVECTOR& min, const 
     std::strncpy(part.name, "dummyfloor", sizeof part.name - 1);
     part.mirror = 1;
     part.reflectionType = 3;
-    part.reflection = static_cast<float>(p.floorref) / 100.0f;
-    p.CreateTexture(&part, Texture::Base, p.floortex.c_str());
-    p.CreateTexture(&part, Texture::LightMap, p.floorlig.c_str());
+    part.reflection = static_cast<float>(p.room.floorref) / 100.0f;
+    p.CreateTexture(&part, Texture::Base, p.room.floortex.c_str());
+    p.CreateTexture(&part, Texture::LightMap, p.room.floorlig.c_str());
     part.boxMin = floor.boxMin = {cx - h, y, cz - h};
     part.boxMax = floor.boxMax = {cx + h, y, cz + h};
     return true;
@@ -496,12 +503,12 @@ void KubAppender::MakeInspectionFloor()
     _D3DVECTOR min, max;
     p.GetSceneBox(min, max);
     if (IsEmptyBox(min, max)) min = max = {0, 0, 0};
-    p.inspectionCenter = {(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2};
-    p.inspectionBoxMin = min;
-    p.inspectionBoxMax = max;
-    p.inspectionRadius = p.GetSphereRadius(p.inspectionCenter);
+    p.camera.inspectionCenter = {(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2};
+    p.camera.inspectionBoxMin = min;
+    p.camera.inspectionBoxMax = max;
+    p.camera.inspectionRadius = p.GetSphereRadius(p.camera.inspectionCenter);
 
-    if (p.floortex.empty() || p.objects.Size() >= static_cast<uint32_t>(INT32_MAX)) return;
+    if (p.room.floortex.empty() || p.objects.Size() >= static_cast<uint32_t>(INT32_MAX)) return;
     if (!p.objects.ReAllocate(p.objects.Size() + 1)) return;
     p.objects.nextSlot = p.objects.Size() - 1; // the new last slot, past slots the file left empty
     kubModel* floor = p.objects.AddModel(0, -1);
@@ -514,17 +521,17 @@ void KubAppender::MakeInspectionFloor()
 
 void KubAppender::ReallocateSortBuffer()
 {
-    std::vector<uint8_t>().swap(p.sortBuffer);
-    p.sortBufferSize = 0;
+    std::vector<uint8_t>().swap(p.sceneDraw.sortBuffer);
+    p.sceneDraw.sortBufferSize = 0;
     uint64_t parts = 0;
     for (uint32_t slot = 0; slot < p.objects.Size(); ++slot)
         if (const kubObject* o = p.objects.objects[slot].get())
             if (const kubModel* model = ShownModel(*o)) parts += model->attributeCount;
     if (parts == 0) return;
     try {
-        p.sortBuffer.assign(parts * sizeof(DepthRecord), 0);
+        p.sceneDraw.sortBuffer.assign(parts * sizeof(DepthRecord), 0);
     } catch (const std::exception&) {
-        std::vector<uint8_t>().swap(p.sortBuffer); // no sorted drawing rather than no scene
+        std::vector<uint8_t>().swap(p.sceneDraw.sortBuffer); // no sorted drawing rather than no scene
     }
 }
 
@@ -534,31 +541,32 @@ void KubAppender::ReallocateSortBuffer()
 
 int32_t CQenPlyr::AppendKub(const char* path)
 {
-    if (!path || currentFileId < 0 || static_cast<size_t>(currentFileId) >= files.size()) return KUB_FAILED;
-    const std::string fileName = GetFileNameString(files[static_cast<size_t>(currentFileId)].fileName);
+    if (!path || scene.currentFileId < 0 || static_cast<size_t>(scene.currentFileId) >= scene.files.size())
+        return KUB_FAILED;
+    const std::string fileName = GetFileNameString(scene.files[static_cast<size_t>(scene.currentFileId)].fileName);
     if (fileName == "dwall.kub" || fileName == "furn_dwall.kub") {
         ExchangeToWallObject();
         return KUB_OK;
     }
 
     CKub kub;
-    if (kub.Load(path) != KUB_OK || !FitsSceneBudget(sceneBudget, objects, kub)) return KUB_FAILED;
+    if (kub.Load(path) != KUB_OK || !FitsSceneBudget(load.sceneBudget, objects, kub)) return KUB_FAILED;
     // Slot numbers are 32-bit signed; a file that would not fit, or a table that cannot grow, changes nothing.
     const uint64_t end = uint64_t(objects.Size()) + kub.objects.size();
     if (end >= uint64_t(INT32_MAX)) return KUB_FAILED;
     const uint32_t base = objects.Size();
-    const bool moveMode = clickmodechange && translationmode == 0 && base > 3;
+    const bool moveMode = editing.clickmodechange && editing.translationmode == 0 && base > 3;
     if (!objects.ReAllocate(static_cast<uint32_t>(end))) return KUB_FAILED;
 
     KubAppender a(*this, kub, path, base);
-    if (moveMode) translationmode = prevTranslationMode = 1;
+    if (moveMode) editing.translationmode = editing.prevTranslationMode = 1;
     if (renderer) renderer->setCurrent(0);
     if (a.first) {
         LoadEnvironmentMap(RecordText(kub.environmentMapName, sizeof kub.environmentMapName).c_str());
-        if (inspectionmode) {
-            cameraQuaternion = {0, 0, 0, 1};
-            cameraObject.localMatrix = IDENTITYMATRIX;
-            inspectionCenter = {0, 0, 0};
+        if (nav.inspectionmode) {
+            view.cameraQuaternion = {0, 0, 0, 1};
+            camera.cameraObject.localMatrix = IDENTITYMATRIX;
+            camera.inspectionCenter = {0, 0, 0};
         }
     }
 
@@ -584,9 +592,9 @@ int32_t CQenPlyr::AppendKub(const char* path)
     if (a.first) a.SetFirstCamera();
     if (a.Entry().fileName.find("hanenmado") != std::string::npos) a.Entry().hanenmado = 1;
     MoveToCamera();
-    if (!addingWithPlacement && !pendingMetadata.empty()) {
-        SetMetaData(selected, pendingMetadata);
-        pendingMetadata.clear();
+    if (!load.addingWithPlacement && !placement.pendingMetadata.empty()) {
+        SetMetaData(edit.selected, placement.pendingMetadata);
+        placement.pendingMetadata.clear();
     }
 
     {
@@ -604,26 +612,26 @@ int32_t CQenPlyr::AppendKub(const char* path)
 
     if (a.first) {
         playlist.Clear();
-        autoPlayGroup = static_cast<int16_t>(kub.loadAnimGroup);
-        if (autoPlayGroup != -1) AddAnimationGroup(autoPlayGroup, 0, 0);
+        load.autoPlayGroup = static_cast<int16_t>(kub.loadAnimGroup);
+        if (load.autoPlayGroup != -1) AddAnimationGroup(load.autoPlayGroup, 0, 0);
         if (!kub.loadSound.empty()) {
-            sceneSoundUrl = SceneName(sceneDirectory, kub.loadSound);
-            if (localLoad) PlaySoundFile(sceneSoundUrl.c_str());
+            load.sceneSoundUrl = SceneName(load.sceneDirectory, kub.loadSound);
+            if (load.localLoad) PlaySoundFile(load.sceneSoundUrl.c_str());
         }
     }
-    playlist.Repoint(animGroups);
+    playlist.Repoint(scene.animGroups);
     a.SetGroupLengths();
-    if (a.first && inspectionmode) a.MakeInspectionFloor();
-    RecalcBoundingBox(currentFileId);
+    if (a.first && nav.inspectionmode) a.MakeInspectionFloor();
+    RecalcBoundingBox(scene.currentFileId);
 
-    if (addingObject)
+    if (edit.addingObject)
         for (uint32_t slot = a.base; slot < objects.Size(); ++slot)
             if (kubObject* o = objects.objects[slot].get()) operations.addAddRemoveCommand(o, true, false);
-    if (measuring) {
-        measuring = 0;
-        if (extraui & 4) controlPanel.SetState(7, 0);
+    if (edit.measuring) {
+        edit.measuring = 0;
+        if (overlay.extraui & 4) controlPanel.SetState(7, 0);
     }
     a.ReallocateSortBuffer();
-    sceneLoaded = sceneAppended = 1;
+    scene.sceneLoaded = load.sceneAppended = 1;
     return KUB_OK;
 }

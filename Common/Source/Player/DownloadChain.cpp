@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "NetscapeHelperObject.h"
 #include "PathUtil.h"
 #include "PendingText.h"
 #include "SceneObject.h"
@@ -34,7 +35,7 @@ struct Outcome {
 
 bool HalfSize(const CQenPlyr& p)
 {
-    return (p.renderinghint & 0x8) != 0;
+    return (p.display.renderinghint & 0x8) != 0;
 }
 
 void MakeCurrent(CQenPlyr& p)
@@ -65,9 +66,9 @@ void ShowBackground(CQenPlyr& p, Texture* texture)
 // The shown background takes the downloaded image.
 void LoadBackground(CQenPlyr& p, const std::string& file)
 {
-    if (!p.bkImage) return;
-    CreateFromFile(p, p.bkImage, file);
-    ShowBackground(p, p.bkImage);
+    if (!p.sceneDraw.bkImage) return;
+    CreateFromFile(p, p.sceneDraw.bkImage, file);
+    ShowBackground(p, p.sceneDraw.bkImage);
 }
 
 Texture* SceneTextureTitled(CQenPlyr& p, const std::string& title)
@@ -100,33 +101,34 @@ void ForgetCopy(CQenPlyr& p, const std::string& url)
 // Counts one more file pulled in by the chain; false once the scene has had its share, and the file is skipped.
 bool MayPullIn(CQenPlyr& p)
 {
-    if (p.chainFiles >= kMostChainFiles) return false;
-    ++p.chainFiles;
+    if (p.load.chainFiles >= kMostChainFiles) return false;
+    ++p.load.chainFiles;
     return true;
 }
 
 KUBDATA* CurrentEntry(CQenPlyr& p)
 {
-    const int32_t id = p.currentFileId;
-    return id >= 0 && static_cast<std::size_t>(id) < p.files.size() ? &p.files[static_cast<std::size_t>(id)] : nullptr;
+    const int32_t id = p.scene.currentFileId;
+    return id >= 0 && static_cast<std::size_t>(id) < p.scene.files.size() ? &p.scene.files[static_cast<std::size_t>(id)]
+                                                                          : nullptr;
 }
 
 void CloseUndoStep(CQenPlyr& p)
 {
-    if (!p.addingObject) return;
-    p.addingObject = 0;
-    if (!p.batchUpdate) p.operations.pushoperation();
+    if (!p.edit.addingObject) return;
+    p.edit.addingObject = 0;
+    if (!p.edit.batchUpdate) p.operations.pushoperation();
 }
 
 // The scene sound, else the background image, else the packages come next.
 Next RequestSoundOrBackground(CQenPlyr& p)
 {
-    if (!p.sceneSoundUrl.empty()) {
-        p.DownloadFile(p.sceneSoundUrl, DownloadSceneSound);
+    if (!p.load.sceneSoundUrl.empty()) {
+        p.DownloadFile(p.load.sceneSoundUrl, DownloadSceneSound);
         return Next::Nothing;
     }
-    if (p.bkImage) {
-        p.DownloadFile(p.bkImage->title, DownloadBackground);
+    if (p.sceneDraw.bkImage) {
+        p.DownloadFile(p.sceneDraw.bkImage->title, DownloadBackground);
         return Next::Nothing;
     }
     return Next::PackageStep;
@@ -135,44 +137,44 @@ Next RequestSoundOrBackground(CQenPlyr& p)
 // A pending merge text is read as a document of its own, served from the text on the next tick.
 bool RequestMerge(CQenPlyr& p)
 {
-    if (p.pendingMergeText.empty()) return false;
-    p.pendingOrvText = std::move(p.pendingMergeText);
-    p.pendingMergeText.clear();
+    if (p.load.pendingMergeText.empty()) return false;
+    p.load.pendingOrvText = std::move(p.load.pendingMergeText);
+    p.load.pendingMergeText.clear();
     p.DownloadFile(std::string(), DownloadDocument);
     return true;
 }
 
 void ResetPlacement(CQenPlyr& p)
 {
-    p.addAtCamera = 0;
-    p.placementPending = 0;
-    p.placeAhead = 0;
-    p.placeDefault = 0;
-    p.placementPosition = {0, 0, 0};
-    p.placementRotation = {0, 0, 0};
-    p.placementScale = {1, 1, 1};
-    p.placementSize = {-1, -1, -1};
-    p.placementWall = -1;
-    p.placementGroup = -1;
-    p.placementReplaceMode = 0;
+    p.placement.addAtCamera = 0;
+    p.placement.placementPending = 0;
+    p.placement.placeAhead = 0;
+    p.placement.placeDefault = 0;
+    p.placement.placementPosition = {0, 0, 0};
+    p.placement.placementRotation = {0, 0, 0};
+    p.placement.placementScale = {1, 1, 1};
+    p.placement.placementSize = {-1, -1, -1};
+    p.placement.placementWall = -1;
+    p.placement.placementGroup = -1;
+    p.placement.placementReplaceMode = 0;
 }
 
 // The scene or document could not be had: the page hears why, and that the load is over.
 void GiveUp(CQenPlyr& p, int32_t code)
 {
     p.Fire_OnErrorLoadingData(code);
-    p.onLoadPending = 1;
+    p.scene.onLoadPending = 1;
 }
 
 // A failed scene file or document is asked for again at once, ten times at most.
 void Retry(CQenPlyr& p, const Outcome& done)
 {
-    const int32_t tries = p.retryCount++;
+    const int32_t tries = p.scene.retryCount++;
     if (tries < 10) {
         p.DownloadFile(done.url, done.kind);
         return;
     }
-    p.retryCount = 0;
+    p.scene.retryCount = 0;
     GiveUp(p, done.kind == DownloadScene ? kLoadErrorSceneDownload : kLoadErrorDocumentDownload);
 }
 
@@ -188,17 +190,17 @@ bool AppendSceneFile(CQenPlyr& p, const Outcome& done)
 
 Next SceneFileArrived(CQenPlyr& p, bool readable, bool& redraw)
 {
-    p.retryCount = 0;
+    p.scene.retryCount = 0;
     if (KUBDATA* entry = CurrentEntry(p)) entry->loaded = 1;
     if (!readable) {
         // Nothing was built: there is nothing to fetch sounds, images or packages for.
         CloseUndoStep(p);
-        if (p.files.size() == 1) p.onLoadPending = 1;
+        if (p.scene.files.size() == 1) p.scene.onLoadPending = 1;
         return Next::Nothing;
     }
     if (RequestMerge(p)) return Next::Nothing;
     CloseUndoStep(p);
-    if (p.files.size() == 1) p.onLoadPending = 1;
+    if (p.scene.files.size() == 1) p.scene.onLoadPending = 1;
     redraw = true;
     return RequestSoundOrBackground(p);
 }
@@ -206,9 +208,9 @@ Next SceneFileArrived(CQenPlyr& p, bool readable, bool& redraw)
 // A listed file's records, played animations and document number, whether or not the file arrived.
 void ApplyFileRecords(CQenPlyr& p)
 {
-    const int32_t id = p.currentFileId;
-    for (std::size_t i = 0; i < p.objParams.size(); ++i)
-        if (p.objParams[i].fileIndex == id) p.FixObject(static_cast<int>(i));
+    const int32_t id = p.scene.currentFileId;
+    for (std::size_t i = 0; i < p.records.objParams.size(); ++i)
+        if (p.records.objParams[i].fileIndex == id) p.FixObject(static_cast<int>(i));
     KUBDATA* entry = CurrentEntry(p);
     if (!entry) return;
     if (!entry->playedAnims.empty()) {
@@ -219,29 +221,29 @@ void ApplyFileRecords(CQenPlyr& p)
                 p.PlayLastAnimation(offset + group);
         }
     }
-    if (p.addingWithPlacement) {
-        if ((entry = CurrentEntry(p))) entry->orvId += p.mergedCount + 1;
+    if (p.load.addingWithPlacement) {
+        if ((entry = CurrentEntry(p))) entry->orvId += p.records.mergedCount + 1;
     }
 }
 
 // Reads the document: a pending text stands in for the file. False when the document must be asked for again.
 bool ReadDocument(CQenPlyr& p, const Outcome& done)
 {
-    const std::size_t before = p.files.size();
+    const std::size_t before = p.scene.files.size();
     bool read = done.ok;
-    if (!p.pendingOrvText.empty()) {
-        ParsePendingOrv(p, p.pendingOrvText);
+    if (!p.load.pendingOrvText.empty()) {
+        ParsePendingOrv(p, p.load.pendingOrvText);
         read = true;
-    } else if (!p.pendingJsonText.empty()) {
-        UnmapPendingJson(p, p.pendingJsonText);
+    } else if (!p.load.pendingJsonText.empty()) {
+        UnmapPendingJson(p, p.load.pendingJsonText);
         read = true;
     } else if (done.ok) {
         p.LoadOrv(done.file.c_str());
     }
     p.downloader->Finish();
     if (!read) return false;
-    p.retryCount = 0;
-    if (p.addingWithPlacement) p.RemoveRoomAndFixtures(static_cast<int>(before));
+    p.scene.retryCount = 0;
+    if (p.load.addingWithPlacement) p.RemoveRoomAndFixtures(static_cast<int>(before));
     return true;
 }
 
@@ -251,8 +253,8 @@ void PackageArrived(CQenPlyr& p, const Outcome& done)
         MakeCurrent(p);
         p.textures.LoadZUP(done.file, HalfSize(p));
     }
-    if (p.currentFileId == -1) return; // a texture's own package: its flag was set when it was asked for
-    for (KUBDATA& entry : p.files) {
+    if (p.scene.currentFileId == -1) return; // a texture's own package: its flag was set when it was asked for
+    for (KUBDATA& entry : p.scene.files) {
         if (PackageOf(entry) != done.url) continue;
         entry.packageLoaded = 1;
         if (done.ok) entry.packagePath = done.file;
@@ -300,8 +302,8 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
     case DownloadSceneSound:
         PlaySound(p, done);
         slot.Finish();
-        if (!p.bkImage) return Next::PackageStep;
-        p.DownloadFile(p.bkImage->title, DownloadBackground);
+        if (!p.sceneDraw.bkImage) return Next::PackageStep;
+        p.DownloadFile(p.sceneDraw.bkImage->title, DownloadBackground);
         return Next::Nothing;
     case DownloadListedScene:
         AppendSceneFile(p, done);
@@ -328,8 +330,8 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
         return Next::RouteStep; // waits for its batch
     case DownloadPrintForm:
         if (done.ok) {
-            DeleteObject(p.printForm.image);
-            p.printForm.image = p.textures.LoadPictureFile(done.file, false, false);
+            DeleteObject(p.draw.printForm.image);
+            p.draw.printForm.image = p.textures.LoadPictureFile(done.file, false, false);
         }
         slot.Finish();
         p.PrintForm(0); // without a picture too
@@ -337,15 +339,15 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
         return Next::Nothing;
     case DownloadBkImage:
         // The image set for off-screen pictures only, or else the shown one.
-        if (done.ok && p.fileBkImage && p.fileBkImage != p.bkImage)
-            CreateFromFile(p, p.fileBkImage, done.file);
+        if (done.ok && p.sceneDraw.fileBkImage && p.sceneDraw.fileBkImage != p.sceneDraw.bkImage)
+            CreateFromFile(p, p.sceneDraw.fileBkImage, done.file);
         else if (done.ok)
             LoadBackground(p, done.file);
         slot.Finish();
         redraw = true;
         return Next::Nothing;
     case DownloadBackdrop:
-        if (done.ok) CreateFromFile(p, p.backdropTexture, done.file);
+        if (done.ok) CreateFromFile(p, p.sceneDraw.backdropTexture, done.file);
         slot.Finish();
         redraw = true;
         return Next::Nothing;
@@ -360,36 +362,36 @@ Next Handle(CQenPlyr& p, const Outcome& done, bool& redraw)
 // Every listed file is in: the document's records apply, and the scene is complete.
 Next DocumentComplete(CQenPlyr& p)
 {
-    for (std::size_t i = 0; i < p.objParams.size(); ++i)
+    for (std::size_t i = 0; i < p.records.objParams.size(); ++i)
         p.FixGroup(static_cast<int>(i));
-    for (std::size_t i = 0; i < p.objParams.size(); ++i)
+    for (std::size_t i = 0; i < p.records.objParams.size(); ++i)
         p.FixToWall(static_cast<int>(i));
-    for (std::size_t i = 0; i < p.atrParams.size(); ++i)
+    for (std::size_t i = 0; i < p.records.atrParams.size(); ++i)
         p.FixAttribute(static_cast<int>(i));
     p.RebuildWalls();
     if (RequestMerge(p)) return Next::Nothing;
 
     const Next next = RequestSoundOrBackground(p);
     p.CountMergedOrv();
-    if (!p.addingWithPlacement) {
-        if (p.viewMode == -1) {
-            if (p.cameraMode && p.topView) p.SetCameraMode(p.cameraMode);
+    if (!p.load.addingWithPlacement) {
+        if (p.view.viewMode == -1) {
+            if (p.camera.cameraMode && p.camera.topView) p.SetCameraMode(p.camera.cameraMode);
         } else {
-            const int mode = p.viewMode;
-            p.viewMode = 1;
+            const int mode = p.view.viewMode;
+            p.view.viewMode = 1;
             p.SetViewMode(mode);
         }
-        p.onLoadPending = 1;
+        p.scene.onLoadPending = 1;
     } else {
-        if (p.placementReplaceMode) p.SwapObject();
+        if (p.placement.placementReplaceMode) p.SwapObject();
         p.SelectFirstParent();
-        if (!p.pendingMetadata.empty()) {
-            const std::string metadata = std::move(p.pendingMetadata);
-            p.pendingMetadata.clear();
-            p.SetMetaData(p.selected, metadata);
+        if (!p.placement.pendingMetadata.empty()) {
+            const std::string metadata = std::move(p.placement.pendingMetadata);
+            p.placement.pendingMetadata.clear();
+            p.SetMetaData(p.edit.selected, metadata);
         }
         ResetPlacement(p);
-        p.addingWithPlacement = 0;
+        p.load.addingWithPlacement = 0;
     }
     CloseUndoStep(p);
     return next;
@@ -398,14 +400,14 @@ Next DocumentComplete(CQenPlyr& p)
 // The next listed file that is not in yet: a scene file is asked for, a room is built at once.
 Next SceneChain(CQenPlyr& p)
 {
-    for (std::size_t i = 0; i < p.files.size(); ++i) {
-        if (p.files[i].loaded) continue;
-        p.files[i].loaded = 1;
-        p.currentFileId = static_cast<int32_t>(i);
-        const int32_t kind = p.files[i].kind;
-        if (kind == 1 && !p.files[i].fileName.empty()) {
-            const std::string name = p.files[i].fileName;
-            p.sceneDirectory = GetPathString(name);
+    for (std::size_t i = 0; i < p.scene.files.size(); ++i) {
+        if (p.scene.files[i].loaded) continue;
+        p.scene.files[i].loaded = 1;
+        p.scene.currentFileId = static_cast<int32_t>(i);
+        const int32_t kind = p.scene.files[i].kind;
+        if (kind == 1 && !p.scene.files[i].fileName.empty()) {
+            const std::string name = p.scene.files[i].fileName;
+            p.load.sceneDirectory = GetPathString(name);
             p.DownloadFile(name, DownloadListedScene);
             return Next::Nothing;
         }
@@ -421,15 +423,15 @@ Next SceneChain(CQenPlyr& p)
 Next PackageStep(CQenPlyr& p, bool afterPackage)
 {
     if (!afterPackage) p.textures.LoadMainZUP(HalfSize(p));
-    for (std::size_t i = 0; i < p.files.size(); ++i) {
-        if (p.files[i].packageLoaded) continue;
-        const std::string package = PackageOf(p.files[i]);
+    for (std::size_t i = 0; i < p.scene.files.size(); ++i) {
+        if (p.scene.files[i].packageLoaded) continue;
+        const std::string package = PackageOf(p.scene.files[i]);
         if (package.empty()) continue;
         if (!MayPullIn(p)) {
-            p.files[i].packageLoaded = 1;
+            p.scene.files[i].packageLoaded = 1;
             continue;
         }
-        p.currentFileId = static_cast<int32_t>(i);
+        p.scene.currentFileId = static_cast<int32_t>(i);
         p.DownloadFile(package, DownloadPackage);
         return Next::Nothing;
     }
@@ -437,11 +439,11 @@ Next PackageStep(CQenPlyr& p, bool afterPackage)
         if (texture->loaded || texture->packageRequested || texture->packagePath.empty()) continue;
         texture->packageRequested = true;
         if (!MayPullIn(p)) continue;
-        p.currentFileId = -1;
+        p.scene.currentFileId = -1;
         p.DownloadFile(texture->packagePath, DownloadPackage);
         return Next::Nothing;
     }
-    if (p.bkImage && p.bkImage->CurrentName()) ShowBackground(p, p.bkImage);
+    if (p.sceneDraw.bkImage && p.sceneDraw.bkImage->CurrentName()) ShowBackground(p, p.sceneDraw.bkImage);
     return Next::TextureStep;
 }
 
@@ -478,15 +480,15 @@ void RouteStep(CQenPlyr& p)
             return;
         }
     }
-    if (!p.backdropFile.empty()) p.SetBackDrop();
+    if (!p.sceneDraw.backdropFile.empty()) p.SetBackDrop();
 }
 
 // The mini-map is made once the scene stands: for a remote scene when its chain has just ended.
 int32_t MiniMap(CQenPlyr& p, bool redraw)
 {
-    if (!p.localLoad) {
+    if (!p.load.localLoad) {
         if (!redraw || p.downloader->IsBusy()) return redraw;
-    } else if (!p.sceneLoaded) {
+    } else if (!p.scene.sceneLoaded) {
         return redraw;
     }
     if (p.renderer && p.renderer->isLayout() == 0) {
@@ -500,12 +502,12 @@ int32_t MiniMap(CQenPlyr& p, bool redraw)
 // the chain has ended.
 int32_t RunChain(CQenPlyr& p, Next next, bool redraw, bool afterPackage, bool batched)
 {
-    if (p.reloadPending && !p.downloader->IsBusy()) return 0; // the tick empties the scene next
+    if (p.load.reloadPending && !p.downloader->IsBusy()) return 0; // the tick empties the scene next
     if (next == Next::SceneChain) next = SceneChain(p);
     if (next == Next::PackageStep) next = PackageStep(p, afterPackage);
     if (next == Next::TextureStep) next = TextureStep(p);
     if (next == Next::RouteStep) RouteStep(p);
-    if (batched) redraw = !p.downloader->IsBusy() || p.chainFiles % kChainFilesPerRedraw == 0;
+    if (batched) redraw = !p.downloader->IsBusy() || p.load.chainFiles % kChainFilesPerRedraw == 0;
     return MiniMap(p, redraw);
 }
 
@@ -520,7 +522,7 @@ int32_t CQenPlyr::CheckDownload()
     if (slot.state != CNetscapeHelperObject::kDone && slot.state != CNetscapeHelperObject::kFailed)
         return RunChain(*this, Next::Nothing, false, false, false);
 
-    const Outcome done{slot.state == CNetscapeHelperObject::kDone, requestKind, slot.url, slot.fileName};
+    const Outcome done{slot.state == CNetscapeHelperObject::kDone, load.requestKind, slot.url, slot.fileName};
     if (!done.ok) ForgetCopy(*this, done.url);
     if (slot.orphaned) {
         // The scene this file was for has been emptied since.

@@ -4,6 +4,7 @@
 // Sections: browser and page origin | requests | stream hand-over | extra header
 
 #include "QenPlyr.h"
+#include "NetscapeHelperObject.h"
 
 #include "PathUtil.h"
 #include "StringUtil.h"
@@ -18,7 +19,7 @@ void CQenPlyr::SetBrowser(IBrowserStreams* functions)
 
 bool CQenPlyr::PageIsRemote() const
 {
-    return !IsFileUrlString(documentBase);
+    return !IsFileUrlString(load.documentBase);
 }
 
 // ---- Requests ----
@@ -38,10 +39,10 @@ uint32_t DownloadLimit(int32_t kind)
 void CQenPlyr::DownloadFile(const std::string& url, int kind)
 {
     if (!downloader || downloader->IsBusy()) return;
-    requestKind = kind;
+    load.requestKind = kind;
 
     // A document text handed in by the page stands in for the file.
-    if (!pendingOrvText.empty() || !pendingJsonText.empty()) {
+    if (!load.pendingOrvText.empty() || !load.pendingJsonText.empty()) {
         downloader->Serve(std::string(), std::string());
         return;
     }

@@ -81,18 +81,19 @@ using Setter = void (*)(CQenPlyr&, const char*);
 using Getter = void (*)(const CQenPlyr&, std::string&);
 using Effect = void (*)(CQenPlyr&);
 
-template <auto Field, Kind K> void SetField(CQenPlyr& player, const char* value)
+// A setting is a field of one of the player's state structs: Group picks the struct, Field the field in it.
+template <auto Group, auto Field, Kind K> void SetField(CQenPlyr& player, const char* value)
 {
-    Store(player.*Field, K, value);
+    Store((player.*Group).*Field, K, value);
 }
-template <auto Field, Kind K, Effect Then> void SetFieldThen(CQenPlyr& player, const char* value)
+template <auto Group, auto Field, Kind K, Effect Then> void SetFieldThen(CQenPlyr& player, const char* value)
 {
-    Store(player.*Field, K, value);
+    Store((player.*Group).*Field, K, value);
     Then(player);
 }
-template <auto Field> void GetField(const CQenPlyr& player, std::string& out)
+template <auto Group, auto Field> void GetField(const CQenPlyr& player, std::string& out)
 {
-    Read(player.*Field, out);
+    Read((player.*Group).*Field, out);
 }
 
 // ---- Effects ----
@@ -109,85 +110,85 @@ int WallAlphaByte(float alpha)
 // Translucent walls need the sorted drawing pass; the hint stays once set.
 void AddWallAlphaHint(CQenPlyr& p)
 {
-    if (WallAlphaByte(p.wallalpha) != 255) p.renderinghint |= 0x10u;
+    if (WallAlphaByte(p.display.wallalpha) != 255) p.display.renderinghint |= 0x10u;
 }
 
 void ApplyOptimize(CQenPlyr& p)
 {
-    p.SetOptimize(p.optimize);
+    p.SetOptimize(p.display.optimize);
 }
 
 void ApplyExtraUI(CQenPlyr& p)
 {
-    if (!(p.extraui & 4)) return;
-    if (p.orvversion == 0) p.orvversion = 1;
-    if (p.extraui & 0x20) p.innerviewmode = 0;
+    if (!(p.overlay.extraui & 4)) return;
+    if (p.docs.orvversion == 0) p.docs.orvversion = 1;
+    if (p.overlay.extraui & 0x20) p.camera.innerviewmode = 0;
 }
 
 // Bit 1 (select) comes with any other permission.
 void ApplyReadOnlyMode(CQenPlyr& p)
 {
-    if (p.readonlymode & ~1) p.readonlymode |= 1;
+    if (p.editing.readonlymode & ~1) p.editing.readonlymode |= 1;
 }
 
 void ApplyGroupingMode(CQenPlyr& p)
 {
-    if (!p.groupingmode) {
+    if (!p.edit.groupingmode) {
         p.Fire_OnGroupingModeEnd();
-    } else if (p.measuring) {
-        p.measuring = 0;
-        if (p.extraui & 4) p.controlPanel.SetState(7, 0);
+    } else if (p.edit.measuring) {
+        p.edit.measuring = 0;
+        if (p.overlay.extraui & 4) p.controlPanel.SetState(7, 0);
     }
-    p.redrawRequest = 1;
+    p.draw.redrawRequest = 1;
 }
 
 void MarkInitCamera(CQenPlyr& p)
 {
-    p.initCamSet = 1;
+    p.nav.initCamSet = 1;
 }
 
 void ApplyHideWallMode(CQenPlyr& p)
 {
-    if (p.files.empty()) return;
-    if (p.extraui & 4) p.controlPanel.SetState(8, p.hidewallmode ? 0 : 1);
+    if (p.scene.files.empty()) return;
+    if (p.overlay.extraui & 4) p.controlPanel.SetState(8, p.display.hidewallmode ? 0 : 1);
     p.CheckSegmentVisibility();
-    p.redrawRequest = 1;
+    p.draw.redrawRequest = 1;
 }
 
 void ApplyShowBackdrop(CQenPlyr& p)
 {
-    if ((p.extraui & 0x84) == 0x84) p.controlPanel.SetState(12, p.showbackdrop);
-    p.redrawRequest = 1;
+    if ((p.overlay.extraui & 0x84) == 0x84) p.controlPanel.SetState(12, p.display.showbackdrop);
+    p.draw.redrawRequest = 1;
 }
 
 // The requested view mode counts only with the control panel; it reads back as the mode in use.
 void SetInnerViewMode(CQenPlyr& p, const char* value)
 {
-    if (p.extraui & 4) p.innerviewmode = p.GetPossibleViewMode(ParseInt(value));
+    if (p.overlay.extraui & 4) p.camera.innerviewmode = p.GetPossibleViewMode(ParseInt(value));
 }
 void GetInnerViewMode(const CQenPlyr& p, std::string& out)
 {
-    Read(p.viewMode, out);
+    Read(p.view.viewMode, out);
 }
 
 void SetShowCtrlThresh(CQenPlyr& p, const char* value)
 {
-    if (p.extraui & 4) p.controlPanel.showThreshold = ParseInt(value);
+    if (p.overlay.extraui & 4) p.controlPanel.showThreshold = ParseInt(value);
 }
 void GetShowCtrlThresh(const CQenPlyr& p, std::string& out)
 {
-    Read(p.extraui & 4 ? p.controlPanel.showThreshold : 0, out);
+    Read(p.overlay.extraui & 4 ? p.controlPanel.showThreshold : 0, out);
 }
 
 void SetSupportedViewMode(CQenPlyr& p, const char* value)
 {
-    if (!(p.extraui & 4)) return;
+    if (!(p.overlay.extraui & 4)) return;
     p.controlPanel.supportedViewModes = ParseInt(value);
-    if (p.innerviewmode != -1) p.innerviewmode = p.GetPossibleViewMode(p.innerviewmode);
+    if (p.camera.innerviewmode != -1) p.camera.innerviewmode = p.GetPossibleViewMode(p.camera.innerviewmode);
 }
 void GetSupportedViewMode(const CQenPlyr& p, std::string& out)
 {
-    Read(p.extraui & 4 ? p.controlPanel.supportedViewModes : 0, out);
+    Read(p.overlay.extraui & 4 ? p.controlPanel.supportedViewModes : 0, out);
 }
 
 // ---- The settings table ----
@@ -198,89 +199,90 @@ struct Setting {
     Getter get;
 };
 
-#define KUB_FIELD(key, kind, field)                                                                                    \
+#define KUB_MEMBER(group, field) &CQenPlyr::group, &decltype(CQenPlyr::group)::field
+#define KUB_FIELD(key, kind, group, field)                                                                             \
     {                                                                                                                  \
-        key, &SetField<&CQenPlyr::field, Kind::kind>, &GetField<&CQenPlyr::field>                                      \
+        key, &SetField<KUB_MEMBER(group, field), Kind::kind>, &GetField<KUB_MEMBER(group, field)>                      \
     }
-#define KUB_FIELD_THEN(key, kind, field, effect)                                                                       \
+#define KUB_FIELD_THEN(key, kind, group, field, effect)                                                                \
     {                                                                                                                  \
-        key, &SetFieldThen<&CQenPlyr::field, Kind::kind, effect>, &GetField<&CQenPlyr::field>                          \
+        key, &SetFieldThen<KUB_MEMBER(group, field), Kind::kind, effect>, &GetField<KUB_MEMBER(group, field)>          \
     }
 
 const Setting kSettings[] = {
-    KUB_FIELD("uienable", Bool, uienable),
-    KUB_FIELD("pickenable", Bool, pickenable),
-    KUB_FIELD("gravityenable", Bool, gravityenable),
-    KUB_FIELD("cameracollisionenable", Bool, cameracollisionenable),
-    KUB_FIELD("openlinkinsamewindow", Bool, openlinkinsamewindow),
-    KUB_FIELD("headlight", Bool, headlight),
-    KUB_FIELD("walkthroughmode", Int, walkthroughmode),
-    KUB_FIELD("navigationmode", Int, navigationmode),
-    KUB_FIELD("speed", Float, speed),
-    KUB_FIELD("gravity", Float, gravity),
-    KUB_FIELD_THEN("renderinghint", Int, renderinghint, AddWallAlphaHint),
-    KUB_FIELD("translationmode", Int, translationmode),
-    KUB_FIELD("boundingbox", Bool, boundingbox),
-    KUB_FIELD("limitmotion", Bool, limitmotion),
-    KUB_FIELD("putonfloor", Bool, putonfloor),
-    KUB_FIELD("floorspace", Float, floorspace),
-    KUB_FIELD("atelierunit", Float, atelierunit),
-    KUB_FIELD("mousemode", Int, mousemode),
-    KUB_FIELD("hidebusymsg", Bool, hidebusymsg),
-    KUB_FIELD("edgedraw", Int, edgedraw),
-    KUB_FIELD("edgecolor", Int, edgecolor),
-    KUB_FIELD("guidemode", Int, guidemode),
-    KUB_FIELD("gamepadmode", Int, gamepadmode),
-    KUB_FIELD("debugattribute", Bool, debugattribute),
-    KUB_FIELD_THEN("optimize", Int, optimize, ApplyOptimize),
-    KUB_FIELD("madoriwidth", Int, madoriwidth),
-    KUB_FIELD("madoriheight", Int, madoriheight),
-    KUB_FIELD("madoriformat", Text, madoriformat),
-    KUB_FIELD("fogrange", Float, fogrange),
-    KUB_FIELD("fogcolor", Int, fogcolor),
-    KUB_FIELD("fogmode", Int, fogmode),
-    KUB_FIELD("mirrorrange", Float, mirrorrange),
-    KUB_FIELD("mirrormode", Int, mirrormode),
-    KUB_FIELD("shadowmode", Int, shadowmode),
-    KUB_FIELD("stereoseparation", Float, stereoseparation),
-    KUB_FIELD("stereoconvergence", Float, stereoconvergence),
-    KUB_FIELD("stereomode", Int, stereomode),
-    KUB_FIELD("inspectionmode", Int, inspectionmode),
-    KUB_FIELD("useplayedanim", Bool, useplayedanim),
-    KUB_FIELD("floortex", Text, floortex),
-    KUB_FIELD("floorlig", Text, floorlig),
-    KUB_FIELD("floorref", Int, floorref),
-    KUB_FIELD("clickmodechange", Bool, clickmodechange),
-    KUB_FIELD_THEN("extraui", Int, extraui, ApplyExtraUI),
-    KUB_FIELD_THEN("readonlymode", Int, readonlymode, ApplyReadOnlyMode),
-    KUB_FIELD("orvversion", Int, orvversion),
-    KUB_FIELD("groundgrid", Bool, groundgrid),
-    KUB_FIELD("savecamera", Bool, savecamera),
-    KUB_FIELD("selattr3d", Bool, selattr3d),
-    KUB_FIELD("moveobjonmouse3d", Bool, moveobjonmouse3d),
-    KUB_FIELD("moveabovefloor", Bool, moveabovefloor),
-    KUB_FIELD("showexchangeicon", Bool, showexchangeicon),
-    KUB_FIELD_THEN("groupingmode", Bool, groupingmode, ApplyGroupingMode),
-    KUB_FIELD("usejoingesture", Bool, usejoingesture),
-    KUB_FIELD("hidecopyicon", Bool, hidecopyicon),
-    KUB_FIELD("stviewwlkscl", Float, stviewwlkscl),
-    KUB_FIELD("stviewmovscl", Float, stviewmovscl),
-    KUB_FIELD("stviewrotscl", Float, stviewrotscl),
-    KUB_FIELD("stviewrxmax", Float, stviewrxmax),
-    KUB_FIELD("stviewrxmin", Float, stviewrxmin),
-    KUB_FIELD("stviewrxlimit", Bool, stviewrxlimit),
-    KUB_FIELD("tatamisize", Float, tatamisize),
-    KUB_FIELD("urmode", Bool, urmode),
-    KUB_FIELD_THEN("initcamlatitude", Float, initcamlatitude, MarkInitCamera),
-    KUB_FIELD_THEN("initcamlongitude", Float, initcamlongitude, MarkInitCamera),
-    KUB_FIELD_THEN("initcamscale", Float, initcamscale, MarkInitCamera),
-    KUB_FIELD("stviewwlktozoom", Bool, stviewwlktozoom),
-    KUB_FIELD_THEN("wallalpha", Float, wallalpha, AddWallAlphaHint),
-    KUB_FIELD_THEN("hidewallmode", Bool, hidewallmode, ApplyHideWallMode),
-    KUB_FIELD("flooralpha", Float, flooralpha),
+    KUB_FIELD("uienable", Bool, nav, uienable),
+    KUB_FIELD("pickenable", Bool, nav, pickenable),
+    KUB_FIELD("gravityenable", Bool, nav, gravityenable),
+    KUB_FIELD("cameracollisionenable", Bool, nav, cameracollisionenable),
+    KUB_FIELD("openlinkinsamewindow", Bool, nav, openlinkinsamewindow),
+    KUB_FIELD("headlight", Bool, nav, headlight),
+    KUB_FIELD("walkthroughmode", Int, nav, walkthroughmode),
+    KUB_FIELD("navigationmode", Int, nav, navigationmode),
+    KUB_FIELD("speed", Float, nav, speed),
+    KUB_FIELD("gravity", Float, nav, gravity),
+    KUB_FIELD_THEN("renderinghint", Int, display, renderinghint, AddWallAlphaHint),
+    KUB_FIELD("translationmode", Int, editing, translationmode),
+    KUB_FIELD("boundingbox", Bool, overlay, boundingbox),
+    KUB_FIELD("limitmotion", Bool, nav, limitmotion),
+    KUB_FIELD("putonfloor", Bool, editing, putonfloor),
+    KUB_FIELD("floorspace", Float, editing, floorspace),
+    KUB_FIELD("atelierunit", Float, editing, atelierunit),
+    KUB_FIELD("mousemode", Int, input, mousemode),
+    KUB_FIELD("hidebusymsg", Bool, load, hidebusymsg),
+    KUB_FIELD("edgedraw", Int, display, edgedraw),
+    KUB_FIELD("edgecolor", Int, display, edgecolor),
+    KUB_FIELD("guidemode", Int, display, guidemode),
+    KUB_FIELD("gamepadmode", Int, pad, gamepadmode),
+    KUB_FIELD("debugattribute", Bool, nav, debugattribute),
+    KUB_FIELD_THEN("optimize", Int, display, optimize, ApplyOptimize),
+    KUB_FIELD("madoriwidth", Int, display, madoriwidth),
+    KUB_FIELD("madoriheight", Int, display, madoriheight),
+    KUB_FIELD("madoriformat", Text, display, madoriformat),
+    KUB_FIELD("fogrange", Float, display, fogrange),
+    KUB_FIELD("fogcolor", Int, display, fogcolor),
+    KUB_FIELD("fogmode", Int, display, fogmode),
+    KUB_FIELD("mirrorrange", Float, display, mirrorrange),
+    KUB_FIELD("mirrormode", Int, display, mirrormode),
+    KUB_FIELD("shadowmode", Int, display, shadowmode),
+    KUB_FIELD("stereoseparation", Float, display, stereoseparation),
+    KUB_FIELD("stereoconvergence", Float, display, stereoconvergence),
+    KUB_FIELD("stereomode", Int, display, stereomode),
+    KUB_FIELD("inspectionmode", Int, nav, inspectionmode),
+    KUB_FIELD("useplayedanim", Bool, anim, useplayedanim),
+    KUB_FIELD("floortex", Text, room, floortex),
+    KUB_FIELD("floorlig", Text, room, floorlig),
+    KUB_FIELD("floorref", Int, room, floorref),
+    KUB_FIELD("clickmodechange", Bool, editing, clickmodechange),
+    KUB_FIELD_THEN("extraui", Int, overlay, extraui, ApplyExtraUI),
+    KUB_FIELD_THEN("readonlymode", Int, editing, readonlymode, ApplyReadOnlyMode),
+    KUB_FIELD("orvversion", Int, docs, orvversion),
+    KUB_FIELD("groundgrid", Bool, display, groundgrid),
+    KUB_FIELD("savecamera", Bool, docs, savecamera),
+    KUB_FIELD("selattr3d", Bool, editing, selattr3d),
+    KUB_FIELD("moveobjonmouse3d", Bool, editing, moveobjonmouse3d),
+    KUB_FIELD("moveabovefloor", Bool, editing, moveabovefloor),
+    KUB_FIELD("showexchangeicon", Bool, overlay, showexchangeicon),
+    KUB_FIELD_THEN("groupingmode", Bool, edit, groupingmode, ApplyGroupingMode),
+    KUB_FIELD("usejoingesture", Bool, editing, usejoingesture),
+    KUB_FIELD("hidecopyicon", Bool, overlay, hidecopyicon),
+    KUB_FIELD("stviewwlkscl", Float, nav, stviewwlkscl),
+    KUB_FIELD("stviewmovscl", Float, nav, stviewmovscl),
+    KUB_FIELD("stviewrotscl", Float, nav, stviewrotscl),
+    KUB_FIELD("stviewrxmax", Float, nav, stviewrxmax),
+    KUB_FIELD("stviewrxmin", Float, nav, stviewrxmin),
+    KUB_FIELD("stviewrxlimit", Bool, nav, stviewrxlimit),
+    KUB_FIELD("tatamisize", Float, room, tatamisize),
+    KUB_FIELD("urmode", Bool, edit, urmode),
+    KUB_FIELD_THEN("initcamlatitude", Float, nav, initcamlatitude, MarkInitCamera),
+    KUB_FIELD_THEN("initcamlongitude", Float, nav, initcamlongitude, MarkInitCamera),
+    KUB_FIELD_THEN("initcamscale", Float, nav, initcamscale, MarkInitCamera),
+    KUB_FIELD("stviewwlktozoom", Bool, nav, stviewwlktozoom),
+    KUB_FIELD_THEN("wallalpha", Float, display, wallalpha, AddWallAlphaHint),
+    KUB_FIELD_THEN("hidewallmode", Bool, display, hidewallmode, ApplyHideWallMode),
+    KUB_FIELD("flooralpha", Float, display, flooralpha),
     {"innerviewmode", SetInnerViewMode, GetInnerViewMode},
-    KUB_FIELD("useeasing", Bool, useeasing),
-    KUB_FIELD_THEN("showbackdrop", Bool, showbackdrop, ApplyShowBackdrop),
+    KUB_FIELD("useeasing", Bool, camera, useeasing),
+    KUB_FIELD_THEN("showbackdrop", Bool, display, showbackdrop, ApplyShowBackdrop),
     {"showctrlthresh", SetShowCtrlThresh, GetShowCtrlThresh},
     {"supportedviewmode", SetSupportedViewMode, GetSupportedViewMode},
 };
@@ -311,7 +313,7 @@ void CQenPlyr::SetProperty(const char* key, const char* value)
     }
     for (int event = 0; event < kEventCount; ++event) {
         if (EqualsNoCase(key, EventHandlerKey(event))) {
-            CopyToSlot(handlerNames[event], kHandlerNameSize, value);
+            CopyToSlot(host.handlerNames[event], kHandlerNameSize, value);
             return;
         }
     }

@@ -19,7 +19,7 @@ constexpr size_t kFullEnvironmentName = 255;
 
 bool HalfSize(const CQenPlyr& p)
 {
-    return (p.renderinghint & 8) != 0;
+    return (p.display.renderinghint & 8) != 0;
 }
 
 // The panel's pages, options and button states from the player's settings.
@@ -27,31 +27,31 @@ void SetUpControlPanel(CQenPlyr& p)
 {
     ControlPanel& panel = p.controlPanel;
     panel.CreateControlPanel();
-    if (p.extraui & 0x20) {
+    if (p.overlay.extraui & 0x20) {
         panel.SetUseOverview(true);
-    } else if (!(p.cameraMode && p.topView)) {
+    } else if (!(p.camera.cameraMode && p.camera.topView)) {
         panel.SetState(1, 1);
         panel.SetView(1);
     }
-    if (p.extraui & 0x80) {
-        if (p.backdropToggle == -1) p.backdropToggle = 1;
+    if (p.overlay.extraui & 0x80) {
+        if (p.display.backdropToggle == -1) p.display.backdropToggle = 1;
         panel.SetUseBackDropUI(true);
         panel.SetEnabled(12, false);
         panel.SetEnabled(13, false);
-        panel.SetState(12, p.showbackdrop);
-        panel.SetState(13, p.backdropToggle);
+        panel.SetState(12, p.display.showbackdrop);
+        panel.SetState(13, p.display.backdropToggle);
     }
-    if (p.fullScreen) panel.SetState(4, 1);
-    if (p.gridShown) panel.SetState(5, 1);
-    panel.SetVersion(p.orvversion);
-    if (p.extraui & 0x10) {
+    if (p.host.fullScreen) panel.SetState(4, 1);
+    if (p.display.gridShown) panel.SetState(5, 1);
+    panel.SetVersion(p.docs.orvversion);
+    if (p.overlay.extraui & 0x10) {
         panel.SetUseUndoRedo(true);
         p.operations.enabled = true; // the one place that switches undo on
         const int available = p.operations.isenable();
         panel.SetEnabled(9, (available & 1) != 0);
         panel.SetEnabled(10, (available & 2) != 0);
     }
-    panel.SetState(8, 1 - p.hidewallmode);
+    panel.SetState(8, 1 - p.display.hidewallmode);
 }
 
 } // namespace
@@ -62,41 +62,41 @@ void CQenPlyr::LoadEnvironmentMap(const char* name)
     const size_t length = name ? strnlen(name, kFullEnvironmentName + 1) : 0;
     const std::string path = length == 0 || length >= kFullEnvironmentName
                                  ? std::string()
-                                 : MakeAbsolutePathString(sceneDirectory, std::string(name, length));
+                                 : MakeAbsolutePathString(load.sceneDirectory, std::string(name, length));
     if (path.empty()) {
-        envTexture = textures.Add(BuiltinBumpRef);
-        textures.Create(envTexture, half);
+        sceneDraw.envTexture = textures.Add(BuiltinBumpRef);
+        textures.Create(sceneDraw.envTexture, half);
     } else {
         // A remote map gets its pixels through the download chain.
-        envTexture = textures.Add(path.c_str(), false);
-        if (!envTexture->loaded && localLoad) textures.Create(envTexture, half);
+        sceneDraw.envTexture = textures.Add(path.c_str(), false);
+        if (!sceneDraw.envTexture->loaded && load.localLoad) textures.Create(sceneDraw.envTexture, half);
     }
 
-    particleTexture = textures.Add(BuiltinParticle);
-    textures.Create(particleTexture, half);
-    defaultGuideImage = guideImage = textures.Add(BuiltinGuide);
-    textures.Create(defaultGuideImage, half);
+    sceneDraw.particleTexture = textures.Add(BuiltinParticle);
+    textures.Create(sceneDraw.particleTexture, half);
+    sceneDraw.defaultGuideImage = sceneDraw.guideImage = textures.Add(BuiltinGuide);
+    textures.Create(sceneDraw.defaultGuideImage, half);
 
     if (renderer && renderer->hasBump()) {
-        normalizeCubeMap = textures.Add(BuiltinNormalizeMap);
-        normalizeCubeMap->CreateNormalizeMap();
-        renderer->normalizemap(normalizeCubeMap->CurrentName());
+        sceneDraw.normalizeCubeMap = textures.Add(BuiltinNormalizeMap);
+        sceneDraw.normalizeCubeMap->CreateNormalizeMap();
+        renderer->normalizemap(sceneDraw.normalizeCubeMap->CurrentName());
     }
 
     // The handle drawing resumes the arrow's animation while it shows.
-    controllerTextures[0] = textures.Add(BuiltinDropArrow);
-    textures.Create(controllerTextures[0], false);
-    controllerTextures[0]->stopped = true;
+    sceneDraw.controllerTextures[0] = textures.Add(BuiltinDropArrow);
+    textures.Create(sceneDraw.controllerTextures[0], false);
+    sceneDraw.controllerTextures[0]->stopped = true;
     for (int i = 0; i < 7; ++i) {
-        controllerTextures[i + 1] = textures.Add(kHandleImages[i], true);
-        textures.Create(controllerTextures[i + 1], false);
+        sceneDraw.controllerTextures[i + 1] = textures.Add(kHandleImages[i], true);
+        textures.Create(sceneDraw.controllerTextures[i + 1], false);
     }
-    camIconTexture = textures.Add("camicon.png", true);
-    textures.Create(camIconTexture, false);
-    anchorTexture = textures.Add("anchor.png", true);
-    textures.Create(anchorTexture, false);
+    sceneDraw.camIconTexture = textures.Add("camicon.png", true);
+    textures.Create(sceneDraw.camIconTexture, false);
+    sceneDraw.anchorTexture = textures.Add("anchor.png", true);
+    textures.Create(sceneDraw.anchorTexture, false);
 
-    if (extraui & 4) SetUpControlPanel(*this);
+    if (overlay.extraui & 4) SetUpControlPanel(*this);
     PrepareImposeSize();
 }
 

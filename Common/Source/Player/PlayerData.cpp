@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "NetscapeHelperObject.h"
+#include "PlayerClock.h"
 #include "WinShims.h"
 
 #ifndef KUB_VERSION
@@ -54,26 +56,25 @@ void CopyToSlot(char* slot, std::size_t size, const char* text)
 
 CQenPlyr::CQenPlyr()
 {
+    clock = &SystemClock();
     operations.setplayer(this);
     controlPanel.SetTextureManager(&textures);
 
     const PlayerVersion version = ParsePlayerVersion(BundleShortVersion());
-    versionMajor = version.major;
-    versionMinor = version.minor;
-    versionRelease = version.release;
-    versionBuild = version.build;
+    host.versionMajor = version.major;
+    host.versionMinor = version.minor;
+    host.versionRelease = version.release;
+    host.versionBuild = version.build;
 
-    objects.optimize = static_cast<uint32_t>(optimize & 1);
-    pick.Init();
-    guideImage = defaultGuideImage;
+    objects.optimize = static_cast<uint32_t>(display.optimize & 1);
 
     downloader = new CNetscapeHelperObject;
     sound = new CSound;
 
     char channel[32];
     std::snprintf(channel, sizeof channel, "KUBSound%x", static_cast<unsigned>(std::rand()));
-    soundChannel = channel;
+    load.soundChannel = channel;
 
-    japanese = IsJapanese();
+    host.japanese = IsJapanese();
     // The process locale is left alone: the player lives inside the browser's process.
 }

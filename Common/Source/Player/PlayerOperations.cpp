@@ -4,19 +4,21 @@
 
 #include <cstdio>
 
+#include "NetscapeHelperObject.h"
+#include "PlayerClock.h"
 #include "ThreeDLib.h"
 
 void CQenPlyr::SetAntiAliasing(int value)
 {
     int passes = value < 5 ? value : 8;
     if (passes <= 1) passes = 0;
-    antiAliasing = passes;
-    if (renderer) renderer->enableAntialias(antiAliasing);
+    display.antiAliasing = passes;
+    if (renderer) renderer->enableAntialias(display.antiAliasing);
 }
 
 int CQenPlyr::SetOptimize(int value)
 {
-    optimize = value;
+    display.optimize = value;
     objects.optimize = static_cast<uint32_t>(value & 1);
     return value & 1;
 }
@@ -25,18 +27,24 @@ void CQenPlyr::GetVersion(char* buffer) const
 {
     if (!buffer) return;
     // Four 32-bit numbers and three dots always fit in 48 bytes.
-    std::snprintf(buffer, 48, "%d.%d.%d.%d", versionMajor, versionMinor, versionRelease, versionBuild);
+    std::snprintf(buffer, 48, "%d.%d.%d.%d", host.versionMajor, host.versionMinor, host.versionRelease,
+                  host.versionBuild);
 }
 
 void CQenPlyr::ScriptConfigure()
 {
-    if (!configWindow) Configure();
+    if (!host.configWindow) Configure();
 }
 
 uint32_t CQenPlyr::GetTicks() const
 {
     // Milliseconds of a 64-bit clock; only the handed-out value wraps (every 49.7 days).
     return static_cast<uint32_t>(clock->Microseconds() / 1000u);
+}
+
+void CQenPlyr::SetClock(IClock* source)
+{
+    clock = source ? source : &SystemClock();
 }
 
 void CQenPlyr::StopSound()
@@ -46,13 +54,13 @@ void CQenPlyr::StopSound()
 
 void CQenPlyr::ShowBusyMsg()
 {
-    if (!hidebusymsg) Alert(128);
+    if (!load.hidebusymsg) Alert(128);
 }
 
 void CQenPlyr::ScriptFullScreenMode(int on, int width, int height)
 {
-    if (fullScreen == on) return;
-    if (extraui & 4) {
+    if (host.fullScreen == on) return;
+    if (overlay.extraui & 4) {
         controlPanel.SetMode(on + 1);
         controlPanel.SetState(4, on);
     }
@@ -81,6 +89,6 @@ void CQenPlyr::MessageBox(const char* title, const char* text, int type, int* re
 
 bool CQenPlyr::IsBusy() const
 {
-    const bool remoteDownload = !localLoad && downloader && downloader->IsBusy();
-    return remoteDownload || reloadPending || copying;
+    const bool remoteDownload = !load.localLoad && downloader && downloader->IsBusy();
+    return remoteDownload || load.reloadPending || editing.copying;
 }

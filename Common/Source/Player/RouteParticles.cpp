@@ -131,7 +131,7 @@ kubParticle* NewParticle(CQenPlyr& player, uint32_t base, uint32_t objectIndex)
     if (slot >= UINT32_MAX) return nullptr;
     if (slot >= player.objects.Size() && !player.objects.ReAllocate(static_cast<uint32_t>(slot + 1))) return nullptr;
     if (!ClaimSlot(player.objects, slot)) return nullptr;
-    return player.objects.AddParticle(player.currentFileId, static_cast<int32_t>(objectIndex));
+    return player.objects.AddParticle(player.scene.currentFileId, static_cast<int32_t>(objectIndex));
 }
 
 // routeCount unmarked entries of pointCount zeroed points each; false, with no routes at all, when they cannot be
@@ -197,7 +197,7 @@ void CQenPlyr::AddRtes(uint32_t base, uint32_t objectIndex, uint32_t, const CKub
             route.points[k] = {p.x, p.y, -p.z};
         }
     }
-    LinkRouteGroup(animGroups, *data, base + objectIndex, kub);
+    LinkRouteGroup(scene.animGroups, *data, base + objectIndex, kub);
 }
 
 // ---- Route files ---------------------------------------------------------------------------------------------------
@@ -237,19 +237,19 @@ void CQenPlyr::AddAirc(uint32_t base, uint32_t objectIndex, uint32_t, const CKub
         RouteEntry& route = data->routes[i];
         const std::string name =
             i < kub.aircRouteFiles.size() ? RecordText(kub.aircRouteFiles[i].name, kKubNameSize) : std::string();
-        const std::string path = MakeAbsolutePathString(sceneDirectory, name);
+        const std::string path = MakeAbsolutePathString(load.sceneDirectory, name);
         // A path that names nothing or does not fit the entry is never fetched: a cut path would name another file.
         if (path.empty() || path.size() >= sizeof route.file) {
             route.loaded = 1;
             continue;
         }
         CopyToSlot(route.file, sizeof route.file, path.c_str());
-        if (!localLoad) continue; // the download chain fetches it
+        if (!load.localLoad) continue; // the download chain fetches it
         route.loaded = 1;
         // A local scene reads local files only; a URL it names is not fetched.
         if (!HasProtocolString(path)) ReadRouteFile(*data, route, path);
     }
-    LinkRouteGroup(animGroups, *data, base + objectIndex, kub);
+    LinkRouteGroup(scene.animGroups, *data, base + objectIndex, kub);
 }
 
 // ---- Reading a route file ------------------------------------------------------------------------------------------

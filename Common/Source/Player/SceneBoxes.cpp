@@ -36,7 +36,7 @@ void GrowByTransformed(_D3DVECTOR& min, _D3DVECTOR& max, _D3DVECTOR lo, _D3DVECT
 // The matrix over every world matrix: the inspection rotation in inspection mode.
 const _D3DMATRIX* InspectionTurn(const CQenPlyr& p)
 {
-    return p.inspectionmode ? &p.cameraObject.localMatrix : nullptr;
+    return p.nav.inspectionmode ? &p.camera.cameraObject.localMatrix : nullptr;
 }
 
 // T(-centre): the start of every world matrix.
@@ -146,8 +146,8 @@ void CQenPlyr::GetObjectBox(kubObject* object, _D3DVECTOR& min, _D3DVECTOR& max,
 {
     if (!object) return;
     // A file holding an "openspace" model is boxed in its un-animated pose.
-    const bool openSpace =
-        object->fileIndex >= 0 && size_t(object->fileIndex) < files.size() && files[object->fileIndex].openSpace != 0;
+    const bool openSpace = object->fileIndex >= 0 && size_t(object->fileIndex) < scene.files.size() &&
+                           scene.files[object->fileIndex].openSpace != 0;
     auto worldOf = [&](kubObject* o, _D3DMATRIX& m) {
         if (openSpace)
             GetWorldTransformNoAnim(m, o);
@@ -179,8 +179,8 @@ void CQenPlyr::GetObjectBox(kubObject* object, _D3DVECTOR& min, _D3DVECTOR& max,
 
 void CQenPlyr::RecalcBoundingBox(int fileIndex)
 {
-    if (fileIndex < 0 || size_t(fileIndex) >= files.size()) return;
-    const KUBDATA& file = files[fileIndex];
+    if (fileIndex < 0 || size_t(fileIndex) >= scene.files.size()) return;
+    const KUBDATA& file = scene.files[fileIndex];
     if (file.firstObject < 0 || file.objectCount <= 0) return;
     const int64_t end = int64_t(file.firstObject) + file.objectCount;
     const auto held = HoldWorldMatrices();
@@ -199,7 +199,7 @@ namespace
 // The billboards' quads, (-50, -50, 0) .. (50, 50, 0) in user units, grown into the box.
 void GrowByBillboards(CQenPlyr& player, _D3DVECTOR& min, _D3DVECTOR& max)
 {
-    const float half = 50.0f * player.unitScale;
+    const float half = 50.0f * player.scene.unitScale;
     for (const auto& slot : player.objects.objects) {
         kubObject* o = slot.get();
         if (!o || o->kind != KUB_BILLBOARD) continue;
@@ -264,7 +264,7 @@ void CQenPlyr::ScriptGetSceneBox(float* minX, float* minY, float* minZ, float* m
 {
     _D3DVECTOR min, max;
     GetSceneBox(min, max);
-    const float s = unitScale;
+    const float s = scene.unitScale;
     // The page sees z negated, so the minimum and maximum of z swap.
     if (minX) *minX = min.x / s;
     if (minY) *minY = min.y / s;

@@ -26,50 +26,50 @@ std::string AgainstPage(const std::string& documentBase, const char* name)
 
 void LoadSceneFile(CQenPlyr& p)
 {
-    p.files.resize(1);
-    KUBDATA& entry = p.files[0];
-    entry.fileName = p.scenePath;
+    p.scene.files.resize(1);
+    KUBDATA& entry = p.scene.files[0];
+    entry.fileName = p.load.scenePath;
     if (p.PageIsRemote())
-        entry.packageName = p.pendingZupUrl; // fetched through the browser, which keeps a "file:" URL out
+        entry.packageName = p.load.pendingZupUrl; // fetched through the browser, which keeps a "file:" URL out
     else
-        HandleFileProtocolString(p.pendingZupUrl, entry.packageName);
-    p.pendingZupUrl.clear();
+        HandleFileProtocolString(p.load.pendingZupUrl, entry.packageName);
+    p.load.pendingZupUrl.clear();
 
-    if (!p.localLoad) {
-        p.DownloadFile(p.scenePath, DownloadScene);
+    if (!p.load.localLoad) {
+        p.DownloadFile(p.load.scenePath, DownloadScene);
         return;
     }
-    if (p.AppendKub(p.scenePath.c_str()) == 0) {
-        if (!p.pendingMergeText.empty()) ParsePendingOrv(p, p.pendingMergeText);
+    if (p.AppendKub(p.load.scenePath.c_str()) == 0) {
+        if (!p.load.pendingMergeText.empty()) ParsePendingOrv(p, p.load.pendingMergeText);
         p.DrawHwnd(1, 1, 1);
     } else {
         p.Fire_OnErrorLoadingData(kLoadErrorSceneUnreadable);
     }
-    p.onLoadPending = 1; // the page hears of the end of the load either way
+    p.scene.onLoadPending = 1; // the page hears of the end of the load either way
 }
 
 // ---- Documents ----
 
 void LoadSceneDocument(CQenPlyr& p)
 {
-    if (!p.localLoad) {
-        p.DownloadFile(p.scenePath, DownloadDocument);
+    if (!p.load.localLoad) {
+        p.DownloadFile(p.load.scenePath, DownloadDocument);
         return;
     }
     int32_t result;
-    if (!p.pendingOrvText.empty()) {
-        result = ParsePendingOrv(p, p.pendingOrvText);
-    } else if (!p.pendingJsonText.empty()) {
-        result = UnmapPendingJson(p, p.pendingJsonText);
+    if (!p.load.pendingOrvText.empty()) {
+        result = ParsePendingOrv(p, p.load.pendingOrvText);
+    } else if (!p.load.pendingJsonText.empty()) {
+        result = UnmapPendingJson(p, p.load.pendingJsonText);
     } else {
-        result = p.LoadOrv(p.scenePath.c_str());
+        result = p.LoadOrv(p.load.scenePath.c_str());
     }
     if (result != 0) return; // the reader has told the page what went wrong
 
-    if (!p.pendingMergeText.empty()) ParsePendingOrv(p, p.pendingMergeText);
-    if (p.cameraMode && p.topView) p.SetCameraMode(p.cameraMode);
+    if (!p.load.pendingMergeText.empty()) ParsePendingOrv(p, p.load.pendingMergeText);
+    if (p.camera.cameraMode && p.camera.topView) p.SetCameraMode(p.camera.cameraMode);
     p.DrawHwnd(1, 1, 1);
-    p.onLoadPending = 1;
+    p.scene.onLoadPending = 1;
 }
 
 } // namespace
@@ -78,48 +78,48 @@ void LoadSceneDocument(CQenPlyr& p)
 
 void CQenPlyr::Reload(const char* url)
 {
-    reloadPending = 1;
-    reloadUrl = AgainstPage(documentBase, url);
+    load.reloadPending = 1;
+    load.reloadUrl = AgainstPage(load.documentBase, url);
 }
 
 void CQenPlyr::ReloadWithZUP(const char* url, const char* package)
 {
     Reload(url);
-    pendingZupUrl = AgainstPage(documentBase, package);
+    load.pendingZupUrl = AgainstPage(load.documentBase, package);
 }
 
 // ---- Filename ----
 
 void CQenPlyr::Filename(const char* url)
 {
-    if (reloadPending) return; // the tick empties the scene and comes back
+    if (load.reloadPending) return; // the tick empties the scene and comes back
     SetSplash();
     if (!url || !*url) {
-        sceneAppended = 0;
+        load.sceneAppended = 0;
         DrawHwnd(1, 1, 1);
         return;
     }
     DrawHwnd(1, 1, 1); // the splash shows while the scene loads
 
-    std::string resolved = AgainstPage(documentBase, url);
+    std::string resolved = AgainstPage(load.documentBase, url);
     SwapCharOfString(resolved, '\\', '/');
-    std::string path = scenePath;
+    std::string path = load.scenePath;
     const int local = HandleFileProtocolString(resolved, path);
     if (local && PageIsRemote()) {
         // A page from the web may not open the files of the machine it runs on.
         Fire_OnErrorLoadingData(kLoadErrorLocalRefused);
-        onLoadPending = 1;
+        scene.onLoadPending = 1;
         return;
     }
-    localLoad = static_cast<uint8_t>(local);
-    chainFiles = 0; // the new scene pulls in its own share of files
-    scenePath = path;
-    sceneDirectory = GetPathString(scenePath);
-    baseDirectory = sceneDirectory;
+    load.localLoad = static_cast<uint8_t>(local);
+    load.chainFiles = 0; // the new scene pulls in its own share of scene.files
+    load.scenePath = path;
+    load.sceneDirectory = GetPathString(load.scenePath);
+    load.baseDirectory = load.sceneDirectory;
 
     // The new scene names its own sound, or none: the chain must not fetch the last scene's.
-    sceneSoundUrl.clear();
-    const std::string extension = GetFileExtString(scenePath);
+    load.sceneSoundUrl.clear();
+    const std::string extension = GetFileExtString(load.scenePath);
     if (StrICmp(extension, ".kub") == 0)
         LoadSceneFile(*this);
     else if (StrICmp(extension, ".orv") == 0)

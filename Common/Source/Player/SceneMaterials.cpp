@@ -71,7 +71,7 @@ void CQenPlyr::CreateTexture(kubAttribute* part, int kind, const char* name)
     if (!part || !name || !*name || kind < Texture::Base || kind > Texture::Specular) return;
     std::string path = name;
     const bool relative = IsRelativeString(path);
-    if (relative) path = MakeAbsolutePathString(sceneDirectory, path);
+    if (relative) path = MakeAbsolutePathString(load.sceneDirectory, path);
     // A relative name with no scene folder to resolve it against names no image; it must not become one texture
     // titled "" shared by every such part.
     if (path.empty()) return;
@@ -81,8 +81,8 @@ void CQenPlyr::CreateTexture(kubAttribute* part, int kind, const char* name)
     texture->absolutePath = !relative;
     part->textures[kind] = texture;
     part->originalTextures[kOriginalSlot[kind]] = texture;
-    if (kind == Texture::Base) texture->mipmap = mipmap != 0 || (renderinghint & 0x200) != 0;
-    if (!texture->loaded && localLoad) textures.Create(texture, (renderinghint & 8) != 0);
+    if (kind == Texture::Base) texture->mipmap = display.mipmap != 0 || (display.renderinghint & 0x200) != 0;
+    if (!texture->loaded && load.localLoad) textures.Create(texture, (display.renderinghint & 8) != 0);
 }
 
 // ---- Links and origins --------------------------------------------------------------------------------------------
@@ -240,19 +240,20 @@ void CQenPlyr::LoadPartMaterial(const CKub& kub, const KUBMATERIAL& material, ku
     // A scene file from another server must not run script in the page through its links.
     const std::string link = FieldText(material.linkUrl);
     part.link.clear();
-    if (!link.empty() && (!IsScriptLink(link) || SameOrigin(OriginOf(sceneDirectory), OriginOf(documentBase)))) {
-        const std::string path = IsRelativeString(link) ? MakeAbsolutePathString(sceneDirectory, link) : link;
+    if (!link.empty() &&
+        (!IsScriptLink(link) || SameOrigin(OriginOf(load.sceneDirectory), OriginOf(load.documentBase)))) {
+        const std::string path = IsRelativeString(link) ? MakeAbsolutePathString(load.sceneDirectory, link) : link;
         if (!path.empty()) part.link = HasProtocolString(path) ? path : FileUrl(path);
     }
     const std::string sound = FieldText(material.soundName);
-    part.sound = sound.empty() || !IsRelativeString(sound) ? sound : MakeAbsolutePathString(sceneDirectory, sound);
+    part.sound = sound.empty() || !IsRelativeString(sound) ? sound : MakeAbsolutePathString(load.sceneDirectory, sound);
 
     part.triggerMask = material.trigger;
     // The file's groups are appended after all of its objects, behind those the player holds already.
     if (material.animGroup == KUB_NONE16) {
         part.animationGroup = KUB_NONE16;
     } else if (material.animGroup < kub.animGroups.size()) {
-        const size_t group = animGroups.size() + material.animGroup;
+        const size_t group = scene.animGroups.size() + material.animGroup;
         part.animationGroup = group < 0xFFFE ? uint16_t(group) : uint16_t(0xFFFE);
     } else {
         part.animationGroup = 0xFFFE;

@@ -64,14 +64,16 @@ namespace
 // display lists. Only a model of the same shape can: the file may have changed between the loads.
 kubModel* FindSourceModel(const CQenPlyr& player, uint32_t base, const kubModel& model, const KUBMESH& mesh)
 {
-    if ((player.optimize & 2) == 0) return nullptr;
-    if (player.currentFileId < 0 || size_t(player.currentFileId) >= player.files.size()) return nullptr;
-    const std::string& fileName = player.files[size_t(player.currentFileId)].fileName;
+    if ((player.display.optimize & 2) == 0) return nullptr;
+    if (player.scene.currentFileId < 0 || size_t(player.scene.currentFileId) >= player.scene.files.size())
+        return nullptr;
+    const std::string& fileName = player.scene.files[size_t(player.scene.currentFileId)].fileName;
     const uint32_t end = std::min(base, player.objects.Size());
     for (uint32_t slot = 0; slot < end; ++slot) {
         auto* candidate = dynamic_cast<kubModel*>(player.objects.objects[slot].get());
-        if (!candidate || candidate->fileIndex < 0 || size_t(candidate->fileIndex) >= player.files.size()) continue;
-        if (player.files[size_t(candidate->fileIndex)].fileName != fileName) continue;
+        if (!candidate || candidate->fileIndex < 0 || size_t(candidate->fileIndex) >= player.scene.files.size())
+            continue;
+        if (player.scene.files[size_t(candidate->fileIndex)].fileName != fileName) continue;
         if (std::strncmp(candidate->name, model.name, sizeof model.name) != 0) continue;
         if (candidate->attributeCount == mesh.partCount && candidate->vertexCount == mesh.vertexCount &&
             candidate->attributes)
@@ -389,7 +391,7 @@ void CQenPlyr::AddModel(uint32_t base, uint32_t objectIndex, uint32_t meshIndex,
 
     kubModel* source = FindSourceModel(*this, base, *model, mesh);
     if (!model->Create(mesh.partCount, mesh.vertexCount, source)) return;
-    const float unscale = UnscaleFactor(unitScale);
+    const float unscale = UnscaleFactor(scene.unitScale);
     if (source) {
         model->boxMin = Scaled(source->boxMin, unscale);
         model->boxMax = Scaled(source->boxMax, unscale);

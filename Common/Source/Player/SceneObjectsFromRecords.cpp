@@ -141,7 +141,7 @@ void CQenPlyr::AddLight(uint32_t base, uint32_t objectIndex, uint32_t recordInde
     SetLinkFields(*light, base, objectIndex, kub);
     if (r.castShadow != 0) {
         light->castShadow = 1;
-        if (r.type == kubLight::LightDirectional) ++lightCount;
+        if (r.type == kubLight::LightDirectional) ++sceneDraw.lightCount;
     }
     light->shadowDensity = ShadowDensity(r.shadowDensity);
     light->targetIndex = FileSlot(base, r.target, kub.objects.size());
@@ -165,29 +165,29 @@ void CQenPlyr::AddLight(uint32_t base, uint32_t objectIndex, uint32_t recordInde
 void CQenPlyr::AddCamera(uint32_t base, uint32_t objectIndex, uint32_t recordIndex, const CKub& kub)
 {
     if (recordIndex >= kub.cameras.size()) return;
-    kubCamera* camera = NewRecordObject(*this, base, objectIndex, kub, &kubObjectManager::AddCamera);
-    if (!camera) return;
+    kubCamera* sceneCamera = NewRecordObject(*this, base, objectIndex, kub, &kubObjectManager::AddCamera);
+    if (!sceneCamera) return;
     const KUBCAMERA& r = kub.cameras[recordIndex];
 
-    cameraPosition = r.position;
-    cameraRotation = r.rotation;
+    camera.cameraPosition = r.position;
+    camera.cameraRotation = r.rotation;
     _D3DMATRIX rotationMatrix;
     _D3DMATRIX translation;
-    D3DUtil_SetRotateXYZMatrix(rotationMatrix, cameraRotation, 0.017453292f);
-    D3DXMatrixTranslation(&translation, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    MultiplyMatrix(cameraMatrix, rotationMatrix, translation);
-    _D3DMATRIX view;
-    InvertMatrix(view, cameraMatrix);
-    SetViewMatrix(view);
+    D3DUtil_SetRotateXYZMatrix(rotationMatrix, camera.cameraRotation, 0.017453292f);
+    D3DXMatrixTranslation(&translation, camera.cameraPosition.x, camera.cameraPosition.y, camera.cameraPosition.z);
+    MultiplyMatrix(camera.cameraMatrix, rotationMatrix, translation);
+    _D3DMATRIX inverse;
+    InvertMatrix(inverse, camera.cameraMatrix);
+    SetViewMatrix(inverse);
 
     if (r.lens > 0) {
-        projectionAngle = std::atan(2.0f / r.lens) * 180.0f / 3.1415927f;
-        if (renderer) renderer->setViewAngle(projectionAngle);
+        nav.projectionAngle = std::atan(2.0f / r.lens) * 180.0f / 3.1415927f;
+        if (renderer) renderer->setViewAngle(nav.projectionAngle);
     }
 
-    SetLinkFields(*camera, base, objectIndex, kub);
-    camera->localMatrix = cameraMatrix;
-    camera->targetIndex = FileSlot(base, r.target, kub.objects.size());
+    SetLinkFields(*sceneCamera, base, objectIndex, kub);
+    sceneCamera->localMatrix = camera.cameraMatrix;
+    sceneCamera->targetIndex = FileSlot(base, r.target, kub.objects.size());
 }
 
 // ---- Plain nodes, clones, bones and skins --------------------------------------------------------------------------
@@ -274,10 +274,11 @@ void CQenPlyr::AddBillboard(uint32_t base, uint32_t objectIndex, uint32_t record
     if (!billboard) return;
 
     const char* name = kub.billboards[recordIndex].name;
-    const std::string path = MakeAbsolutePathString(sceneDirectory, RecordText(name, sizeof kub.billboards[0].name));
+    const std::string path =
+        MakeAbsolutePathString(load.sceneDirectory, RecordText(name, sizeof kub.billboards[0].name));
     if (path.empty()) return; // no image named
     Texture* texture = textures.Add(path.c_str(), false);
     billboard->texture = texture;
     billboard->originalTexture = texture;
-    if (texture && !texture->loaded && localLoad) textures.Create(texture, (renderinghint & 0x8) != 0);
+    if (texture && !texture->loaded && load.localLoad) textures.Create(texture, (display.renderinghint & 0x8) != 0);
 }

@@ -37,5 +37,5 @@ T* NewRecordObject(CQenPlyr& player, uint32_t base, uint32_t objectIndex, const 
                    T* (kubObjectManager::*factory)(int32_t, int32_t))
 {
     if (objectIndex >= kub.objects.size() || !ClaimSlot(player.objects, uint64_t(base) + objectIndex)) return nullptr;
-    return (player.objects.*factory)(player.currentFileId, static_cast<int32_t>(objectIndex));
+    return (player.objects.*factory)(player.scene.currentFileId, static_cast<int32_t>(objectIndex));
 }

@@ -84,11 +84,11 @@ void CQenPlyr::ScaleTheScene(uint32_t first)
         // An empty, flat or broken box gives no usable depth: such a scene keeps its size.
         const float depth = max.z - min.z;
         const float s = kSceneDepth / depth;
-        unitScale = std::isfinite(depth) && depth > 0 && std::isfinite(s) && s < 1.0f ? s : 1.0f;
+        scene.unitScale = std::isfinite(depth) && depth > 0 && std::isfinite(s) && s < 1.0f ? s : 1.0f;
     }
-    if (unitScale == 1.0f) return;
+    if (scene.unitScale == 1.0f) return;
     for (uint32_t slot = first; slot < objects.Size(); ++slot)
-        if (kubObject* o = objects.objects[slot].get()) ScaleObject(*o, unitScale);
+        if (kubObject* o = objects.objects[slot].get()) ScaleObject(*o, scene.unitScale);
 }
 
 void CQenPlyr::ComputeSkinInverseTransforms(uint32_t first)

@@ -9,7 +9,9 @@
 
 #include <string>
 
+#include "KubAssert.h"
 #include "ScriptText.h"
+#include "UrlSink.h"
 
 // ---- The event table ----
 
@@ -27,12 +29,13 @@ const char* EventHandlerKey(int event)
 
 void CQenPlyr::OpenUrl(const char* url, const char* target)
 {
-    if (urlSink && url) urlSink->GetURL(instance, url, target);
+    if (urlSink && url) urlSink->GetURL(host.instance, url, target);
 }
 
 bool CQenPlyr::SendEvent(PlayerEvent event, const ScriptArgs& args)
 {
-    const char* handler = handlerNames[event];
+    KUB_ASSERT(event >= 0 && event < kEventCount);
+    const char* handler = host.handlerNames[event];
     if (handler[0] == '\0') return false;
     const std::string url = std::string("javascript:") + handler + "(" + args.List() + ")";
     OpenUrl(url.c_str(), nullptr);
@@ -53,12 +56,12 @@ void CQenPlyr::Fire_OnLoad()
 
 void CQenPlyr::Fire_OnClick(const char* name)
 {
-    if (handlerNames[evClick][0] == '\0') return;
+    if (host.handlerNames[evClick][0] == '\0') return;
     std::string argument = name ? name : "";
-    if (argofonclick == 1) {
+    if (host.argofonclick == 1) {
         // The file index travels inside the one string argument: "door#2".
         argument += '#';
-        argument += FormatInt(pick.object ? pick.object->fileIndex : -1);
+        argument += FormatInt(edit.pick.object ? edit.pick.object->fileIndex : -1);
     }
     SendEvent(evClick, ScriptArgs().Text(argument.c_str(), '"'));
 }

@@ -5,6 +5,7 @@
 #include "QenPlyr.h"
 
 #include "KubMath.h"
+#include "NetscapeHelperObject.h"
 #include "PathUtil.h"
 #include "ThreeDLib.h"
 #include "WinShims.h"
@@ -77,9 +78,9 @@ void CQenPlyr::CalcBgUV(const Texture* texture, float& uLow, float& vLow, float&
     // A page without a natural size cannot be shown pixel for pixel; it stays stretched over the view.
     if (pw <= 0.0f || ph <= 0.0f) return;
     tagRECT client{0, 0, 0, 0};
-    GetClientRect(window, &client);
+    GetClientRect(host.window, &client);
     const float w = float(client.right - client.left);
-    const float h = float(client.bottom - client.top) - (uienable ? 36.0f : 0.0f);
+    const float h = float(client.bottom - client.top) - (nav.uienable ? 36.0f : 0.0f);
     uLow = 0.5f - 0.5f * w / pw;
     vLow = 0.5f - 0.5f * h / ph;
     uHigh = 0.5f + 0.5f * w / pw;
@@ -91,15 +92,16 @@ void CQenPlyr::CalcBgUV(const Texture* texture, float& uLow, float& vLow, float&
 void CQenPlyr::DrawBackDrop()
 {
     float pw = 0.0f, ph = 0.0f;
-    if (!renderer || !initialized || !sceneLoaded || !backdropTexture || !showbackdrop || drawPass == 1 ||
-        mirrorPass != 0 || !PictureSize(backdropTexture, pw, ph))
+    if (!renderer || !host.initialized || !scene.sceneLoaded || !sceneDraw.backdropTexture || !display.showbackdrop ||
+        draw.drawPass == 1 || draw.mirrorPass != 0 || !PictureSize(sceneDraw.backdropTexture, pw, ph))
         return;
-    const float hx = pw * backdropScale[0] * 0.5f * unitScale;
-    const float hz = ph * backdropScale[1] * 0.5f * unitScale;
-    const _D3DMATRIX world = TurnedAt(backdropAngle * 3.14159265f / -180.0f, backdropRect[0], -5.0f, backdropRect[1]);
+    const float hx = pw * sceneDraw.backdropScale[0] * 0.5f * scene.unitScale;
+    const float hz = ph * sceneDraw.backdropScale[1] * 0.5f * scene.unitScale;
+    const _D3DMATRIX world = TurnedAt(sceneDraw.backdropAngle * 3.14159265f / -180.0f, sceneDraw.backdropRect[0], -5.0f,
+                                      sceneDraw.backdropRect[1]);
     const float corners[4][3] = {{hx, 0, hz}, {hx, 0, -hz}, {-hx, 0, -hz}, {-hx, 0, hz}};
     renderer->depthMask(0);
-    DrawPictureQuad(*renderer, *backdropTexture, world, corners);
+    DrawPictureQuad(*renderer, *sceneDraw.backdropTexture, world, corners);
     renderer->depthMask(1);
 }
 
@@ -108,44 +110,45 @@ void CQenPlyr::DrawBackDrop()
 void CQenPlyr::DrawGuides()
 {
     float pw = 0.0f, ph = 0.0f;
-    if (!renderer || !initialized || !sceneLoaded || translationmode != 0 || (cameraMode && topView) || drawPass == 1 ||
-        layoutPass != 0 || guidemode == 0 || !guideShown || !guideImage)
+    if (!renderer || !host.initialized || !scene.sceneLoaded || editing.translationmode != 0 ||
+        (camera.cameraMode && camera.topView) || draw.drawPass == 1 || draw.layoutPass != 0 || display.guidemode == 0 ||
+        !display.guideShown || !sceneDraw.guideImage)
         return;
     // A guide whose picture is still on its way stands without one.
-    PictureSize(guideImage, pw, ph);
+    PictureSize(sceneDraw.guideImage, pw, ph);
 
     _D3DVECTOR p, d;
-    GetCameraPosDir(cameraMatrix, p, d);
-    const _D3DVECTOR foot{p.x + d.x * 100.0f * unitScale, p.y, p.z + d.z * 100.0f * unitScale};
-    const float hw = pw * 0.5f * unitScale, hh = ph * 0.5f * unitScale;
+    GetCameraPosDir(camera.cameraMatrix, p, d);
+    const _D3DVECTOR foot{p.x + d.x * 100.0f * scene.unitScale, p.y, p.z + d.z * 100.0f * scene.unitScale};
+    const float hw = pw * 0.5f * scene.unitScale, hh = ph * 0.5f * scene.unitScale;
     GetFloorCeiling(foot);
-    const _D3DMATRIX world = TurnedAt(-std::atan2(d.x, d.z), foot.x, floorHeight + hh, foot.z);
+    const _D3DMATRIX world = TurnedAt(-std::atan2(d.x, d.z), foot.x, camera.floorHeight + hh, foot.z);
     const float corners[4][3] = {{hw, hh, 0}, {hw, -hh, 0}, {-hw, -hh, 0}, {-hw, hh, 0}};
-    DrawPictureQuad(*renderer, *guideImage, world, corners);
+    DrawPictureQuad(*renderer, *sceneDraw.guideImage, world, corners);
 }
 
 void CQenPlyr::SetGuideMode(int32_t mode)
 {
-    guidemode = mode;
+    display.guidemode = mode;
 }
 
 void CQenPlyr::GuideImage(const char* name)
 {
     if (!name || !*name) {
-        guideImage = defaultGuideImage;
-        redrawRequest = 1;
+        sceneDraw.guideImage = sceneDraw.defaultGuideImage;
+        draw.redrawRequest = 1;
         return;
     }
-    const std::string path = IsRelativeString(name) ? MakeAbsolutePathString(sceneDirectory, name) : name;
+    const std::string path = IsRelativeString(name) ? MakeAbsolutePathString(load.sceneDirectory, name) : name;
     Texture* picture = textures.textures;
     while (picture && (picture->panelImage || picture->title != path))
         picture = picture->next;
     if (!picture) {
         picture = textures.Add(path.c_str(), false);
         if (!picture) return;
-        const bool half = (renderinghint & 8) != 0;
+        const bool half = (display.renderinghint & 8) != 0;
         textures.LoadMainZUP(half);
-        if (!picture->loaded && localLoad) {
+        if (!picture->loaded && load.localLoad) {
             // A page from the web never has the player read the files of the machine it runs on.
             if (!PageIsRemote()) textures.Create(picture, half);
         } else if (!picture->loaded && downloader && !downloader->IsBusy()) {
@@ -153,6 +156,6 @@ void CQenPlyr::GuideImage(const char* name)
             DownloadFile(path, DownloadGuide);
         }
     }
-    guideImage = picture;
-    redrawRequest = 1;
+    sceneDraw.guideImage = picture;
+    draw.redrawRequest = 1;
 }

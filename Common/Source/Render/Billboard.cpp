@@ -39,29 +39,29 @@ float RowLength(const _D3DMATRIX& m, int r)
 
 void CQenPlyr::DrawBillboards()
 {
-    if (!renderer || drawPass == 1 || layoutPass) return;
+    if (!renderer || draw.drawPass == 1 || draw.layoutPass) return;
     const uint32_t count = objects.Count(KUB_BILLBOARD);
     if (count == 0) return;
 
-    std::vector<DepthRecord> records;
+    std::vector<DepthRecord> depths;
     try {
-        records.reserve(count);
+        depths.reserve(count);
     } catch (const std::bad_alloc&) {
         return; // no room to sort this frame
     }
     for (auto& slot : objects.objects) {
-        if (!slot || slot->kind != KUB_BILLBOARD || records.size() >= count) continue;
+        if (!slot || slot->kind != KUB_BILLBOARD || depths.size() >= count) continue;
         auto* billboard = static_cast<kubBillboard*>(slot.get());
         _D3DMATRIX world;
         GetWorldTransform(world, billboard);
         _D3DVECTOR atView;
-        TransformVector(atView, _D3DVECTOR{world._41, world._42, world._43}, viewMatrix);
-        records.push_back({billboard, nullptr, billboard->fileIndex, atView.z});
+        TransformVector(atView, _D3DVECTOR{world._41, world._42, world._43}, camera.viewMatrix);
+        depths.push_back({billboard, nullptr, billboard->fileIndex, atView.z});
     }
-    StableSortRecords(records.data(), records.size(), Zcompare); // far to near
+    StableSortRecords(depths.data(), depths.size(), Zcompare); // far to near
 
-    _D3DMATRIX camera;
-    InvertMatrix(camera, viewMatrix);
+    _D3DMATRIX cameraWorld;
+    InvertMatrix(cameraWorld, camera.viewMatrix);
     const float g = renderer->getGamma();
     glDisable(GL_LIGHTING);
     glShadeModel(GL_FLAT);
@@ -69,14 +69,15 @@ void CQenPlyr::DrawBillboards()
     glAlphaFunc(GL_GREATER, 0.5f);
     glColor3f(g, g, g);
 
-    for (const DepthRecord& record : records) {
+    for (const DepthRecord& record : depths) {
         auto* billboard = static_cast<kubBillboard*>(record.object);
         if (billboard->deleted) continue;
         const _D3DMATRIX& w = billboard->worldMatrix;
-        const float angle = std::atan2(w._41 - camera._41, w._43 - camera._43);
+        const float angle = std::atan2(w._41 - cameraWorld._41, w._43 - cameraWorld._43);
         _D3DMATRIX turn, size, m;
         D3DUtil_SetRotateYMatrix(turn, -angle);
-        D3DXMatrixScaling(&size, RowLength(w, 0) * unitScale, RowLength(w, 1) * unitScale, RowLength(w, 2) * unitScale);
+        D3DXMatrixScaling(&size, RowLength(w, 0) * scene.unitScale, RowLength(w, 1) * scene.unitScale,
+                          RowLength(w, 2) * scene.unitScale);
         MultiplyMatrix(m, turn, size);
         m._41 = w._41;
         m._42 = w._42;
@@ -146,12 +147,12 @@ void CQenPlyr::DrawParticle()
 {
     if (!renderer || objects.Count(KUB_PARTICLE) == 0) return;
 
-    _D3DMATRIX camera;
-    InvertMatrix(camera, viewMatrix);
+    _D3DMATRIX cameraWorld;
+    InvertMatrix(cameraWorld, camera.viewMatrix);
     _D3DVECTOR origin, right, up;
-    TransformVector(origin, _D3DVECTOR{0, 0, 0}, camera);
-    TransformVector(right, _D3DVECTOR{1, 0, 0}, camera);
-    TransformVector(up, _D3DVECTOR{0, 1, 0}, camera);
+    TransformVector(origin, _D3DVECTOR{0, 0, 0}, cameraWorld);
+    TransformVector(right, _D3DVECTOR{1, 0, 0}, cameraWorld);
+    TransformVector(up, _D3DVECTOR{0, 1, 0}, cameraWorld);
     SubtractVector(right, origin);
     SubtractVector(up, origin);
 
@@ -160,7 +161,7 @@ void CQenPlyr::DrawParticle()
     glShadeModel(GL_FLAT);
     glEnable(GL_BLEND);
     const float g = renderer->getGamma();
-    renderer->bindTexture(TextureName(particleTexture));
+    renderer->bindTexture(TextureName(sceneDraw.particleTexture));
 
     // By slot: the table's one cursor is left to the walks the world matrices may make.
     for (auto& slot : objects.objects) {
@@ -173,7 +174,7 @@ void CQenPlyr::DrawParticle()
         renderer->setWorld(&world._11);
         if (particle.frameCounter > particle.routePointCount) particle.frameCounter = 0;
         const float phase = (particle.frameCounter % 2 == 0) ? 0.5f : 0.0f;
-        const float h = particle.spriteSize * 0.5f * unitScale;
+        const float h = particle.spriteSize * 0.5f * scene.unitScale;
         const float step = 1.0f / float(particle.routePointCount);
         for (uint32_t r = 0; r < particle.routeCount; ++r) {
             const _D3DVECTOR* points = particle.routes[r].points.get();
@@ -181,7 +182,7 @@ void CQenPlyr::DrawParticle()
             float colour[4] = {g * 93.0f / 255.0f, g * 234.0f / 255.0f, g, g};
             for (uint32_t i = 0; i < particle.frameCounter; ++i) {
                 _D3DVECTOR p = SpritePosition(points, i, particle.routePointCount, phase);
-                ScaleVector(p, unitScale);
+                ScaleVector(p, scene.unitScale);
                 glColor4fv(colour);
                 Sprite(p, right, up, h);
                 for (float& c : colour)

@@ -53,12 +53,12 @@ void ReadPixels(int32_t width, int32_t height, uint8_t* out)
 
 bool CocoaEventModel(const CQenPlyr& player)
 {
-    return !player.window || player.window->legacyModel == 0;
+    return !player.host.window || player.host.window->legacyModel == 0;
 }
 
 PanelOverFullScreen::PanelOverFullScreen(const CQenPlyr& player)
 {
-    if (!player.fullScreen || !player.renderer || !CocoaEventModel(player)) return;
+    if (!player.host.fullScreen || !player.renderer || !CocoaEventModel(player)) return;
     context = player.renderer->getContext();
     CocSetHighWindowLevel(context, 0);
 }
@@ -98,54 +98,56 @@ void BackgroundRect(CQenPlyr& p, const Texture* image, float rect[4])
 // The new shared result replaces the old one.
 void ReplaceImageText(CQenPlyr& p, char* text)
 {
-    delete[] p.imageText;
-    p.imageText = text;
+    delete[] p.draw.imageText;
+    p.draw.imageText = text;
+}
+
+// The tile callback handed to the renderer's renderToMemory: a full frame of player (a CQenPlyr*), not presented.
+void RenderCallback(void* player, int32_t changed, int32_t present)
+{
+    static_cast<CQenPlyr*>(player)->DrawHwnd(static_cast<unsigned long>(changed), present, 1);
 }
 
 } // namespace
 
 // ---- Off-screen rendering -----------------------------------------------------------------------------------------
 
-void RenderCallback(void* player, int32_t changed, int32_t present)
-{
-    static_cast<CQenPlyr*>(player)->DrawHwnd(static_cast<unsigned long>(changed), present, 1);
-}
-
 void CQenPlyr::RenderToMemory(int width, int height, unsigned char* buffer)
 {
     if (!renderer || !buffer || width < 1 || height < 1) return;
     // One eye, and no selection box or handles.
-    const int32_t savedStereo = stereomode;
-    kubObject* const savedSelected = selected;
-    stereomode = 0;
-    selected = nullptr;
+    const int32_t savedStereo = display.stereomode;
+    kubObject* const savedSelected = edit.selected;
+    display.stereomode = 0;
+    edit.selected = nullptr;
     renderer->setCurrent(0);
 
-    const bool otherColour = fileBkColor != bkColor;
-    const bool otherImage = fileBkImage != bkImage;
-    if (otherColour) renderer->background(GetRed(fileBkColor), GetGreen(fileBkColor), GetBlue(fileBkColor));
-    if (otherImage) renderer->background(fileBkImage ? fileBkImage->CurrentName() : 0u);
+    const bool otherColour = display.fileBkColor != display.bkColor;
+    const bool otherImage = sceneDraw.fileBkImage != sceneDraw.bkImage;
+    if (otherColour)
+        renderer->background(GetRed(display.fileBkColor), GetGreen(display.fileBkColor), GetBlue(display.fileBkColor));
+    if (otherImage) renderer->background(sceneDraw.fileBkImage ? sceneDraw.fileBkImage->CurrentName() : 0u);
     float rect[4];
-    BackgroundRect(*this, fileBkImage, rect);
+    BackgroundRect(*this, sceneDraw.fileBkImage, rect);
     renderer->sethdbguv(rect[0], rect[1], rect[2], rect[3]);
 
     renderer->renderToMemory(width, height, buffer, RenderCallback, this);
 
-    if (otherColour) renderer->background(GetRed(bkColor), GetGreen(bkColor), GetBlue(bkColor));
-    if (otherImage) renderer->background(bkImage ? bkImage->CurrentName() : 0u);
+    if (otherColour) renderer->background(GetRed(display.bkColor), GetGreen(display.bkColor), GetBlue(display.bkColor));
+    if (otherImage) renderer->background(sceneDraw.bkImage ? sceneDraw.bkImage->CurrentName() : 0u);
     // The screen's own rectangle: the tiles left theirs behind.
-    BackgroundRect(*this, bkImage, rect);
+    BackgroundRect(*this, sceneDraw.bkImage, rect);
     renderer->sethdbguv(rect[0], rect[1], rect[2], rect[3]);
-    stereomode = savedStereo;
-    selected = savedSelected;
-    redrawRequest = 1;
+    display.stereomode = savedStereo;
+    edit.selected = savedSelected;
+    draw.redrawRequest = 1;
 }
 
 // ---- Clipboard copies ---------------------------------------------------------------------------------------------
 
 void CQenPlyr::Capture()
 {
-    if (!initialized || !renderer) return;
+    if (!host.initialized || !renderer) return;
     DrawHwnd(1, 0, 1);
     // The view as drawn: the drawable's size, which a large element's is not.
     int32_t x = 0, y = 0, width = 0, height = 0;
@@ -207,7 +209,7 @@ void CQenPlyr::MakeThumbnail(int32_t width, int32_t height, int32_t code, const 
         RenderOmniDirectionalImage(width, height, pixels.data());
     else
         RenderToMemory(width, height, pixels.data());
-    redrawRequest = 1;
+    draw.redrawRequest = 1;
     ReplaceImageText(*this, TextureManager::SaveRawBitsToBase64(format, pixels.data(), width, height, quality, 0));
     pixels = {};
     Fire_OnThumbnailMade();
@@ -215,37 +217,37 @@ void CQenPlyr::MakeThumbnail(int32_t width, int32_t height, int32_t code, const 
 
 void CQenPlyr::UpdateMadori()
 {
-    if (!SizeAllowed(madoriwidth, madoriheight)) return;
-    std::vector<uint8_t> pixels = NewPixels(madoriwidth, madoriheight);
+    if (!SizeAllowed(display.madoriwidth, display.madoriheight)) return;
+    std::vector<uint8_t> pixels = NewPixels(display.madoriwidth, display.madoriheight);
     if (pixels.empty()) return;
 
     // The camera is kept aside here, not in savedCameraMatrix: in the plan view that holds the walk-through
     // camera the view returns to.
-    const int32_t savedTopView = topView;
-    const _D3DMATRIX camera = cameraMatrix;
+    const int32_t savedTopView = camera.topView;
+    const _D3DMATRIX savedCamera = camera.cameraMatrix;
     _D3DVECTOR boxMin{}, boxMax{};
     GetSceneBox(boxMin, boxMax);
     FrameIn(boxMin, boxMax, 1.1f);
     if (renderer) renderer->setPrjMode(1);
 
-    RenderToMemory(madoriwidth, madoriheight, pixels.data());
+    RenderToMemory(display.madoriwidth, display.madoriheight, pixels.data());
 
-    cameraMatrix = camera;
-    cameraPosition = {camera._41, camera._42, camera._43};
-    _D3DMATRIX view;
-    InvertMatrix(view, camera);
-    SetViewMatrix(view);
+    camera.cameraMatrix = savedCamera;
+    camera.cameraPosition = {savedCamera._41, savedCamera._42, savedCamera._43};
+    _D3DMATRIX inverse;
+    InvertMatrix(inverse, savedCamera);
+    SetViewMatrix(inverse);
     LookAtCameraTarget();
-    topView = savedTopView;
-    if (renderer) renderer->setPrjMode(topView);
-    redrawRequest = 1;
+    camera.topView = savedTopView;
+    if (renderer) renderer->setPrjMode(camera.topView);
+    draw.redrawRequest = 1;
 
-    ReplaceImageText(*this,
-                     TextureManager::SaveRawBitsToBase64(madoriformat, pixels.data(), madoriwidth, madoriheight, 0, 0));
+    ReplaceImageText(*this, TextureManager::SaveRawBitsToBase64(display.madoriformat, pixels.data(),
+                                                                display.madoriwidth, display.madoriheight, 0, 0));
     Fire_OnMadoriUpdate("");
 }
 
 void CQenPlyr::GetMadori(char** out)
 {
-    *out = NewTextCopy(imageText ? imageText : "");
+    *out = NewTextCopy(draw.imageText ? draw.imageText : "");
 }

@@ -69,7 +69,7 @@ void WorldIdentity(ThreeDLib& r)
 void CQenPlyr::DrawCircle(float x, float y, float z, float radius, unsigned long colour, Texture* texture)
 {
     if (!renderer) return;
-    const float r = radius * unitScale;
+    const float r = radius * scene.unitScale;
     MarkState state(*renderer, uint32_t(colour));
     if (texture) renderer->bindTexture(texture->CurrentName());
     glBegin(GL_TRIANGLE_FAN);
@@ -87,7 +87,7 @@ void CQenPlyr::DrawCircle(float x, float y, float z, float radius, unsigned long
 void CQenPlyr::DrawCircleAndAxis(float x, float y, float z, float radius, unsigned long colour)
 {
     if (!renderer) return;
-    const float r = radius * unitScale;
+    const float r = radius * scene.unitScale;
     MarkState state(*renderer, uint32_t(colour));
     glLineWidth(3.0f);
     glBegin(GL_LINES);
@@ -104,32 +104,32 @@ void CQenPlyr::DrawCircleAndAxis(float x, float y, float z, float radius, unsign
 
 void CQenPlyr::DrawClickedPos()
 {
-    if (!renderer || walkStep == -1) return;
+    if (!renderer || camera.walkStep == -1) return;
     WorldIdentity(*renderer);
-    DrawCircle(walkTarget.x, walkTarget.y, walkTarget.z, 30.0f, kYellow, nullptr);
+    DrawCircle(camera.walkTarget.x, camera.walkTarget.y, camera.walkTarget.z, 30.0f, kYellow, nullptr);
 }
 
 void CQenPlyr::DrawOverviewAxis()
 {
-    if (!renderer || viewMode != 2 || !showOverviewAxis) return;
+    if (!renderer || view.viewMode != 2 || !overlay.showOverviewAxis) return;
     WorldIdentity(*renderer);
-    DrawCircleAndAxis(orbitCenter.x, orbitCenter.y, orbitCenter.z, 30.0f, kYellow);
+    DrawCircleAndAxis(view.orbitCenter.x, view.orbitCenter.y, view.orbitCenter.z, 30.0f, kYellow);
 }
 
 void CQenPlyr::ShowOverviewAxis(int32_t on)
 {
-    if (viewMode != 2) return;
-    showOverviewAxis = on;
-    redrawRequest = 1;
+    if (view.viewMode != 2) return;
+    overlay.showOverviewAxis = on;
+    draw.redrawRequest = 1;
 }
 
 // ---- Screen marks -------------------------------------------------------------------------------------------------
 
 void CQenPlyr::DrawSelection()
 {
-    if (!renderer || !rubberBand) return;
+    if (!renderer || !drag.rubberBand) return;
     overlay::PixelProjection pixels(*this);
-    const float x0 = float(pressX), y0 = float(pressY), x1 = float(lastX), y1 = float(lastY);
+    const float x0 = float(input.pressX), y0 = float(input.pressY), x1 = float(input.lastX), y1 = float(input.lastY);
     renderer->line(x0, y0, x0, y1, kGreen, 1.0f);
     renderer->line(x0, y1, x1, y1, kGreen, 1.0f);
     renderer->line(x1, y1, x1, y0, kGreen, 1.0f);
@@ -138,13 +138,13 @@ void CQenPlyr::DrawSelection()
 
 void CQenPlyr::ShowCross()
 {
-    if (!renderer || inspectionmode != 0 || walkthroughmode == 4 || walkthroughmode == 5 || !leftDown ||
-        translationmode != 0)
+    if (!renderer || nav.inspectionmode != 0 || nav.walkthroughmode == 4 || nav.walkthroughmode == 5 ||
+        !input.leftDown || editing.translationmode != 0)
         return;
     int mx = 0, my = 0;
     GetMouseCoords(mx, my);
     overlay::PixelProjection pixels(*this);
-    const float x = float(pressX), y = float(pressY);
+    const float x = float(input.pressX), y = float(input.pressY);
     renderer->line(x - 3, y, x + 4, y, kBlack, 1.0f);
     renderer->line(x, y - 3, x, y + 4, kBlack, 1.0f);
     renderer->line(x, y, float(mx), float(my), kBlack, 1.0f);
@@ -197,23 +197,23 @@ void CQenPlyr::DrawCube(const _D3DVECTOR& lo, const _D3DVECTOR& hi, const _D3DMA
 
 void CQenPlyr::DrawBoundingBox(kubObject* object)
 {
-    if (!renderer || drawPass == 1 || mirrorPass != 0 || !object || object->deleted || !boundingbox ||
-        translationmode == 0)
+    if (!renderer || draw.drawPass == 1 || draw.mirrorPass != 0 || !object || object->deleted || !overlay.boundingbox ||
+        editing.translationmode == 0)
         return;
-    const uint32_t colour = groupingmode ? kGroupingGreen : object->locked ? kRed : kYellow;
+    const uint32_t colour = edit.groupingmode ? kGroupingGreen : object->locked ? kRed : kYellow;
     const auto drawBox = [&](kubObject* o) {
         _D3DMATRIX world;
         GetWorldTransform(world, o);
         DrawCube(o->worldBoxMin, o->worldBoxMax, world, int(colour), 0);
     };
     drawBox(object);
-    selectionBox[0] = object->worldBoxMin.x;
-    selectionBox[1] = object->worldBoxMin.y;
-    selectionBox[2] = object->worldBoxMin.z;
-    selectionBox[3] = object->worldBoxMax.x;
-    selectionBox[4] = object->worldBoxMax.y;
-    selectionBox[5] = object->worldBoxMax.z;
-    if (!(extraui & 8) || object->groupId == -1) return;
+    overlay.selectionBox[0] = object->worldBoxMin.x;
+    overlay.selectionBox[1] = object->worldBoxMin.y;
+    overlay.selectionBox[2] = object->worldBoxMin.z;
+    overlay.selectionBox[3] = object->worldBoxMax.x;
+    overlay.selectionBox[4] = object->worldBoxMax.y;
+    overlay.selectionBox[5] = object->worldBoxMax.z;
+    if (!(overlay.extraui & 8) || object->groupId == -1) return;
     for (auto& slot : objects.objects) {
         kubObject* other = slot.get();
         if (other && other != object && !other->deleted && other->groupId == object->groupId) drawBox(other);
@@ -224,5 +224,5 @@ void CQenPlyr::DrawBoundingBox(kubObject* object)
 
 void CQenPlyr::DrawControlPanel()
 {
-    if ((extraui & 4) && objects.Size() >= 4) controlPanel.Draw();
+    if ((overlay.extraui & 4) && objects.Size() >= 4) controlPanel.Draw();
 }

@@ -24,7 +24,7 @@ namespace draw
 
 bool InTopView(const CQenPlyr& p)
 {
-    return p.cameraMode != 0 && p.topView != 0;
+    return p.camera.cameraMode != 0 && p.camera.topView != 0;
 }
 
 kubModel* GeometryOf(kubObject& object)
@@ -36,14 +36,14 @@ kubModel* GeometryOf(kubObject& object)
 
 bool SetObjectAlpha(CQenPlyr& p, kubObject& object, const kubModel& geometry)
 {
-    p.objectAlpha = 1.0f;
+    p.draw.objectAlpha = 1.0f;
     if (!InTopView(p) && p.objects.IsHidden(&object)) {
-        if (p.hidewallmode) return false;
-        if (p.viewMode == 2) p.objectAlpha = 0.2f;
+        if (p.display.hidewallmode) return false;
+        if (p.view.viewMode == 2) p.draw.objectAlpha = 0.2f;
     }
-    if (FloatToBYTE(p.wallalpha) < 255 &&
+    if (FloatToBYTE(p.display.wallalpha) < 255 &&
         ((geometry.roomKind & (RoomKindWall | RoomKindCeiling)) || p.objects.GetParentToWall(&object) != -1))
-        p.objectAlpha *= p.wallalpha;
+        p.draw.objectAlpha *= p.display.wallalpha;
     return true;
 }
 
@@ -58,10 +58,11 @@ _D3DMATRIX WorldOf(CQenPlyr& p, kubObject& object, const kubModel& geometry)
 float PartAlpha(const CQenPlyr& p, const kubAttribute& part, bool& seeThroughFloor)
 {
     float a = part.colour[3];
-    const bool backdropShows = (p.backdropToggle == -1 && p.showbackdrop) || p.backdropToggle == 0;
-    seeThroughFloor = part.roomShell && p.backdropTexture && backdropShows;
+    const bool backdropShows =
+        (p.display.backdropToggle == -1 && p.display.showbackdrop) || p.display.backdropToggle == 0;
+    seeThroughFloor = part.roomShell && p.sceneDraw.backdropTexture && backdropShows;
     if (seeThroughFloor)
-        a *= p.flooralpha;
+        a *= p.display.flooralpha;
     else if (InTopView(p) && part.halfAlphaInPlan)
         a *= 0.5f;
     return a;
@@ -86,7 +87,7 @@ void CQenPlyr::DrawObject(kubObject* object)
         for (uint32_t i = 0; i < geometry->attributeCount; ++i)
             DrawAttribute(geometry->attributes[i], world);
     }
-    objectAlpha = 1.0f;
+    draw.objectAlpha = 1.0f;
 }
 
 namespace
@@ -99,16 +100,16 @@ constexpr uint32_t kListPass = 4;
 
 bool InPass(CQenPlyr& p, const kubAttribute& part, uint8_t alphaByte)
 {
-    if (part.pairedModel && !p.drawingLinkedPart) return false;
+    if (part.pairedModel && !p.draw.drawingLinkedPart) return false;
     if (!part.visible) return false;
-    if (p.layoutPass && p.IsScenery(&part)) return false;
-    if (p.drawPass == 1 && !part.semitransparent) return false;
-    if (p.drawPass == 2 && part.semitransparent) return false;
-    if (p.translucencyPass == 0 && alphaByte != 255) return false;
-    if (p.translucencyPass != 0 && alphaByte == 255) return false;
-    if (p.translucencyPass == 1 && !part.roomShell) return false;
-    if (p.translucencyPass == 2 && !part.nearFloorTransparent) return false;
-    if (p.translucencyPass == 3 && (part.roomShell || part.nearFloorTransparent)) return false;
+    if (p.draw.layoutPass && p.IsScenery(&part)) return false;
+    if (p.draw.drawPass == 1 && !part.semitransparent) return false;
+    if (p.draw.drawPass == 2 && part.semitransparent) return false;
+    if (p.draw.translucencyPass == 0 && alphaByte != 255) return false;
+    if (p.draw.translucencyPass != 0 && alphaByte == 255) return false;
+    if (p.draw.translucencyPass == 1 && !part.roomShell) return false;
+    if (p.draw.translucencyPass == 2 && !part.nearFloorTransparent) return false;
+    if (p.draw.translucencyPass == 3 && (part.roomShell || part.nearFloorTransparent)) return false;
     return alphaByte >= 2;
 }
 
@@ -152,30 +153,30 @@ struct PartColour {
 void BindPartTextures(CQenPlyr& p, const kubAttribute& part, PartColour& colour)
 {
     if (part.blink) {
-        const float level = std::fmod(std::floor(float(p.blinkCounter) / 7.5f), 2.0f) != 0.0f ? 1.0f : 0.0f;
+        const float level = std::fmod(std::floor(float(p.overlay.blinkCounter) / 7.5f), 2.0f) != 0.0f ? 1.0f : 0.0f;
         colour.r = colour.g = colour.b = level;
         return;
     }
     const uint32_t lightMap = NameOf(part.textures[kubAttribute::TextureLightMap]);
-    if (p.objectAlpha == 1.0f) {
-        if (!p.layoutPass || (p.renderinghint & 0x100))
+    if (p.draw.objectAlpha == 1.0f) {
+        if (!p.draw.layoutPass || (p.display.renderinghint & 0x100))
             p.renderer->bindTextureEx(NameOf(part.textures[kubAttribute::TextureBase]), lightMap, 0, 0);
     } else {
-        p.renderer->bindTextureEx(0, FloatToBYTE(p.wallalpha) ? lightMap : 0, 0, 0);
+        p.renderer->bindTextureEx(0, FloatToBYTE(p.display.wallalpha) ? lightMap : 0, 0, 0);
     }
 }
 
 // A mirror part is drawn as a mirror unless speed or the view asks for a plain part.
 bool MirrorDrawnPlain(const CQenPlyr& p, const kubAttribute& part, bool seeThroughFloor)
 {
-    const uint32_t hint = p.renderinghint;
-    const bool viewMoves = p.leftDown || p.rightDown || p.mouseNavMoving || p.keyNavMoving;
+    const uint32_t hint = p.display.renderinghint;
+    const bool viewMoves = p.input.leftDown || p.input.rightDown || p.input.mouseNavMoving || p.input.keyNavMoving;
     const auto outsideBox = [&]() {
-        const _D3DVECTOR& c = p.cameraPosition;
+        const _D3DVECTOR& c = p.camera.cameraPosition;
         return c.x < part.boxMin.x || c.x >= part.boxMax.x || c.z < part.boxMin.z || c.z >= part.boxMax.z;
     };
-    return (hint & 0x04) || ((hint & 0x02) && !p.playlist.IsEmpty() && !p.paused) || ((hint & 0x01) && viewMoves) ||
-           p.layoutPass || ((hint & 0x2000) && p.dragging) ||
+    return (hint & 0x04) || ((hint & 0x02) && !p.playlist.IsEmpty() && !p.anim.paused) ||
+           ((hint & 0x01) && viewMoves) || p.draw.layoutPass || ((hint & 0x2000) && p.drag.dragging) ||
            ((hint & 0x4000) && (draw::InTopView(p) || (part.roomShell && outsideBox()))) || seeThroughFloor ||
            part.blink;
 }
@@ -184,8 +185,8 @@ bool MirrorDrawnPlain(const CQenPlyr& p, const kubAttribute& part, bool seeThrou
 
 void SetEdges(CQenPlyr& p)
 {
-    p.renderer->setEdgeDraw(uint32_t(p.edgedraw));
-    p.renderer->setEdgeColor(GetRed(p.edgecolor), GetGreen(p.edgecolor), GetBlue(p.edgecolor));
+    p.renderer->setEdgeDraw(uint32_t(p.display.edgedraw));
+    p.renderer->setEdgeColor(GetRed(p.display.edgecolor), GetGreen(p.display.edgecolor), GetBlue(p.display.edgecolor));
 }
 
 // The texture matrix that turns the bump map's placement towards the first light, in the part's space.
@@ -306,10 +307,11 @@ void DrawLinkedPart(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world)
     p.GetWorldTransform(linkedWorld, linked);
     r.setWorld(&linkedWorld._11);
     // One level only: a linked part's own link is not followed.
-    if (!p.drawingLinkedPart && part.pairedPartIndex >= 0 && uint32_t(part.pairedPartIndex) < linked->attributeCount) {
-        p.drawingLinkedPart = 1;
+    if (!p.draw.drawingLinkedPart && part.pairedPartIndex >= 0 &&
+        uint32_t(part.pairedPartIndex) < linked->attributeCount) {
+        p.draw.drawingLinkedPart = 1;
         p.DrawAttribute(linked->attributes[part.pairedPartIndex], linkedWorld);
-        p.drawingLinkedPart = 0;
+        p.draw.drawingLinkedPart = 0;
     }
     r.setWorld(&world._11);
     glColorMask(0, 0, 0, 0);
@@ -326,42 +328,44 @@ void CQenPlyr::DrawAttribute(kubAttribute& part, _D3DMATRIX world)
     if (!renderer) return;
     bool seeThroughFloor = false;
     PartColour colour{part.colour[0], part.colour[1], part.colour[2], 0};
-    colour.a = draw::PartAlpha(*this, part, seeThroughFloor) * objectAlpha;
+    colour.a = draw::PartAlpha(*this, part, seeThroughFloor) * draw.objectAlpha;
     if (!InPass(*this, part, FloatToBYTE(colour.a))) return;
     renderer->setWorld(&world._11);
 
-    if (envMapPass) {
-        if (!envMapping || layoutPass || part.reflection == 0.0f || seeThroughFloor || objectAlpha != 1.0f) return;
+    if (draw.envMapPass) {
+        if (!display.envMapping || draw.layoutPass || part.reflection == 0.0f || seeThroughFloor ||
+            draw.objectAlpha != 1.0f)
+            return;
         if (!GenerateReflectionCoordinates(*renderer, part.reflectionType)) return;
         colour.a *= part.reflection;
         const Texture* environment = part.textures[kubAttribute::TextureEnvironment];
-        const uint32_t name = NameOf(environment ? environment : envTexture);
+        const uint32_t name = NameOf(environment ? environment : sceneDraw.envTexture);
         if (!name) return;
         renderer->bindTexture(name);
-    } else if (!mirrorPass) {
+    } else if (!draw.mirrorPass) {
         if (part.mirror && !MirrorDrawnPlain(*this, part, seeThroughFloor)) {
             DrawMirror(part, world);
             return;
         }
         BindPartTextures(*this, part, colour);
     } else {
-        if (&part == currentMirror || objectAlpha != 1.0f) return;
-        if (currentMirror) colour.a *= static_cast<const kubAttribute*>(currentMirror)->colour[3];
+        if (&part == draw.currentMirror || draw.objectAlpha != 1.0f) return;
+        if (draw.currentMirror) colour.a *= static_cast<const kubAttribute*>(draw.currentMirror)->colour[3];
         BindPartTextures(*this, part, colour);
     }
 
-    if (!(optimize & 4)) SetAttributeLights(part);
+    if (!(display.optimize & 4)) SetAttributeLights(part);
     if (part.pairedObject) renderer->depthMask(0);
     int32_t edgeMode = 0;
-    if (draw::InTopView(*this) && !envMapPass && !mirrorPass) {
-        if (&part == selectedAttribute)
+    if (draw::InTopView(*this) && !draw.envMapPass && !draw.mirrorPass) {
+        if (&part == edit.selectedAttribute)
             edgeMode = 2;
         else if (part.wallPart && part.horizontalArea < 0.001f)
             edgeMode = 1;
     }
-    const float quality = (renderinghint & 0x2000) && dragging ? 0.0f : part.quality;
+    const float quality = (display.renderinghint & 0x2000) && drag.dragging ? 0.0f : part.quality;
     const bool extraMaps = part.textures[kubAttribute::TextureBump] || part.textures[kubAttribute::TextureSpecular];
-    if (!envMapPass && !mirrorPass && !part.mirror && extraMaps && quality != 0.0f)
+    if (!draw.envMapPass && !draw.mirrorPass && !part.mirror && extraMaps && quality != 0.0f)
         DrawMultiPass(*this, part, world, colour, quality, edgeMode);
     else
         DrawSinglePass(*this, part, colour, quality, edgeMode);

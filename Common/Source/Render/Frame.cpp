@@ -18,21 +18,21 @@ namespace frame
 
 void StartFrameTime(CQenPlyr& player)
 {
-    player.frameStartTime = player.GetTicks();
+    player.draw.frameStartTime = player.GetTicks();
 }
 
 void StoreFrameTime(CQenPlyr& player)
 {
-    const uint32_t elapsed = player.GetTicks() - player.frameStartTime;
-    player.frameTime = elapsed > 1 ? player.GetTicks() - player.frameStartTime : 1;
+    const uint32_t elapsed = player.GetTicks() - player.draw.frameStartTime;
+    player.draw.frameTime = elapsed > 1 ? player.GetTicks() - player.draw.frameStartTime : 1;
 }
 
 void DrawShadowedImage(CQenPlyr& player)
 {
-    player.drawPass = 1;
+    player.draw.drawPass = 1;
     player.Draw();
     player.DrawShadows();
-    player.drawPass = 2;
+    player.draw.drawPass = 2;
     player.Draw();
     StoreFrameTime(player);
 }
@@ -75,16 +75,17 @@ const float* JitterOf(int32_t passes, int32_t pass)
 
 void ApplyFog(const CQenPlyr& p)
 {
-    if (!p.fogmode) {
+    if (!p.display.fogmode) {
         glDisable(GL_FOG);
         return;
     }
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
-    const GLfloat colour[4] = {GetRed(p.fogcolor), GetGreen(p.fogcolor), GetBlue(p.fogcolor), GetAlpha(p.fogcolor)};
+    const GLfloat colour[4] = {GetRed(p.display.fogcolor), GetGreen(p.display.fogcolor), GetBlue(p.display.fogcolor),
+                               GetAlpha(p.display.fogcolor)};
     glFogfv(GL_FOG_COLOR, colour);
     glFogf(GL_FOG_START, 0.0f);
-    glFogf(GL_FOG_END, p.fogrange * p.unitScale);
+    glFogf(GL_FOG_END, p.display.fogrange * p.scene.unitScale);
     glHint(GL_FOG_HINT, GL_DONT_CARE);
 }
 
@@ -92,7 +93,7 @@ void ApplyFog(const CQenPlyr& p)
 void DrawWithoutScene(CQenPlyr& p, int present)
 {
     ThreeDLib& r = *p.renderer;
-    if (!r.setCurrent(0) || p.sceneAppended) return;
+    if (!r.setCurrent(0) || p.load.sceneAppended) return;
     r.clear(1);
     p.ShowStatus(0);
     r.resolve();
@@ -102,9 +103,9 @@ void DrawWithoutScene(CQenPlyr& p, int present)
 bool FullFrameDue(CQenPlyr& p, unsigned long changed, int present, int resetJitter)
 {
     ThreeDLib& r = *p.renderer;
-    return p.stereomode != 0 || r.isSSAA() || r.isMSAA() || p.antiAliasing == 0 || changed ||
-           p.antiAliasing < p.aaPass || p.leftDown || p.rightDown || !present || !resetJitter ||
-           !JitterOf(p.antiAliasing, p.aaPass);
+    return p.display.stereomode != 0 || r.isSSAA() || r.isMSAA() || p.display.antiAliasing == 0 || changed ||
+           p.display.antiAliasing < p.draw.aaPass || p.input.leftDown || p.input.rightDown || !present ||
+           !resetJitter || !JitterOf(p.display.antiAliasing, p.draw.aaPass);
 }
 
 void DrawFullFrame(CQenPlyr& p, int present, int resetJitter)
@@ -113,26 +114,26 @@ void DrawFullFrame(CQenPlyr& p, int present, int resetJitter)
     if (resetJitter) r.jitter(0, 0);
     r.clear(1);
     frame::StartFrameTime(p);
-    if (p.optimize & 4) p.SetLights();
+    if (p.display.optimize & 4) p.SetLights();
     p.DrawAll(present);
     r.resolve();
     if (present) r.swap();
-    p.aaPass = 1;
+    p.draw.aaPass = 1;
 }
 
 // One jittered pass into the accumulation buffer per call; the last one shows the average with the overlays.
 void DrawRefinementPass(CQenPlyr& p)
 {
     ThreeDLib& r = *p.renderer;
-    if (p.aaPass == 1) r.clear(4);
-    const float* offset = JitterOf(p.antiAliasing, p.aaPass);
+    if (p.draw.aaPass == 1) r.clear(4);
+    const float* offset = JitterOf(p.display.antiAliasing, p.draw.aaPass);
     r.jitter(offset[0], offset[1]);
     r.clear(1);
     frame::StartFrameTime(p);
-    if (p.optimize & 4) p.SetLights();
+    if (p.display.optimize & 4) p.SetLights();
     frame::DrawShadowedImage(p);
-    r.accum(GL_ACCUM, 1.0f / float(p.antiAliasing));
-    if (++p.aaPass <= p.antiAliasing) return;
+    r.accum(GL_ACCUM, 1.0f / float(p.display.antiAliasing));
+    if (++p.draw.aaPass <= p.display.antiAliasing) return;
     r.accum(GL_RETURN, 1.0f);
     p.DrawMisc();
     r.swap();
@@ -142,14 +143,14 @@ void DrawRefinementPass(CQenPlyr& p)
 
 void CQenPlyr::DrawHwnd(unsigned long changed, int present, int resetJitter)
 {
-    if (batchUpdate) return;
-    redrawRequest = 0;
-    if (!initialized || !renderer) return;
-    if (!sceneLoaded) {
+    if (edit.batchUpdate) return;
+    draw.redrawRequest = 0;
+    if (!host.initialized || !renderer) return;
+    if (!scene.sceneLoaded) {
         DrawWithoutScene(*this, present);
         return;
     }
-    if (!changed && (renderer->isSSAA() || renderer->isMSAA() || aaPass > antiAliasing)) return;
+    if (!changed && (renderer->isSSAA() || renderer->isMSAA() || draw.aaPass > display.antiAliasing)) return;
     if (!renderer->setCurrent(0)) return;
     const auto held = HoldWorldMatrices(); // nothing in a frame moves an object
     ApplyFog(*this);

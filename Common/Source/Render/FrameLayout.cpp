@@ -31,22 +31,22 @@ _D3DMATRIX TopDownView()
 // The drawing settings the snapshot changes, put back as they were by the destructor.
 struct LayoutSettings {
     explicit LayoutSettings(CQenPlyr& player)
-        : p(player), renderinghint(player.renderinghint), drawPass(player.drawPass), edgedraw(player.edgedraw),
-          edgecolor(player.edgecolor)
+        : p(player), renderinghint(player.display.renderinghint), drawPass(player.draw.drawPass),
+          edgedraw(player.display.edgedraw), edgecolor(player.display.edgecolor)
     {
-        p.renderinghint |= 0x04;
-        p.drawPass = 0;
-        p.layoutPass = 1;
-        p.edgedraw = 1;
-        p.edgecolor = 0;
+        p.display.renderinghint |= 0x04;
+        p.draw.drawPass = 0;
+        p.draw.layoutPass = 1;
+        p.display.edgedraw = 1;
+        p.display.edgecolor = 0;
     }
     ~LayoutSettings()
     {
-        p.renderinghint = renderinghint;
-        p.drawPass = drawPass;
-        p.edgedraw = edgedraw;
-        p.edgecolor = edgecolor;
-        p.layoutPass = 0;
+        p.display.renderinghint = renderinghint;
+        p.draw.drawPass = drawPass;
+        p.display.edgedraw = edgedraw;
+        p.display.edgecolor = edgecolor;
+        p.draw.layoutPass = 0;
     }
     LayoutSettings(const LayoutSettings&) = delete;
     LayoutSettings& operator=(const LayoutSettings&) = delete;
@@ -62,7 +62,7 @@ struct LayoutSettings {
 
 void CQenPlyr::MakeLayout()
 {
-    if (!initialized || !renderer || !renderer->setCurrent(0)) return;
+    if (!host.initialized || !renderer || !renderer->setCurrent(0)) return;
     _D3DVECTOR min, max;
     GetSubstanceBox(min, max);
     const _D3DVECTOR c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f};
@@ -77,7 +77,7 @@ void CQenPlyr::MakeLayout()
     glPushMatrix();
     glLoadIdentity();
     glOrtho(c.x - e, c.x + e, c.z - e, c.z + e, 6000, -6000);
-    const _D3DMATRIX savedView = viewMatrix;
+    const _D3DMATRIX savedView = camera.viewMatrix;
     SetViewMatrix(TopDownView());
 
     GLfloat clearColour[4] = {0, 0, 0, 0};
@@ -100,7 +100,7 @@ void CQenPlyr::MakeLayout()
 
 void CQenPlyr::ShowLayout(int swap)
 {
-    if (!(renderinghint & 0x80) || !initialized || !renderer) return;
+    if (!(display.renderinghint & 0x80) || !host.initialized || !renderer) return;
     renderer->showLayout();
     if (swap) renderer->swap();
 }

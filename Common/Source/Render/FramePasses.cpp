@@ -18,31 +18,31 @@ void DrawEveryObject(CQenPlyr& p)
 
 void CQenPlyr::Draw()
 {
-    if (!initialized || !renderer || objects.Count(KUB_MODEL | KUB_BILLBOARD) == 0) return;
+    if (!host.initialized || !renderer || objects.Count(KUB_MODEL | KUB_BILLBOARD) == 0) return;
     const auto held = HoldWorldMatrices();
-    const bool inReflection = mirrorPass != 0;
+    const bool inReflection = draw.mirrorPass != 0;
 
     DrawBackDrop();
-    const auto* mirror = static_cast<const kubAttribute*>(currentMirror);
+    const auto* mirror = static_cast<const kubAttribute*>(draw.currentMirror);
     if (inReflection && mirror && FloatToBYTE(mirror->colour[3]) < 255) renderer->blendEnable(1);
 
-    translucencyPass = 0;
+    draw.translucencyPass = 0;
     DrawEveryObject(*this);
     if (!inReflection) {
         DrawEnvMap();
         DrawParticle();
     }
     DrawGrid();
-    DrawBoundingBox(selected);
+    DrawBoundingBox(edit.selected);
     DrawBillboards();
 
-    if (renderinghint & 0x10) {
+    if (display.renderinghint & 0x10) {
         SortAndDrawSemitrans();
         if (!inReflection) SortAndDrawEnvmap();
     } else {
         renderer->blendEnable(1);
         for (int pass = 1; pass <= 3; ++pass) {
-            translucencyPass = pass;
+            draw.translucencyPass = pass;
             DrawEveryObject(*this);
         }
         renderer->blendEnable(0);

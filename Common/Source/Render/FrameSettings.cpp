@@ -13,12 +13,12 @@
 
 void CQenPlyr::Redraw()
 {
-    if (initialized) DrawHwnd(1, 1, 1);
+    if (host.initialized) DrawHwnd(1, 1, 1);
 }
 
 int CQenPlyr::OnPaint(unsigned int, unsigned int, long)
 {
-    if (initialized) DrawHwnd(1, 1, 1);
+    if (host.initialized) DrawHwnd(1, 1, 1);
     return 0;
 }
 
@@ -37,19 +37,19 @@ void CQenPlyr::ParseCPXML(const char* xml)
 
 void CQenPlyr::StereoMode(int mode)
 {
-    if (mode == stereomode) return;
+    if (mode == display.stereomode) return;
     // Quad buffers need a pixel format with stereo buffers, not only the preference.
-    const bool quad = quadBuffer && renderer && renderer->hasStereoPixelFormat(renderer->getDC());
+    const bool quad = display.quadBuffer && renderer && renderer->hasStereoPixelFormat(renderer->getDC());
     if (mode > (quad ? 3 : 2)) mode = quad ? 3 : 1;
-    stereomode = mode;
+    display.stereomode = mode;
     DrawHwnd(1, 1, 1);
 }
 
 void CQenPlyr::StereoParameter(float separation, float convergence)
 {
-    stereoseparation = separation;
-    stereoconvergence = convergence;
-    if (stereomode) DrawHwnd(1, 1, 1);
+    display.stereoseparation = separation;
+    display.stereoconvergence = convergence;
+    if (display.stereomode) DrawHwnd(1, 1, 1);
 }
 
 namespace
@@ -67,50 +67,50 @@ void SetAndRedraw(CQenPlyr& p, int32_t& field, int value)
 
 void CQenPlyr::ShadowMode(int mode)
 {
-    SetAndRedraw(*this, shadowmode, mode);
+    SetAndRedraw(*this, display.shadowmode, mode);
 }
 
 void CQenPlyr::MirrorMode(int mode)
 {
-    SetAndRedraw(*this, mirrormode, mode);
+    SetAndRedraw(*this, display.mirrormode, mode);
 }
 
 void CQenPlyr::FogMode(int mode)
 {
-    SetAndRedraw(*this, fogmode, mode);
+    SetAndRedraw(*this, display.fogmode, mode);
 }
 
 void CQenPlyr::MirrorParameter(float range)
 {
-    mirrorrange = range;
-    if (mirrormode) DrawHwnd(1, 1, 1);
+    display.mirrorrange = range;
+    if (display.mirrormode) DrawHwnd(1, 1, 1);
 }
 
 void CQenPlyr::FogParameter(float range, int colour)
 {
-    fogrange = range;
-    fogcolor = static_cast<uint32_t>(colour);
-    if (fogmode) DrawHwnd(1, 1, 1);
+    display.fogrange = range;
+    display.fogcolor = static_cast<uint32_t>(colour);
+    if (display.fogmode) DrawHwnd(1, 1, 1);
 }
 
 void CQenPlyr::SetEdgeDraw(int on)
 {
-    edgedraw = on;
+    display.edgedraw = on;
     DrawHwnd(1, 1, 1);
 }
 
 void CQenPlyr::SetEdgeColor(int colour)
 {
-    edgecolor = static_cast<uint32_t>(colour);
+    display.edgecolor = static_cast<uint32_t>(colour);
     DrawHwnd(1, 1, 1);
 }
 
 void CQenPlyr::ScriptShowLayout(int on)
 {
     if (on)
-        renderinghint |= 0x80u;
+        display.renderinghint |= 0x80u;
     else
-        renderinghint &= ~0x80u;
+        display.renderinghint &= ~0x80u;
     DrawHwnd(1, 1, 1);
 }
 

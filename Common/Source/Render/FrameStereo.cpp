@@ -42,15 +42,15 @@ Stereo SetUpStereo(CQenPlyr& p)
     s.top = s.nearZ * std::tan(angle * 3.14159265f / 180.0f * 0.5f);
     s.right = s.top * aspect;
     s.syncY = 2.0f * (0.5f / float(std::max(s.viewport[3], 1))) - 1.0f;
-    s.savedView = p.viewMatrix;
+    s.savedView = p.camera.viewMatrix;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    s.halfSeparation = 0.5f * p.stereoseparation * p.unitScale;
+    s.halfSeparation = 0.5f * p.display.stereoseparation * p.scene.unitScale;
     // A convergence of 0 would put the eyes' meeting point at the eye: the frustums stay parallel instead.
-    const float convergence = p.unitScale * p.stereoconvergence;
+    const float convergence = p.scene.unitScale * p.display.stereoconvergence;
     s.shift = convergence != 0.0f && std::isfinite(convergence) ? s.halfSeparation * s.nearZ / convergence : 0.0f;
     _D3DMATRIX camera;
-    InvertMatrix(camera, p.viewMatrix);
+    InvertMatrix(camera, p.camera.viewMatrix);
     s.rightAxis = Normalize(_D3DVECTOR{camera._11, camera._12, camera._13});
     s.position = {camera._41, camera._42, camera._43};
     return s;
@@ -74,8 +74,8 @@ void PlaceEye(CQenPlyr& p, const Stereo& s, float side, float left, float right)
     glFrustum(left, right, -s.top, s.top, s.nearZ, s.farZ);
     GLfloat m[16];
     glGetFloatv(GL_PROJECTION_MATRIX, m);
-    m[0] *= p.zoom;
-    m[5] *= p.zoom;
+    m[0] *= p.view.zoom;
+    m[5] *= p.view.zoom;
     for (int i = 8; i < 12; ++i)
         m[i] = -m[i];
     glLoadMatrixf(m);
@@ -130,7 +130,7 @@ void DrawRightEye(CQenPlyr& p, const Stereo& s, int kind, int overlays)
     case QuadBuffer:
         glDrawBuffer(GL_BACK_RIGHT);
         DrawEyeImage(p, overlays);
-        if (p.fullScreen == 1) DrawSyncLine(s.syncY, 0.5f);
+        if (p.host.fullScreen == 1) DrawSyncLine(s.syncY, 0.5f);
         break;
     default:
         break;
@@ -157,7 +157,7 @@ void DrawLeftEye(CQenPlyr& p, const Stereo& s, int kind, int overlays)
         glDrawBuffer(GL_BACK_LEFT);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawEyeImage(p, overlays);
-        if (p.fullScreen == 1) DrawSyncLine(s.syncY, -0.5f);
+        if (p.host.fullScreen == 1) DrawSyncLine(s.syncY, -0.5f);
         glDrawBuffer(GL_BACK);
         break;
     default:
@@ -173,12 +173,12 @@ void CQenPlyr::DrawAll(int overlays)
 {
     if (!renderer) return;
     const auto held = HoldWorldMatrices();
-    if (stereomode == 0 || topView) {
+    if (display.stereomode == 0 || camera.topView) {
         DrawEyeImage(*this, overlays);
         return;
     }
     // Quad buffers need a stereo pixel format; without one the eyes are drawn as an anaglyph.
-    int kind = stereomode;
+    int kind = display.stereomode;
     if (kind == QuadBuffer && !renderer->hasStereoPixelFormat(renderer->getDC())) kind = Anaglyph;
     const Stereo s = SetUpStereo(*this);
     DrawRightEye(*this, s, kind, overlays);

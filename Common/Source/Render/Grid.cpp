@@ -46,21 +46,21 @@ bool EvenHundredths(float s)
 
 void CQenPlyr::DrawGrid()
 {
-    if (!renderer || !initialized || !sceneLoaded || drawPass == 1 || mirrorPass != 0) return;
+    if (!renderer || !host.initialized || !scene.sceneLoaded || draw.drawPass == 1 || draw.mirrorPass != 0) return;
     float brightness, lift;
-    if (gridShown) {
+    if (display.gridShown) {
         brightness = 1.0f;
-        lift = gridGeometry[1];
-    } else if (groundgrid && objects.Size() >= 4) {
+        lift = display.gridGeometry[1];
+    } else if (display.groundgrid && objects.Size() >= 4) {
         brightness = 0.9f;
         lift = -2.0f;
     } else {
         return;
     }
 
-    const float s = gridSpacing * unitScale;
-    const float width = gridGeometry[3] * unitScale, depth = gridGeometry[4] * unitScale;
-    const float cx = gridGeometry[0] * unitScale, cz = gridGeometry[2] * unitScale;
+    const float s = display.gridSpacing * scene.unitScale;
+    const float width = display.gridGeometry[3] * scene.unitScale, depth = display.gridGeometry[4] * scene.unitScale;
+    const float cx = display.gridGeometry[0] * scene.unitScale, cz = display.gridGeometry[2] * scene.unitScale;
     if (!(s > 0.0f) || !std::isfinite(s)) return;
     const bool evenK = EvenHundredths(s);
     LineRun across, along;
@@ -73,9 +73,9 @@ void CQenPlyr::DrawGrid()
     renderer->lightEnable(0);
     glShadeModel(GL_FLAT);
     // OpenGL refuses a width that is not positive with an error and keeps its own; keep it without the error.
-    if (gridLineWidth > 0.0f && std::isfinite(gridLineWidth)) glLineWidth(gridLineWidth);
-    glColor4f(GetRed(gridColor) * brightness, GetGreen(gridColor) * brightness, GetBlue(gridColor) * brightness,
-              GetAlpha(gridColor));
+    if (display.gridLineWidth > 0.0f && std::isfinite(display.gridLineWidth)) glLineWidth(display.gridLineWidth);
+    glColor4f(GetRed(display.gridColor) * brightness, GetGreen(display.gridColor) * brightness,
+              GetBlue(display.gridColor) * brightness, GetAlpha(display.gridColor));
     glBegin(GL_LINES);
     for (int i = 0; i < across.count; ++i) {
         const float x = cx + across.offset + float(i) * s;
@@ -95,26 +95,26 @@ void CQenPlyr::DrawGrid()
 
 void CQenPlyr::ShowGrid(unsigned char mode)
 {
-    gridShown = mode != 0;
-    gridSpacing = mode == 2 ? gridBaseSpacing * 0.5f : gridBaseSpacing;
-    if (extraui & 4) controlPanel.SetState(5, mode);
-    redrawRequest = 1;
+    display.gridShown = mode != 0;
+    display.gridSpacing = mode == 2 ? display.gridBaseSpacing * 0.5f : display.gridBaseSpacing;
+    if (overlay.extraui & 4) controlPanel.SetState(5, mode);
+    draw.redrawRequest = 1;
 }
 
 void CQenPlyr::SetGridGeometry(float cx, float cy, float cz, float width, float depth)
 {
-    gridGeometry[0] = cx;
-    gridGeometry[1] = cy;
-    gridGeometry[2] = cz;
-    gridGeometry[3] = width;
-    gridGeometry[4] = depth;
+    display.gridGeometry[0] = cx;
+    display.gridGeometry[1] = cy;
+    display.gridGeometry[2] = cz;
+    display.gridGeometry[3] = width;
+    display.gridGeometry[4] = depth;
     DrawHwnd(1, 1, 1);
 }
 
 void CQenPlyr::SetGridProperty(float spacing, float lineWidth, int32_t colour)
 {
-    gridSpacing = gridBaseSpacing = spacing;
-    gridLineWidth = lineWidth;
-    gridColor = static_cast<uint32_t>(colour);
+    display.gridSpacing = display.gridBaseSpacing = spacing;
+    display.gridLineWidth = lineWidth;
+    display.gridColor = static_cast<uint32_t>(colour);
     DrawHwnd(1, 1, 1);
 }

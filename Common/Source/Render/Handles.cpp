@@ -48,17 +48,17 @@ bool StartsWith(const std::string& text, const char* prefix)
 // The name of the scene file the object came from; "" when its file index names no loaded file.
 std::string SceneFileName(const CQenPlyr& p, const kubObject& object)
 {
-    if (object.fileIndex < 0 || size_t(object.fileIndex) >= p.files.size()) return std::string();
-    return GetFileNameString(p.files[size_t(object.fileIndex)].fileName);
+    if (object.fileIndex < 0 || size_t(object.fileIndex) >= p.scene.files.size()) return std::string();
+    return GetFileNameString(p.scene.files[size_t(object.fileIndex)].fileName);
 }
 
 // The handles the settings allow before the object's own kind and the page's read-only bits have their say.
 void ChooseByAxes(const CQenPlyr& p, const std::string& name, HandleSet& set)
 {
     set.shown[2] = set.shown[3] = true;
-    set.shown[0] = (p.rotationAxis & 2) != 0;
-    set.shown[1] = !draw::InTopView(p) && (p.extraui & 4) && (p.moveAxis & 2);
-    if (p.hidecopyicon && !(p.showexchangeicon && StartsWith(name, "furn_"))) set.shown[2] = false;
+    set.shown[0] = (p.editing.rotationAxis & 2) != 0;
+    set.shown[1] = !draw::InTopView(p) && (p.overlay.extraui & 4) && (p.editing.moveAxis & 2);
+    if (p.overlay.hidecopyicon && !(p.overlay.showexchangeicon && StartsWith(name, "furn_"))) set.shown[2] = false;
 }
 
 void ChooseByFile(const CQenPlyr& p, const kubObject& object, const std::string& name, HandleSet& set)
@@ -72,15 +72,15 @@ void ChooseByFile(const CQenPlyr& p, const kubObject& object, const std::string&
 
 void ChooseByReadOnly(const CQenPlyr& p, HandleSet& set)
 {
-    if (!(p.readonlymode & 2)) set.KeepOnly(2, 3);
-    if (!(p.readonlymode & 4)) set.shown[3] = false;
-    if (!(p.readonlymode & 8)) set.shown[2] = false;
+    if (!(p.editing.readonlymode & 2)) set.KeepOnly(2, 3);
+    if (!(p.editing.readonlymode & 4)) set.shown[3] = false;
+    if (!(p.editing.readonlymode & 8)) set.shown[2] = false;
 }
 
 // The top corners of the selection box in window pixels; one behind the eye or past the far plane is dropped.
 void ProjectCorners(const CQenPlyr& p, const _D3DMATRIX& world, HandleSet& set)
 {
-    const float* b = p.selectionBox;
+    const float* b = p.overlay.selectionBox;
     const _D3DVECTOR corners[kHandles] = {
         {b[3], b[4], b[5]}, {b[3], b[4], b[2]}, {b[0], b[4], b[2]}, {b[0], b[4], b[5]}};
     for (int i = 0; i < kHandles; ++i) {
@@ -149,9 +149,9 @@ void StoreHitPositions(CQenPlyr& p, const HandleSet& set)
 {
     for (int i = 0; i < kHandles; ++i) {
         const _D3DVECTOR at = set.shown[i] ? set.at[i] : _D3DVECTOR{kOffScreen, kOffScreen, 0.0f};
-        p.controllerRects[i * 3] = Pixel(at.x);
-        p.controllerRects[i * 3 + 1] = Pixel(at.y);
-        p.controllerRects[i * 3 + 2] = 0;
+        p.overlay.controllerRects[i * 3] = Pixel(at.x);
+        p.overlay.controllerRects[i * 3 + 1] = Pixel(at.y);
+        p.overlay.controllerRects[i * 3 + 2] = 0;
     }
 }
 
@@ -181,8 +181,9 @@ void IconQuad(ThreeDLib& r, const Texture* icon, float x0, float y0, float x1, f
 
 bool HandlesShown(const CQenPlyr& p)
 {
-    const kubObject* s = p.selected;
-    if (!s || !(p.extraui & 2) || !p.boundingbox || p.translationmode == 0 || !(p.readonlymode & 1) || s->locked)
+    const kubObject* s = p.edit.selected;
+    if (!s || !(p.overlay.extraui & 2) || !p.overlay.boundingbox || p.editing.translationmode == 0 ||
+        !(p.editing.readonlymode & 1) || s->locked)
         return false;
     return !(s->kind == KUB_MODEL && static_cast<const kubModel*>(s)->roomKind == RoomKindWall);
 }
@@ -196,7 +197,7 @@ void CQenPlyr::DrawController()
         ClearHitPositions(*this);
         return;
     }
-    kubObject& object = *selected;
+    kubObject& object = *edit.selected;
     const std::string name = SceneFileName(*this, object);
     HandleSet set;
     ChooseByAxes(*this, name, set);
@@ -208,22 +209,23 @@ void CQenPlyr::DrawController()
     Spread(set);
     StoreHitPositions(*this, set);
 
-    const float* b = selectionBox;
+    const float* b = overlay.selectionBox;
     const _D3DVECTOR top = overlay::WindowPoint(*this, world, {(b[0] + b[3]) / 2, b[4], (b[2] + b[5]) / 2});
-    Texture* marker = controllerTextures[kDropMarker];
+    Texture* marker = sceneDraw.controllerTextures[kDropMarker];
     overlay::PixelProjection pixels(*this, true);
     renderer->blendEnable(1);
-    if (!dragDetached) {
+    if (!drag.dragDetached) {
         if (marker) marker->stopped = true;
-        if (groupingmode)
+        if (edit.groupingmode)
             glColor4ub(0xa3, 0xd2, 0x4a, 0xff);
         else
             glColor4ub(0xff, 0xff, 0x00, 0xff);
-        const int icons[kHandles] = {kRotateIcon, kVerticalIcon, showexchangeicon ? kSwapIcon : kCopyIcon, kDeleteIcon};
+        const int icons[kHandles] = {kRotateIcon, kVerticalIcon, overlay.showexchangeicon ? kSwapIcon : kCopyIcon,
+                                     kDeleteIcon};
         for (int i = 0; i < kHandles; ++i) {
             if (!set.shown[i]) continue;
             const _D3DVECTOR& c = set.at[i];
-            IconQuad(*renderer, controllerTextures[icons[i]], c.x - 12, c.y - 12, c.x + 12, c.y + 12);
+            IconQuad(*renderer, sceneDraw.controllerTextures[icons[i]], c.x - 12, c.y - 12, c.x + 12, c.y + 12);
         }
     } else {
         if (marker) marker->stopped = false;
@@ -237,9 +239,9 @@ void CQenPlyr::DrawController()
 
 void CQenPlyr::DrawCamIcon()
 {
-    if (!renderer || !(extraui & 1) || objects.Size() < 4 || !draw::InTopView(*this)) return;
+    if (!renderer || !(overlay.extraui & 1) || objects.Size() < 4 || !draw::InTopView(*this)) return;
     _D3DVECTOR p, d;
-    GetCameraPosDir(savedCameraMatrix, p, d);
+    GetCameraPosDir(camera.savedCameraMatrix, p, d);
     const _D3DVECTOR from = overlay::WindowPoint(*this, IDENTITYMATRIX, p);
     const _D3DVECTOR to = overlay::WindowPoint(*this, IDENTITYMATRIX, {p.x + d.x, p.y + d.y, p.z + d.z});
     float ex = to.x - from.x, ey = to.y - from.y;
@@ -252,11 +254,11 @@ void CQenPlyr::DrawCamIcon()
     glRotatef(degrees, 0.0f, 0.0f, 1.0f);
     renderer->blendEnable(1);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    IconQuad(*renderer, camIconTexture, -22, -85, 22, 11);
+    IconQuad(*renderer, sceneDraw.camIconTexture, -22, -85, 22, 11);
     float ox = 0, oy = 0, oz = 0, tx = 0, ty = -79, tz = 0;
     renderer->project(&ox, &oy, &oz);
     renderer->project(&tx, &ty, &tz);
     const int32_t rects[6] = {Pixel(ox), Pixel(oy), Pixel(oz), Pixel(tx), Pixel(ty), Pixel(tz)};
-    std::memcpy(camIconRects, rects, sizeof rects);
+    std::memcpy(overlay.camIconRects, rects, sizeof rects);
     renderer->blendEnable(0);
 }

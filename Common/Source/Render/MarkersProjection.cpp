@@ -44,7 +44,7 @@ _D3DVECTOR WindowPoint(const CQenPlyr& player, const _D3DMATRIX& world, const _D
     int viewport[4] = {0, 0, 0, 0};
     if (player.renderer) player.renderer->getViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3]);
     _D3DMATRIX toWindow;
-    D3DUtil_SetProjectionMatrix(toWindow, world, player.viewMatrix, projection, viewport);
+    D3DUtil_SetProjectionMatrix(toWindow, world, player.camera.viewMatrix, projection, viewport);
     _D3DVECTOR out;
     TransformCoord(out, point, toWindow);
     return out;

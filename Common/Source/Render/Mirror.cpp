@@ -6,6 +6,7 @@
 // Sections: geometry and state | the reflected scene | stencil reflection | distance-faded reflection | entry
 #include "QenPlyr.h"
 
+#include "KubAssert.h"
 #include "KubMath.h"
 #include "ShadowReadBack.h"
 #include "ThreeDLib.h"
@@ -114,25 +115,26 @@ public:
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glCullFace(GL_FRONT); // the reflection reverses the winding
         glEnable(GL_CLIP_PLANE0);
-        if (p.optimize & 0x04) {
+        if (p.display.optimize & 0x04) {
             glPushAttrib(GL_LIGHTING_BIT);
             p.SetLights(); // the lights as seen in the reflected view
         }
-        const int32_t mirrorPass = p.mirrorPass, drawPass = p.drawPass, translucencyPass = p.translucencyPass;
-        void* currentMirror = p.currentMirror;
-        p.drawPass = 0;
-        p.mirrorPass = 1;
+        const int32_t mirrorPass = p.draw.mirrorPass, drawPass = p.draw.drawPass,
+                      translucencyPass = p.draw.translucencyPass;
+        void* currentMirror = p.draw.currentMirror;
+        p.draw.drawPass = 0;
+        p.draw.mirrorPass = 1;
         p.Draw();
-        p.mirrorPass = mirrorPass;
-        p.drawPass = drawPass;
-        p.translucencyPass = translucencyPass;
-        p.currentMirror = currentMirror;
+        p.draw.mirrorPass = mirrorPass;
+        p.draw.drawPass = drawPass;
+        p.draw.translucencyPass = translucencyPass;
+        p.draw.currentMirror = currentMirror;
     }
 
     void ViewBack()
     {
         p.SetViewMatrix(savedView);
-        if (p.optimize & 0x04)
+        if (p.display.optimize & 0x04)
             glPopAttrib();
         else
             p.SetAttributeLights(part);
@@ -149,7 +151,7 @@ private:
         PlaneFromPoints(n, d, a, b, c);
         _D3DMATRIX reflect, view;
         MatrixReflect(reflect, n, d);
-        savedView = p.viewMatrix;
+        savedView = p.camera.viewMatrix;
         MultiplyMatrix(view, reflect, savedView);
         p.SetViewMatrix(view);
         // In the part's own coordinates under the reflected view, the plane keeps what lies in front of the
@@ -246,15 +248,17 @@ void FadedReflection(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world, c
         return;
     }
     const size_t pixels = size_t(width) * size_t(height);
-    std::memset(p.shadowBuffer, 0, pixels * 4);
-    std::fill(p.mirrorBuffer, p.mirrorBuffer + pixels, 0.0f);
+    KUB_ASSERT(pixels <= p.draw.workBufferPixels);
+    std::memset(p.draw.shadowBuffer, 0, pixels * 4);
+    std::fill(p.draw.mirrorBuffer, p.draw.mirrorBuffer + pixels, 0.0f);
 
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     DrawSurface(r, part, 1.0f);
     r.bindTexture(0);
-    const bool haveSurface = ReadBackPixels(vp[0], vp[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.shadowBuffer);
+    const bool haveSurface =
+        ReadBackPixels(vp[0], vp[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.draw.shadowBuffer);
 
     // The mirror area becomes black at the far depth.
     glDepthFunc(GL_ALWAYS);
@@ -268,14 +272,15 @@ void FadedReflection(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world, c
     glEnable(GL_LIGHTING);
     ReflectedScene scene(p, part, world, face);
     scene.Draw(saved);
-    const bool haveDepth = ReadBackPixels(vp[0], vp[1], width, height, GL_DEPTH_COMPONENT, GL_FLOAT, p.mirrorBuffer);
+    const bool haveDepth =
+        ReadBackPixels(vp[0], vp[1], width, height, GL_DEPTH_COMPONENT, GL_FLOAT, p.draw.mirrorBuffer);
     float angle = 0, aspect = 0, nearZ = 0, farZ = 0;
     r.getPers(angle, aspect, nearZ, farZ);
-    const bool parallel = p.topView != 0;
+    const bool parallel = p.camera.topView != 0;
     for (size_t i = 0; i < pixels; ++i) {
-        const float e = EyeDistance(p.mirrorBuffer[i], nearZ, farZ, parallel);
-        const float k = std::max(0.0f, 1.0f - (e / p.unitScale) / p.mirrorrange);
-        p.shadowBuffer[i * 4 + 3] = AlphaByte((1.0f - k * part.reflection) * 255.0f);
+        const float e = EyeDistance(p.draw.mirrorBuffer[i], nearZ, farZ, parallel);
+        const float k = std::max(0.0f, 1.0f - (e / p.scene.unitScale) / p.display.mirrorrange);
+        p.draw.shadowBuffer[i * 4 + 3] = AlphaByte((1.0f - k * part.reflection) * 255.0f);
     }
 
     scene.ViewBack();
@@ -287,7 +292,7 @@ void FadedReflection(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world, c
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         r.bindTexture(0);
-        DrawViewImage(width, height, p.shadowBuffer);
+        DrawViewImage(width, height, p.draw.shadowBuffer);
     }
     r.setWorld(&world._11);
 
@@ -313,16 +318,16 @@ void CQenPlyr::DrawMirror(kubAttribute& part, _D3DMATRIX world)
 
     // Nothing of the mirror is drawn while the camera is behind it.
     _D3DMATRIX mv, inverse;
-    MultiplyMatrix(mv, world, viewMatrix);
+    MultiplyMatrix(mv, world, camera.viewMatrix);
     if (!InvertMatrix(inverse, mv)) return;
-    const _D3DVECTOR camera{inverse._41 - face.a.x, inverse._42 - face.a.y, inverse._43 - face.a.z};
-    if (DotProduct(camera, face.normal) < 0) return;
+    const _D3DVECTOR eye{inverse._41 - face.a.x, inverse._42 - face.a.y, inverse._43 - face.a.z};
+    if (DotProduct(eye, face.normal) < 0) return;
 
     SavedBlend saved;
     saved.Save();
-    currentMirror = &part;
+    draw.currentMirror = &part;
     renderer->setWorld(&world._11);
-    if (mirrormode == 0)
+    if (display.mirrormode == 0)
         StencilReflection(*this, part, world, face, saved);
     else
         FadedReflection(*this, part, world, face, saved);

@@ -168,10 +168,10 @@ void CQenPlyr::RenderOmniDirectionalImage(int width, int height, unsigned char* 
     const int32_t halfRows = height / 2;
     if (!renderer || !buffer || width < 1 || halfRows < 1) return;
 
-    kubObject* const savedSelected = selected;
-    const uint32_t savedHint = renderinghint;
-    selected = nullptr;
-    renderinghint |= kHintNoShadows;
+    kubObject* const savedSelected = edit.selected;
+    const uint32_t savedHint = display.renderinghint;
+    edit.selected = nullptr;
+    display.renderinghint |= kHintNoShadows;
     renderer->setCurrent(0);
 
     GLint maxTextureSize = 0;
@@ -186,16 +186,16 @@ void CQenPlyr::RenderOmniDirectionalImage(int width, int height, unsigned char* 
         } else if (!column.empty()) {
             GLint savedViewport[4] = {0, 0, 0, 0};
             glGetIntegerv(GL_VIEWPORT, savedViewport);
-            LoadStripProjection(*renderer, width, split.halfAngle, zoom);
+            LoadStripProjection(*renderer, width, split.halfAngle, view.zoom);
             glViewport(0, 0, 1, split.rows);
-            const _D3DMATRIX savedView = viewMatrix;
+            const _D3DMATRIX savedView = camera.viewMatrix;
 
             // Only the yaw of the camera counts; the plan view turns around the camera it will return to.
-            _D3DVECTOR position = cameraPosition;
-            _D3DVECTOR angles = cameraRotation;
-            if (cameraMode && topView) {
+            _D3DVECTOR position = camera.cameraPosition;
+            _D3DVECTOR angles = camera.cameraRotation;
+            if (camera.cameraMode && camera.topView) {
                 _D3DVECTOR scale{};
-                ResolveMatrix(position, angles, scale, savedCameraMatrix);
+                ResolveMatrix(position, angles, scale, camera.savedCameraMatrix);
             }
             const double yaw = angles.y * kPi / 180.0;
 
@@ -205,13 +205,13 @@ void CQenPlyr::RenderOmniDirectionalImage(int width, int height, unsigned char* 
                 for (int32_t half = 0; half < 2; ++half) {
                     double pitch = half == 0 ? -(kPi / 2 - split.halfAngle) : split.halfAngle;
                     for (int32_t strip = 0; strip < split.strips / 2; ++strip, pitch += 2 * split.halfAngle) {
-                        _D3DMATRIX camera, view;
-                        D3DUtil_SetRotateXYZMatrix(camera, _D3DVECTOR{float(pitch), azimuth, 0.0f}, 1.0f);
-                        camera._41 = position.x;
-                        camera._42 = position.y;
-                        camera._43 = position.z;
-                        InvertMatrix(view, camera);
-                        SetViewMatrix(view);
+                        _D3DMATRIX stripCamera, stripView;
+                        D3DUtil_SetRotateXYZMatrix(stripCamera, _D3DVECTOR{float(pitch), azimuth, 0.0f}, 1.0f);
+                        stripCamera._41 = position.x;
+                        stripCamera._42 = position.y;
+                        stripCamera._43 = position.z;
+                        InvertMatrix(stripView, stripCamera);
+                        SetViewMatrix(stripView);
                         DrawHwnd(1, 0, 0);
                         glFlush();
                         capture::ReadPixels(1, split.rows, column.data() + size_t(strip) * stripBytes);
@@ -228,6 +228,6 @@ void CQenPlyr::RenderOmniDirectionalImage(int width, int height, unsigned char* 
             SetViewMatrix(savedView);
         }
     }
-    selected = savedSelected;
-    renderinghint = savedHint;
+    edit.selected = savedSelected;
+    display.renderinghint = savedHint;
 }

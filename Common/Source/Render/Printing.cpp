@@ -22,7 +22,7 @@ constexpr float kPointsPerInch = 72.0f;
 // Form positions stay well inside int, so a rectangle's far corner does too.
 constexpr double kFarthestFormPixel = double(1 << 30);
 
-bool FormPrintPending(const CQenPlyr::PrintFormState& form)
+bool FormPrintPending(const DrawState::PrintFormState& form)
 {
     return form.rect[2] != form.rect[0] && form.rect[3] != form.rect[1];
 }
@@ -63,20 +63,20 @@ void CQenPlyr::PrintWithForm(const char* name, int32_t x, int32_t y, int32_t wid
     if (!capture::SizeAllowed(int64_t(w), int64_t(h))) return;
     if (std::fabs(left) > kFarthestFormPixel || std::fabs(top) > kFarthestFormPixel) return;
 
-    int32_t* rect = printForm.rect;
+    int32_t* rect = draw.printForm.rect;
     rect[0] = int32_t(left);
     rect[1] = int32_t(top);
     rect[2] = rect[0] + int32_t(w);
     rect[3] = rect[1] + int32_t(h);
-    printForm.resolution = dpi;
+    draw.printForm.resolution = dpi;
     if (!name || !*name) {
         PrintForm(0);
         return;
     }
-    const std::string path = MakeAbsolutePathString(sceneDirectory, name);
-    if (localLoad) {
-        DeleteObject(printForm.image);
-        printForm.image = textures.LoadPictureFile(path, false, false);
+    const std::string path = MakeAbsolutePathString(load.sceneDirectory, name);
+    if (load.localLoad) {
+        DeleteObject(draw.printForm.image);
+        draw.printForm.image = textures.LoadPictureFile(path, false, false);
         PrintForm(0);
         return;
     }
@@ -93,10 +93,10 @@ void CQenPlyr::Print(int32_t argument)
 
 void CQenPlyr::PrintForm(int argument)
 {
-    printForm.argument = argument;
+    draw.printForm.argument = argument;
     // The Cocoa model's print panel must not run inside the page's call: the next tick prints.
     if (capture::CocoaEventModel(*this))
-        CopyToSlot(pendingAction, kPendingActionSize, "PrintFormProc");
+        CopyToSlot(host.pendingAction, kPendingActionSize, "PrintFormProc");
     else
         PrintFormProc();
 }
@@ -107,7 +107,7 @@ namespace
 // Sizes and place of the print, or false when there is nothing to print.
 bool PlacePrint(CQenPlyr& p, bool formMode, PrintPlacement& out)
 {
-    const CQenPlyr::PrintFormState& form = p.printForm;
+    const DrawState::PrintFormState& form = p.draw.printForm;
     int64_t width = 0, height = 0;
     if (formMode && form.image) {
         width = form.image->width;
@@ -145,7 +145,7 @@ bool PlacePrint(CQenPlyr& p, bool formMode, PrintPlacement& out)
             ph = float(int64_t(ph * fit));
             // Rendered at several times the screen size, up to the largest image; with multisampling one time is
             // sharp enough.
-            int64_t quality = p.printForm.argument;
+            int64_t quality = p.draw.printForm.argument;
             if (!p.renderer->isSSAA() && !p.renderer->isMSAA()) quality = quality > 2 ? quality : 3;
             const double factor =
                 std::min({double(capture::kMaxWidth) / double(width), double(capture::kMaxHeight) / double(height),
@@ -167,7 +167,7 @@ bool PlacePrint(CQenPlyr& p, bool formMode, PrintPlacement& out)
 
 void CQenPlyr::PrintFormProc()
 {
-    const bool formMode = FormPrintPending(printForm);
+    const bool formMode = FormPrintPending(draw.printForm);
     {
         capture::PanelOverFullScreen lowered(*this);
         PrintPlacement place;
@@ -186,9 +186,9 @@ void CQenPlyr::PrintFormProc()
             CocRelease(bitmap);
         }
     }
-    DeleteObject(printForm.image);
-    printForm.image = nullptr;
-    std::fill(std::begin(printForm.rect), std::end(printForm.rect), 0);
+    DeleteObject(draw.printForm.image);
+    draw.printForm.image = nullptr;
+    std::fill(std::begin(draw.printForm.rect), std::end(draw.printForm.rect), 0);
 }
 
 // ---- The view on the form -----------------------------------------------------------------------------------------
@@ -196,32 +196,32 @@ void CQenPlyr::PrintFormProc()
 void CQenPlyr::RenderToForm(unsigned char* buffer)
 {
     if (!buffer) return;
-    const int32_t left = printForm.rect[0], top = printForm.rect[1];
-    const int32_t right = printForm.rect[2], bottom = printForm.rect[3];
+    const int32_t left = draw.printForm.rect[0], top = draw.printForm.rect[1];
+    const int32_t right = draw.printForm.rect[2], bottom = draw.printForm.rect[3];
     const int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
-    const CBitmap* form = printForm.image;
+    const CBitmap* form = draw.printForm.image;
     if (!form) {
         if (capture::SizeAllowed(w, h)) RenderToMemory(int(w), int(h), buffer);
         return;
     }
     if (!form->pixels || form->width < 1 || form->height < 1) return;
 
-    std::vector<uint8_t> view;
-    if (capture::SizeAllowed(w, h)) view = capture::NewPixels(w, h);
-    if (!view.empty()) RenderToMemory(int(w), int(h), view.data());
+    std::vector<uint8_t> shot;
+    if (capture::SizeAllowed(w, h)) shot = capture::NewPixels(w, h);
+    if (!shot.empty()) RenderToMemory(int(w), int(h), shot.data());
 
     // Rows are stored bottom-up; v counts them from the top, 1-based, as the rectangle does.
     const int64_t formWidth = form->width, formHeight = form->height;
     for (int64_t r = 0; r < formHeight; ++r) {
         const int64_t v = formHeight - r;
-        const bool rowInside = !view.empty() && top < v && v <= bottom;
+        const bool rowInside = !shot.empty() && top < v && v <= bottom;
         for (int64_t c = 0; c < formWidth; ++c) {
             const size_t at = size_t(r * formWidth + c) * 4;
             const uint8_t* f = form->pixels + at;
             uint8_t* out = buffer + at;
             if (rowInside && left <= c && c < right) {
                 // Opaque form pixels hide the view, transparent ones show it.
-                const uint8_t* p = view.data() + size_t((bottom - v) * w + (c - left)) * 4;
+                const uint8_t* p = shot.data() + size_t((bottom - v) * w + (c - left)) * 4;
                 const int a = f[3];
                 for (int k = 0; k < 3; ++k)
                     out[k] = uint8_t(int(float(f[k]) * float(a) / 255.0f + float(p[k] * (255 - a)) / 255.0f));

@@ -58,11 +58,12 @@ template <class F> void ForEachModel(kubObjectManager& objects, F f)
 
 void CQenPlyr::DrawShadows()
 {
-    if (shadowmode > 1 || topView || (renderinghint & 0x04)) return;
-    if ((renderinghint & 0x02) && !playlist.IsEmpty() && !paused) return;
-    if (layoutPass) return;
-    const bool viewMoves = leftDown || rightDown || mouseNavMoving || keyNavMoving || padMoved;
-    if ((renderinghint & 0x01) && viewMoves) return;
+    if (display.shadowmode > 1 || camera.topView || (display.renderinghint & 0x04)) return;
+    if ((display.renderinghint & 0x02) && !playlist.IsEmpty() && !anim.paused) return;
+    if (draw.layoutPass) return;
+    const bool viewMoves =
+        input.leftDown || input.rightDown || input.mouseNavMoving || input.keyNavMoving || pad.padMoved;
+    if ((display.renderinghint & 0x01) && viewMoves) return;
     GenerateShadow();
     ForEachShadowLight(objects, [this](kubLight* light, unsigned long k) { DrawShadow(light, k); });
 }
@@ -269,15 +270,15 @@ void DarkenSoft(CQenPlyr& player, float density)
     CurrentViewport(vp);
     // Sized from the rectangle read now, which is a tile of an off-screen render or the view.
     if (!player.ReserveWorkBuffers(vp[2], vp[3]) ||
-        !ReadBackPixels(vp[0], vp[1], vp[2], vp[3], GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, player.shadowBuffer2)) {
+        !ReadBackPixels(vp[0], vp[1], vp[2], vp[3], GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, player.draw.shadowBuffer2)) {
         glDisable(GL_STENCIL_TEST);
         return; // no room this frame: the frame goes without this shadow
     }
-    SoftShadowImage(player.shadowBuffer2, vp[2], vp[3], density, player.shadowBuffer);
+    SoftShadowImage(player.draw.shadowBuffer2, vp[2], vp[3], density, player.draw.shadowBuffer);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    DrawViewImage(vp[2], vp[3], player.shadowBuffer);
+    DrawViewImage(vp[2], vp[3], player.draw.shadowBuffer);
 }
 
 } // namespace
@@ -343,7 +344,7 @@ void CQenPlyr::DrawShadow(kubLight* light, unsigned long k)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    if (shadowmode == 0)
+    if (display.shadowmode == 0)
         DarkenHard(light->shadowDensity);
     else
         DarkenSoft(*this, light->shadowDensity);

@@ -4,6 +4,7 @@
 #include "ShadowReadBack.h"
 
 #include "GLMatrices.h"
+#include "KubAssert.h"
 #include "QenPlyr.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -102,6 +103,7 @@ bool ReadBackPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_
 
 void DrawViewImage(int32_t width, int32_t height, const uint8_t* rgba)
 {
+    KUB_ASSERT(rgba && width > 0 && height > 0);
     PushIdentityMatrices();
     glRasterPos2f(-1, -1);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -125,30 +127,30 @@ void CurrentViewport(int32_t rect[4])
 
 void CQenPlyr::ReleaseWorkBuffers()
 {
-    delete[] shadowBuffer;
-    delete[] shadowBuffer2;
-    delete[] mirrorBuffer;
-    shadowBuffer = shadowBuffer2 = nullptr;
-    mirrorBuffer = nullptr;
-    workBufferPixels = 0;
+    delete[] draw.shadowBuffer;
+    delete[] draw.shadowBuffer2;
+    delete[] draw.mirrorBuffer;
+    draw.shadowBuffer = draw.shadowBuffer2 = nullptr;
+    draw.mirrorBuffer = nullptr;
+    draw.workBufferPixels = 0;
 }
 
 bool CQenPlyr::ReserveWorkBuffers(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0) return false;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    if (shadowBuffer && shadowBuffer2 && mirrorBuffer && pixels <= workBufferPixels) return true;
+    if (draw.shadowBuffer && draw.shadowBuffer2 && draw.mirrorBuffer && pixels <= draw.workBufferPixels) return true;
     ReleaseWorkBuffers();
     // Four bytes a pixel must still be addressable on a 32-bit build.
     if (pixels > uint64_t(SIZE_MAX) / 4) return false;
     const size_t n = size_t(pixels);
-    shadowBuffer = new (std::nothrow) uint8_t[n * 4];
-    shadowBuffer2 = new (std::nothrow) uint8_t[n];
-    mirrorBuffer = new (std::nothrow) float[n];
-    if (!shadowBuffer || !shadowBuffer2 || !mirrorBuffer) {
+    draw.shadowBuffer = new (std::nothrow) uint8_t[n * 4];
+    draw.shadowBuffer2 = new (std::nothrow) uint8_t[n];
+    draw.mirrorBuffer = new (std::nothrow) float[n];
+    if (!draw.shadowBuffer || !draw.shadowBuffer2 || !draw.mirrorBuffer) {
         ReleaseWorkBuffers();
         return false;
     }
-    workBufferPixels = pixels;
+    draw.workBufferPixels = pixels;
     return true;
 }

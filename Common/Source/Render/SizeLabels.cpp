@@ -35,16 +35,17 @@ constexpr float kPi = 3.14159265f;
 
 void CQenPlyr::PrepareImposeSize()
 {
-    if (!sizePixels) sizePixels = new (std::nothrow) uint8_t[kLabelWidth * kLabelHeight * 4]();
-    if (!sizePixels) return;
-    if (renderer) renderer->initsize(sizePixels);
-    if (!sizeBitmap) sizeBitmap = CocCreateBitmapWithBitmapDataPlanes(&sizePixels, kLabelWidth, kLabelHeight);
+    if (!overlay.sizePixels) overlay.sizePixels = new (std::nothrow) uint8_t[kLabelWidth * kLabelHeight * 4]();
+    if (!overlay.sizePixels) return;
+    if (renderer) renderer->initsize(overlay.sizePixels);
+    if (!overlay.sizeBitmap)
+        overlay.sizeBitmap = CocCreateBitmapWithBitmapDataPlanes(&overlay.sizePixels, kLabelWidth, kLabelHeight);
 }
 
 void CQenPlyr::DrawSize(const char* text)
 {
-    if (!sizeBitmap) return;
-    CocBeginDrawToBitmap(sizeBitmap);
+    if (!overlay.sizeBitmap) return;
+    CocBeginDrawToBitmap(overlay.sizeBitmap);
     CocSetColor(0, 0, 0, 0);
     CocFillRect(0, 0, kLabelWidth, kLabelHeight);
     CocDrawText(0, 0, kLabelWidth, kLabelHeight, text, 0, 0, 0, 1, 16, 1, 1, 0, 1);
@@ -53,14 +54,14 @@ void CQenPlyr::DrawSize(const char* text)
 
 void CQenPlyr::ShowSize(float x, float y, float angle, int swap)
 {
-    if (!renderer || !sizePixels) return;
-    banner::FlipRows(sizePixels, kLabelWidth, kLabelHeight);
+    if (!renderer || !overlay.sizePixels) return;
+    banner::FlipRows(overlay.sizePixels, kLabelWidth, kLabelHeight);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(x, y, 0);
     glRotatef(angle, 0, 0, 1);
-    renderer->startsize(sizePixels);
+    renderer->startsize(overlay.sizePixels);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
     const float w = kLabelWidth / 2, h = kLabelHeight / 2;
@@ -221,7 +222,7 @@ public:
     _D3DMATRIX ProjectionOf(const _D3DMATRIX& worldMatrix) const
     {
         _D3DMATRIX out;
-        D3DUtil_SetProjectionMatrix(out, worldMatrix, p.viewMatrix, sceneProjection, viewport);
+        D3DUtil_SetProjectionMatrix(out, worldMatrix, p.camera.viewMatrix, sceneProjection, viewport);
         return out;
     }
     const _D3DMATRIX& World() const { return world; }
@@ -261,13 +262,14 @@ private:
 // The plan view is showing and this image is the one its annotations go on.
 bool PlanAnnotated(const CQenPlyr& p)
 {
-    return p.renderer && p.initialized && p.sceneLoaded && draw::InTopView(p) && p.drawPass != 1 && p.mirrorPass == 0;
+    return p.renderer && p.host.initialized && p.scene.sceneLoaded && draw::InTopView(p) && p.draw.drawPass != 1 &&
+           p.draw.mirrorPass == 0;
 }
 
 // Walls and fixtures are dimensioned only while the grid or the measure tool is on.
 bool WallsAnnotated(const CQenPlyr& p)
 {
-    return PlanAnnotated(p) && (p.gridShown || p.measuring);
+    return PlanAnnotated(p) && (p.display.gridShown || p.edit.measuring);
 }
 
 // The face positions P0..P3 of a wall segment on the screen, through the wall's own projection.
@@ -325,7 +327,7 @@ void CQenPlyr::DrawWallLength()
 {
     if (!WallsAnnotated(*this)) return;
     PlanOverlay o(*this);
-    const int32_t fixtureWall = selected ? selected->wallParentIndex : -1;
+    const int32_t fixtureWall = edit.selected ? edit.selected->wallParentIndex : -1;
     for (uint32_t slot = 0; slot < objects.Size(); ++slot) {
         kubObject* entry = objects.objects[slot].get();
         if (!entry || entry->deleted || int32_t(slot) == fixtureWall) continue;
@@ -336,12 +338,13 @@ void CQenPlyr::DrawWallLength()
         const _D3DMATRIX own = o.ProjectionOf(world);
         if (model->roomKind & (RoomKindMadori | RoomKindWallPanel)) {
             if (!model->segments || !model->points) continue;
-            const bool room = (model->roomKind & RoomKindMadori) != 0;
+            const bool madori = (model->roomKind & RoomKindMadori) != 0;
             for (uint32_t i = 0; i < model->segmentCount; ++i)
-                DrawSegment(o, model->segments[i], model->points.get(), model->pointCount, own, own, room, unitScale);
-        } else if (slot < planSegments.size()) {
-            DrawSegment(o, planSegments[slot], planPoints2.data(), planPoints2.size(), o.World(), own, false,
-                        unitScale);
+                DrawSegment(o, model->segments[i], model->points.get(), model->pointCount, own, own, madori,
+                            scene.unitScale);
+        } else if (slot < plan.planSegments.size()) {
+            DrawSegment(o, plan.planSegments[slot], plan.planPoints2.data(), plan.planPoints2.size(), o.World(), own,
+                        false, scene.unitScale);
         }
     }
 }
@@ -352,17 +355,18 @@ void CQenPlyr::DrawFixturePos()
 {
     if (!WallsAnnotated(*this)) return;
     int32_t slot = -1;
-    kubModel* wall = WallOf(*this, selected, slot);
-    if (!wall || size_t(slot) >= planSegments.size()) return;
-    const kubSegment& segment = planSegments[slot];
-    if (segment.start < 0 || segment.end < 0 || size_t(segment.start) >= planPoints2.size() ||
-        size_t(segment.end) >= planPoints2.size())
+    kubModel* wall = WallOf(*this, edit.selected, slot);
+    if (!wall || size_t(slot) >= plan.planSegments.size()) return;
+    const kubSegment& segment = plan.planSegments[slot];
+    if (segment.start < 0 || segment.end < 0 || size_t(segment.start) >= plan.planPoints2.size() ||
+        size_t(segment.end) >= plan.planPoints2.size())
         return;
 
     PlanOverlay o(*this);
-    const float s = unitScale, L = segment.length;
+    const float s = scene.unitScale, L = segment.length;
     Dimension d;
-    if (!DimensionOf(FloorPoint(planPoints2[segment.start], s), FloorPoint(planPoints2[segment.end], s), o.World(), d))
+    if (!DimensionOf(FloorPoint(plan.planPoints2[segment.start], s), FloorPoint(plan.planPoints2[segment.end], s),
+                     o.World(), d))
         return;
     _D3DMATRIX world;
     GetWorldTransform(world, wall);
@@ -371,9 +375,9 @@ void CQenPlyr::DrawFixturePos()
     FaceMarks(segment, s, own, P);
 
     _D3DVECTOR boxMin, boxMax;
-    GetObjectBox(selected, boxMin, boxMax, 0);
-    const float w = (boxMax.x - boxMin.x) * selected->offsetScale.x;
-    const float f1 = (w - L) * -0.5f + selected->offsetPosition.x, f2 = f1 + w;
+    GetObjectBox(edit.selected, boxMin, boxMax, 0);
+    const float w = (boxMax.x - boxMin.x) * edit.selected->offsetScale.x;
+    const float f1 = (w - L) * -0.5f + edit.selected->offsetPosition.x, f2 = f1 + w;
     const Window F1 = Project(own, {(f1 - L * 0.5f) * s, 0, 0}), F2 = Project(own, {(f2 - L * 0.5f) * s, 0, 0});
     const float offset = segment.thickness * s * 0.5f * d.k;
     const float* p = segment.facePositions;
@@ -394,17 +398,17 @@ void CQenPlyr::DrawFixturePos()
 
 void CQenPlyr::DrawMeasure()
 {
-    if (!PlanAnnotated(*this) || measurePoints.empty()) return;
+    if (!PlanAnnotated(*this) || edit.measurePoints.empty()) return;
     PlanOverlay o(*this);
-    const size_t count = std::min(measurePoints.size(), measureEnds.size());
+    const size_t count = std::min(edit.measurePoints.size(), edit.measureEnds.size());
     for (size_t i = 0; i < count; ++i) {
-        const _D3DVECTOR& a = measurePoints[i];
-        const _D3DVECTOR& b = measureEnds[i];
+        const _D3DVECTOR& a = edit.measurePoints[i];
+        const _D3DVECTOR& b = edit.measureEnds[i];
         Dimension d;
         if (!DimensionOf(a, b, o.World(), d)) continue;
         if (d.lowerBase) d.e = d.e * -1.0f;
         const _D3DVECTOR ab{b.x - a.x, b.y - a.y, b.z - a.z};
-        const Label label{d.mid, Tenths(Magnitude(ab) / unitScale * 10 + 0.5f)};
+        const Label label{d.mid, Tenths(Magnitude(ab) / scene.unitScale * 10 + 0.5f)};
         const Window ends[2] = {Project(o.World(), a), Project(o.World(), b)};
         o.Side(d, 1, 0, kMeasureStyle, &label, 1, ends, 2);
     }

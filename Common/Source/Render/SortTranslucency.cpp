@@ -51,14 +51,14 @@ private:
 void CollectObject(CQenPlyr& p, kubObject& object, kubModel& geometry, RecordWriter& out)
 {
     _D3DMATRIX worldView;
-    MultiplyMatrix(worldView, draw::WorldOf(p, object, geometry), p.viewMatrix);
+    MultiplyMatrix(worldView, draw::WorldOf(p, object, geometry), p.camera.viewMatrix);
     const bool room = !(geometry.roomKind & RoomKindModel);
     bool any = false;
     float nearest = 0;
     for (uint32_t i = 0; i < geometry.attributeCount; ++i) {
         kubAttribute& part = geometry.attributes[i];
         bool seeThroughFloor = false;
-        if (FloatToBYTE(draw::PartAlpha(p, part, seeThroughFloor) * p.objectAlpha) == 255) continue;
+        if (FloatToBYTE(draw::PartAlpha(p, part, seeThroughFloor) * p.draw.objectAlpha) == 255) continue;
         const _D3DVECTOR centre{(part.boxMin.x + part.boxMax.x) * 0.5f, (part.boxMin.y + part.boxMax.y) * 0.5f,
                                 (part.boxMin.z + part.boxMax.z) * 0.5f};
         _D3DVECTOR inView;
@@ -76,9 +76,9 @@ void CollectObject(CQenPlyr& p, kubObject& object, kubModel& geometry, RecordWri
 // Calls draw(part, world) for each record in order: its part, or every part of its object's model.
 template <class DrawPart> void WalkRecords(CQenPlyr& p, bool withObjectAlpha, DrawPart drawPart)
 {
-    const std::size_t count =
-        std::min<std::size_t>(std::size_t(std::max(p.sortBufferSize, 0)), DepthRecordCapacity(p.sortBuffer));
-    const DepthRecord* records = RecordsOf(p.sortBuffer);
+    const std::size_t count = std::min<std::size_t>(std::size_t(std::max(p.sceneDraw.sortBufferSize, 0)),
+                                                    DepthRecordCapacity(p.sceneDraw.sortBuffer));
+    const DepthRecord* records = RecordsOf(p.sceneDraw.sortBuffer);
     const kubObject* previous = nullptr;
     kubModel* geometry = nullptr;
     _D3DMATRIX world = IDENTITYMATRIX;
@@ -88,7 +88,7 @@ template <class DrawPart> void WalkRecords(CQenPlyr& p, bool withObjectAlpha, Dr
         if (record.object != previous) {
             previous = record.object;
             geometry = draw::GeometryOf(*record.object);
-            p.objectAlpha = 1.0f;
+            p.draw.objectAlpha = 1.0f;
             drawn = geometry && (!withObjectAlpha || draw::SetObjectAlpha(p, *record.object, *geometry));
             if (geometry) world = draw::WorldOf(p, *record.object, *geometry);
         }
@@ -100,7 +100,7 @@ template <class DrawPart> void WalkRecords(CQenPlyr& p, bool withObjectAlpha, Dr
         for (uint32_t k = 0; k < geometry->attributeCount; ++k)
             drawPart(geometry->attributes[k], world);
     }
-    p.objectAlpha = 1.0f;
+    p.draw.objectAlpha = 1.0f;
 }
 
 // ---- Environment maps ---------------------------------------------------------------------------------------------
@@ -133,11 +133,11 @@ public:
             glLoadMatrixf(projection);
             glMatrixMode(GL_MODELVIEW);
         }
-        p.envMapPass = 1;
+        p.draw.envMapPass = 1;
     }
     ~EnvironmentPass()
     {
-        p.envMapPass = 0;
+        p.draw.envMapPass = 0;
         ThreeDLib& r = *p.renderer;
         if (generic) {
             GLfloat projection[16];
@@ -172,8 +172,8 @@ private:
 
 void CQenPlyr::SortAndDrawSemitrans()
 {
-    if (sortBuffer.empty() || !renderer) return;
-    RecordWriter out(sortBuffer);
+    if (sceneDraw.sortBuffer.empty() || !renderer) return;
+    RecordWriter out(sceneDraw.sortBuffer);
     for (uint32_t slot = 0; slot < objects.Size(); ++slot) {
         kubObject* object = objects.objects[slot].get();
         // An object hidden from view stays hidden here too.
@@ -181,14 +181,14 @@ void CQenPlyr::SortAndDrawSemitrans()
         kubModel* geometry = draw::GeometryOf(*object);
         if (!geometry) continue;
         if (draw::SetObjectAlpha(*this, *object, *geometry)) CollectObject(*this, *object, *geometry, out);
-        objectAlpha = 1.0f;
+        draw.objectAlpha = 1.0f;
     }
-    sortBufferSize = int32_t(out.Count());
-    if (sortBufferSize == 0) return;
-    StableSortRecords(RecordsOf(sortBuffer), out.Count(), Zcompare);
+    sceneDraw.sortBufferSize = int32_t(out.Count());
+    if (sceneDraw.sortBufferSize == 0) return;
+    StableSortRecords(RecordsOf(sceneDraw.sortBuffer), out.Count(), Zcompare);
 
     renderer->blendEnable(1);
-    translucencyPass = 4;
+    draw.translucencyPass = 4;
     WalkRecords(*this, true, [this](kubAttribute& part, const _D3DMATRIX& world) { DrawAttribute(part, world); });
     renderer->blendEnable(0);
 }
@@ -197,7 +197,7 @@ void CQenPlyr::SortAndDrawSemitrans()
 
 void CQenPlyr::DrawEnvMap()
 {
-    if (!envTexture || !envMapping || !renderer) return;
+    if (!sceneDraw.envTexture || !display.envMapping || !renderer) return;
     EnvironmentPass pass(*this);
     for (uint32_t slot = 0; slot < objects.Size(); ++slot)
         if (kubObject* object = objects.objects[slot].get()) DrawObject(object);
@@ -205,7 +205,9 @@ void CQenPlyr::DrawEnvMap()
 
 void CQenPlyr::SortAndDrawEnvmap()
 {
-    if (sortBuffer.empty() || sortBufferSize <= 0 || !envTexture || !envMapping || !renderer) return;
+    if (sceneDraw.sortBuffer.empty() || sceneDraw.sortBufferSize <= 0 || !sceneDraw.envTexture || !display.envMapping ||
+        !renderer)
+        return;
     EnvironmentPass pass(*this);
     WalkRecords(*this, false, [this](kubAttribute& part, const _D3DMATRIX& world) { DrawAttribute(part, world); });
 }

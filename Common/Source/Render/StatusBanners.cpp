@@ -6,6 +6,7 @@
 
 #include "CocoaBridge.h"
 #include "GLMatrices.h"
+#include "NetscapeHelperObject.h"
 #include "PathUtil.h"
 #include "StatusBanners.h"
 #include "ThreeDLib.h"
@@ -44,7 +45,7 @@ const char* const kEventTexts[6] = {
 // The hint that shows: only with a game pad and an event to hint at.
 bool EventDue(const CQenPlyr& p)
 {
-    return p.gamepad != 0 && p.eventBanner >= 0 && p.eventBanner < 3;
+    return p.pad.gamepad != 0 && p.overlay.eventBanner >= 0 && p.overlay.eventBanner < 3;
 }
 
 // The file the running download fetches, as the status box names it; "" when there is nothing to show.
@@ -93,13 +94,13 @@ void banner::FlipRows(uint8_t* pixels, int32_t width, int32_t height)
 
 int CQenPlyr::PrepareImpose()
 {
-    return PrepareBitmap(statusPixels, statusBitmap, kStatusWidth, kStatusHeight) ? 1 : 0;
+    return PrepareBitmap(overlay.statusPixels, overlay.statusBitmap, kStatusWidth, kStatusHeight) ? 1 : 0;
 }
 
 int CQenPlyr::PrepareImposeEvent()
 {
-    if (!gamepad || eventBanner == -1) return 0;
-    return PrepareBitmap(eventPixels, eventBitmap, kEventWidth, kEventHeight) ? 1 : 0;
+    if (!pad.gamepad || overlay.eventBanner == -1) return 0;
+    return PrepareBitmap(overlay.eventPixels, overlay.eventBitmap, kEventWidth, kEventHeight) ? 1 : 0;
 }
 
 // ---- Painting -----------------------------------------------------------------------------------------------------
@@ -107,10 +108,10 @@ int CQenPlyr::PrepareImposeEvent()
 void CQenPlyr::DrawStatus()
 {
     const std::string name = DownloadName(*this);
-    if (name.empty() || !statusBitmap) return;
-    CocBeginDrawToBitmap(statusBitmap);
+    if (name.empty() || !overlay.statusBitmap) return;
+    CocBeginDrawToBitmap(overlay.statusBitmap);
     PaintBox();
-    if (renderinghint & kShowName) PaintBoxText(name.c_str());
+    if (display.renderinghint & kShowName) PaintBoxText(name.c_str());
     // The progress bar: the box inverted as far as the download has come.
     const int32_t percent = std::clamp<int32_t>(downloader->percentage, 0, 100);
     CocInvertRect(0, 0, float(percent * kStatusWidth / 100), kStatusHeight);
@@ -119,10 +120,10 @@ void CQenPlyr::DrawStatus()
 
 void CQenPlyr::DrawFPS()
 {
-    if (!statusBitmap) return;
+    if (!overlay.statusBitmap) return;
     char text[32] = "0000.00 fps";
-    std::snprintf(text, sizeof text, "%-.2f fps", 1000.0 / double(std::max<uint32_t>(frameTime, 1)));
-    CocBeginDrawToBitmap(statusBitmap);
+    std::snprintf(text, sizeof text, "%-.2f fps", 1000.0 / double(std::max<uint32_t>(draw.frameTime, 1)));
+    CocBeginDrawToBitmap(overlay.statusBitmap);
     PaintBox();
     PaintBoxText(text);
     CocEndDrawToBitmap();
@@ -130,12 +131,13 @@ void CQenPlyr::DrawFPS()
 
 void CQenPlyr::DrawEvent()
 {
-    if (!EventDue(*this) || !eventBitmap) return;
-    CocBeginDrawToBitmap(eventBitmap);
+    if (!EventDue(*this) || !overlay.eventBitmap) return;
+    CocBeginDrawToBitmap(overlay.eventBitmap);
     CocSetColor(0, 0, 0, 0);
     CocFillRect(0, 0, kEventWidth, kEventHeight);
-    CocDrawImage(g_EventImages[eventBanner], 112, 32, 32, 32);
-    CocDrawText(0, 0, kEventWidth, 32, kEventTexts[eventBanner * 2 + (japanese ? 1 : 0)], 1, 0, 0, 1, 12, 1, 0, 0, 0);
+    CocDrawImage(g_EventImages[overlay.eventBanner], 112, 32, 32, 32);
+    CocDrawText(0, 0, kEventWidth, 32, kEventTexts[overlay.eventBanner * 2 + (host.japanese ? 1 : 0)], 1, 0, 0, 1, 12,
+                1, 0, 0, 0);
     CocEndDrawToBitmap();
 }
 
@@ -143,8 +145,8 @@ void CQenPlyr::DrawEvent()
 
 void CQenPlyr::Impose(int swap)
 {
-    if (!renderer || !statusPixels) return;
-    banner::FlipRows(statusPixels, kStatusWidth, kStatusHeight);
+    if (!renderer || !overlay.statusPixels) return;
+    banner::FlipRows(overlay.statusPixels, kStatusWidth, kStatusHeight);
     PushIdentityMatrices();
     renderer->depthTestEnable(0);
     GLint viewport[4] = {0, 0, 0, 0};
@@ -154,7 +156,7 @@ void CQenPlyr::Impose(int swap)
         const float w = float(viewport[2]), h = float(viewport[3]);
         glRasterPos2f(-kStatusWidth / w, 2 * (-h / 2 + 5) / h);
         glDisable(GL_TEXTURE_2D);
-        glDrawPixels(kStatusWidth, kStatusHeight, GL_RGBA, GL_UNSIGNED_BYTE, statusPixels);
+        glDrawPixels(kStatusWidth, kStatusHeight, GL_RGBA, GL_UNSIGNED_BYTE, overlay.statusPixels);
     }
     PopMatrices();
     if (swap) renderer->swap();
@@ -163,8 +165,8 @@ void CQenPlyr::Impose(int swap)
 
 void CQenPlyr::ImposeEvent(int swap)
 {
-    if (!renderer || !eventPixels || !EventDue(*this)) return;
-    banner::FlipRows(eventPixels, kEventWidth, kEventHeight);
+    if (!renderer || !overlay.eventPixels || !EventDue(*this)) return;
+    banner::FlipRows(overlay.eventPixels, kEventWidth, kEventHeight);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) return;
@@ -180,7 +182,8 @@ void CQenPlyr::ImposeEvent(int swap)
     // A hint is never hidden behind the scene.
     renderer->depthTestEnable(0);
     renderer->event();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kEventWidth, kEventHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, eventPixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kEventWidth, kEventHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 overlay.eventPixels);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
@@ -207,7 +210,8 @@ void CQenPlyr::ImposeEvent(int swap)
 
 void CQenPlyr::ShowStatus(int swap)
 {
-    if ((renderinghint & kShowFrameRate) || !initialized || !downloader || downloader->state == 0 || sceneAppended)
+    if ((display.renderinghint & kShowFrameRate) || !host.initialized || !downloader || downloader->state == 0 ||
+        load.sceneAppended)
         return;
     // A download without a file name paints nothing, and the box of an earlier one must not come back.
     if (DownloadName(*this).empty() || !PrepareImpose()) return;
@@ -217,14 +221,14 @@ void CQenPlyr::ShowStatus(int swap)
 
 void CQenPlyr::ShowFPS(int swap)
 {
-    if (!(renderinghint & kShowFrameRate) || !initialized || !PrepareImpose()) return;
+    if (!(display.renderinghint & kShowFrameRate) || !host.initialized || !PrepareImpose()) return;
     DrawFPS();
     Impose(swap);
 }
 
 void CQenPlyr::ShowEvent(int swap)
 {
-    if (translationmode != 0 || !EventDue(*this) || !initialized || !PrepareImposeEvent()) return;
+    if (editing.translationmode != 0 || !EventDue(*this) || !host.initialized || !PrepareImposeEvent()) return;
     DrawEvent();
     ImposeEvent(swap);
 }

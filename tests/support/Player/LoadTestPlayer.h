@@ -29,7 +29,7 @@ struct WebPageRig {
         player.SetInstance(&instance);
         player.SetBrowser(&browser);
         player.SetDocumentBase(base);
-        player.initialized = 1;
+        player.host.initialized = 1;
     }
 
     kubwriter::TempFolder temp;

@@ -1,0 +1,32 @@
+// The camera: its matrices, position and rotation, the walk to a clicked point, eased moves, the camera mode and
+// the inspection view. A clear keeps it; the scene's home view and orbit are in ViewState.
+#pragma once
+
+#include <cstdint>
+
+#include "MathTypes.h"
+#include "SceneObject.h"
+
+struct CameraState {
+    _D3DMATRIX viewMatrix{}; // changed only through SetViewMatrix
+    _D3DMATRIX cameraMatrix{};
+    _D3DMATRIX savedCameraMatrix{}; // also: saved walk-through camera matrix
+    _D3DVECTOR cameraPosition{};
+    _D3DVECTOR cameraRotation{};
+    int32_t innerviewmode = -1;
+    int32_t walkStep = -1; // walk to a double-clicked point: -1 idle, 0 started, 1 to 10 steps, 11 finished
+    _D3DVECTOR walkTarget{};
+    int32_t useeasing = 0; // also: useEasing
+    int32_t easing[13] = {};
+    float easingKeys[3][30] = {};
+    float floorHeight = 0;
+    float ceilingHeight = 0;
+    int32_t cameraMode = 0;
+    int32_t topView = 0;
+    float cameraHeight = 100.0f;
+    kubObject cameraObject; // carries the scene camera's transform and tracks
+    _D3DVECTOR inspectionCenter{};
+    float inspectionRadius = 0;
+    _D3DVECTOR inspectionBoxMin{}; // the scene box the inspection view turns the scene in
+    _D3DVECTOR inspectionBoxMax{};
+};
