@@ -29,11 +29,11 @@ struct HostState {
     int32_t isChrome = 0; // also: hostIsChrome
     int32_t versionMajor = 0, versionMinor = 0, versionRelease = 0, versionBuild = 0;
     PluginWindow* window = nullptr; // the instance's window, kept by the platform layer
-    void* configWindow = nullptr; // settings dialog while open
-    void* tipHandle = nullptr;    // hover tip from ShowTip
-    uint8_t initialized = 0;      // the renderer exists; cleared by Done
-    int32_t japanese = 0;         // the user interface language is Japanese
-    int32_t argofonclick = 0;     // 1: the click event appends "#" and the file index
+    void* configWindow = nullptr;   // settings dialog while open
+    void* tipHandle = nullptr;      // hover tip from ShowTip
+    uint8_t initialized = 0;        // the renderer exists; cleared by Done
+    int32_t japanese = 0;           // the user interface language is Japanese
+    int32_t argofonclick = 0;       // 1: the click event appends "#" and the file index
     int32_t fullScreen = 0;
     void* instance = nullptr; // the browser instance handle
     char handlerNames[kEventCount][kHandlerNameSize] = {};

@@ -59,8 +59,8 @@ struct LoadState {
     uint8_t addingWithPlacement = 0;
     std::string pendingMergeText;
     std::string pendingJsonText;
-    std::string baseDirectory; // also: sceneBase, document's base directory
-    int32_t hidebusymsg = 0;   // also: hideBusyMsg
-    uint32_t chainFiles = 0;   // files the follow-up chain has pulled in since the scene's load began
+    std::string baseDirectory;            // also: sceneBase, document's base directory
+    int32_t hidebusymsg = 0;              // also: hideBusyMsg
+    uint32_t chainFiles = 0;              // files the follow-up chain has pulled in since the scene's load began
     SceneCost sceneBudget = kSceneBudget; // what the files of the scene may build together
 };
