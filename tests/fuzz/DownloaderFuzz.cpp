@@ -5,6 +5,7 @@
 // (true, unknown or past the cap) and how the stream ends.
 #include "FakeBrowser.h"
 #include "KubWriter.h"
+#include "NetscapeHelperObject.h"
 #include "PathUtil.h"
 #include "TestPlayer.h"
 
