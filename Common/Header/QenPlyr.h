@@ -579,6 +579,25 @@ public:
     void CreateMadori();  // builds the string-form room from the room texts
     void CreateMadori2(); // builds the JSON-form room from the room2 texts
     void RebuildWalls();  // rebuilds every wall with an attached object
+
+    // ---- The room builder's walls, skeletons and outlines (Room/) ----
+    // Rebuilds the whole mesh of a wall model (room wall or panel) from the segment at wallIndex of segments, which
+    // index points; the counts only give the arrays' sizes.
+    void BuildWall(kubModel* wall, int wallIndex, int segmentCount, kubSegment* segments, int pointCount,
+                   kubPoint* points);
+    // Fills (and empties) every room plan point's list of the wall ends meeting there, sorted by angle.
+    void SetConnection();
+    void DeleteConnection();
+    // Applies a wall-parameter text to a room wall or panel and rebuilds it; "onrebuildwall" follows.
+    void SetWallParameter(kubModel* wall, const char* text);
+    // The object-table skeletons of the two room forms: 1, or 0 when a slot cannot be made.
+    int CreateScene();
+    int CreateScene2(int wallCount, int floorCount, int ceilingCount);
+    // Triangulates one floor or ceiling outline into part (kind 1 floor, 0 ceiling model, -1 ceiling of the single
+    // room model). segments holds the edgeCount outline edges and room for every candidate diagonal; true when
+    // edgeCount - 2 triangles were written.
+    bool TesselateLoop(kubModel* model, kubAttribute* part, int pointCount, const kubPoint* points, int edgeCount,
+                       kubSegment* segments, int kind);
     // The floor and ceiling heights at a point into floorHeight and ceilingHeight, and to the renderer.
     void GetFloorCeiling(const _D3DVECTOR& point);
     // The document readers: 0, or 0x80000008 when the text or file cannot be read. ParseSceneInfo cuts its

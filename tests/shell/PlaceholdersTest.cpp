@@ -214,6 +214,18 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::ExchangeToWallObject",
     // WallRebuild.cpp
     "CQenPlyr::RebuildWall",
+    // WallMesh.cpp
+    "CQenPlyr::BuildWall",
+    // WallConnections.cpp
+    "CQenPlyr::SetConnection",
+    "CQenPlyr::DeleteConnection",
+    // WallParameters.cpp
+    "CQenPlyr::SetWallParameter",
+    // RoomSkeletons.cpp
+    "CQenPlyr::CreateScene",
+    "CQenPlyr::CreateScene2",
+    // OutlineTessellation.cpp
+    "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
     "CQenPlyr::FixObject",
     "CQenPlyr::FixGroup",
