@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -223,6 +224,38 @@ TEST(MeshTopology, VerticesOutsideTheMeshAreLeftAlone)
     SetAdjacency(m.vertices.data(), 3, m.corners.data(), uint32_t(m.corners.size()));
     EXPECT_EQ(m.corners[5].neighbour, -1);
     EXPECT_TRUE(Crease(m.corners[5]));
+}
+
+TEST(MeshTopology, AdjacencyAgreesWithTheCornerListsOnSharedMeshes)
+{
+    // A folded grid whose faces share vertices in every arrangement, walked in a scrambled face order.
+    std::vector<_D3DVECTOR> vertices;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            vertices.push_back({float(x), float((x * y) % 3), float(y)});
+    std::vector<std::vector<uint32_t>> faces;
+    for (uint32_t y = 0; y < 5; ++y)
+        for (uint32_t x = 0; x < 5; ++x) {
+            const uint32_t a = y * 6 + x;
+            faces.push_back({a, a + 1, a + 6});
+            faces.push_back({a + 6, a + 1, a + 7});
+            if ((x + y) % 4 == 0) faces.push_back({a, a + 7, a + 1}); // a third face on one edge
+        }
+    for (size_t i = 0; i < faces.size(); ++i)
+        std::swap(faces[i], faces[(i * 7 + 3) % faces.size()]);
+    Mesh packed = MakeMesh(vertices, faces);
+    Normals(packed, 0.5f);
+    Mesh listed = packed;
+    SetAdjacency(packed.vertices.data(), uint32_t(vertices.size()), packed.corners.data(),
+                 uint32_t(packed.corners.size()));
+    std::unique_ptr<Connect[]> lists(
+        BuildConnect(uint32_t(vertices.size()), listed.corners.data(), uint32_t(listed.corners.size())));
+    for (uint32_t i = 0; i < listed.corners.size(); ++i)
+        Setatr(listed.corners.data(), lists.get(), int(i));
+    for (size_t i = 0; i < packed.corners.size(); ++i) {
+        EXPECT_EQ(packed.corners[i].neighbour, listed.corners[i].neighbour) << "corner " << i;
+        EXPECT_EQ(packed.corners[i].edgeFlags, listed.corners[i].edgeFlags) << "corner " << i;
+    }
 }
 
 // ---- Edges --------------------------------------------------------------------------------------------------------

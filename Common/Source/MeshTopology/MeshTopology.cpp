@@ -180,24 +180,75 @@ void Setatr(INDEX* corners, const Connect* lists, int corner)
     c.edgeFlags |= INDEX::EdgeCrease; // a border edge
 }
 
+namespace
+{
+
+// The corners of each vertex in ascending order, packed: corners of vertex v are entries offsets[v] to
+// offsets[v + 1] of corners. Two allocations for the whole mesh, where the linked lists take one per corner.
+struct PackedCorners {
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> corners;
+
+    PackedCorners(uint32_t vertexCount, const INDEX* index, uint32_t cornerCount)
+        : offsets(size_t(vertexCount) + 1, 0)
+    {
+        const uint32_t used = cornerCount / 3 * 3;
+        for (uint32_t i = 0; i < used; ++i)
+            if (index[i].vertex < vertexCount) ++offsets[index[i].vertex + 1];
+        for (uint32_t v = 0; v < vertexCount; ++v)
+            offsets[v + 1] += offsets[v];
+        corners.resize(offsets[vertexCount]);
+        std::vector<uint32_t> next(offsets.begin(), offsets.end() - 1);
+        for (uint32_t i = 0; i < used; ++i)
+            if (index[i].vertex < vertexCount) corners[next[index[i].vertex]++] = i;
+    }
+    const uint32_t* begin(uint32_t v) const { return corners.data() + offsets[v]; }
+    const uint32_t* end(uint32_t v) const { return corners.data() + offsets[v + 1]; }
+};
+
+// Setatr over the packed lists: the same search in the same order, so the same links and flags.
+void SetatrPacked(INDEX* corners, const PackedCorners& lists, uint32_t i)
+{
+    const uint32_t face = i / 3;
+    const uint32_t j = 3 * face + (i % 3 + 1) % 3;
+    INDEX& c = corners[i];
+    c.edgeFlags = uint16_t(c.edgeFlags & ~INDEX::EdgeCrease);
+    c.neighbour = -1;
+
+    const _D3DVECTOR own = FaceNormal(corners, face);
+    const uint32_t farVertex = corners[j].vertex;
+    for (const uint32_t* near = lists.begin(c.vertex); near != lists.end(c.vertex); ++near) {
+        const uint32_t other = *near / 3;
+        if (other == face) continue;
+        for (const uint32_t* n = lists.begin(farVertex); n != lists.end(farVertex); ++n) {
+            if (*n / 3 != other) continue;
+            if (std::fabs(Dot(own, FaceNormal(corners, other))) < kCreaseLimit) c.edgeFlags |= INDEX::EdgeCrease;
+            c.neighbour = int32_t(*near);
+            return;
+        }
+    }
+    c.edgeFlags |= INDEX::EdgeCrease; // a border edge
+}
+
+} // namespace
+
 void SetAdjacency(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount)
 {
     (void)vertices; // the face normals already hold what the vertices would tell
     if (!corners) return;
-    Connect* lists = BuildConnect(vertexCount, corners, cornerCount);
+    const PackedCorners lists(vertexCount, corners, cornerCount);
     const uint32_t faceCount = cornerCount / 3;
     for (uint32_t f = 0; f < faceCount; ++f) {
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t i = 3 * f + k;
             if (VerticesInRange(corners, f, vertexCount)) {
-                Setatr(corners, lists, int(i));
+                SetatrPacked(corners, lists, i);
             } else {
                 corners[i].edgeFlags |= INDEX::EdgeCrease;
                 corners[i].neighbour = -1;
             }
         }
     }
-    delete[] lists;
 }
 
 // ---- Edges --------------------------------------------------------------------------------------------------------
