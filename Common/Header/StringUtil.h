@@ -12,6 +12,11 @@
 // True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC); c is taken as a byte.
 bool isleadbyte(int c);
 
+// Copies text into a name field of size bytes, terminated and zero-filled to the end; a text that does not fit is cut
+// at the last character boundary that does (UTF-8 when the text is valid UTF-8, else Shift-JIS), so no character is
+// split. Null copies "". Nothing is written for a null field or a size of 0.
+void CopyNameCut(char* field, std::size_t size, const char* text);
+
 // Case-insensitive comparison; an empty text sorts before any other, two empty texts are equal.
 int StrICmp(const std::string& a, const std::string& b);
 

@@ -28,6 +28,36 @@ TEST(StringUtil, IsLeadByte)
     EXPECT_TRUE(isleadbyte(static_cast<char>(0x95))) << "a byte passed as a signed char";
 }
 
+TEST(StringUtil, CopyNameCutNeverSplitsACharacter)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t size;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"fits", "wall", 16, "wall"},
+        {"exactly fits", "abcdefghijklmno", 16, "abcdefghijklmno"},
+        {"ASCII cut", "abcdefghijklmnopq", 16, "abcdefghijklmno"},
+        {"UTF-8 cut before a three-byte character", "abcdefghijklmn\xe5\xa3\x81", 16, "abcdefghijklmn"},
+        {"UTF-8 whole characters kept", "\xe5\xa3\x81\xe5\xa3\x81", 6, "\xe5\xa3\x81"},
+        {"Shift-JIS cut before a double-byte character", "abcdefghijklmn\x95\xc7", 16, "abcdefghijklmn"},
+        {"Shift-JIS second byte like a UTF-8 lead", "\x95\xc7\x95\xc7\x95\xc7", 5, "\x95\xc7\x95\xc7"},
+        {"null", nullptr, 4, ""},
+        {"one byte field", "abc", 1, ""},
+    };
+    for (const Case& c : cases) {
+        char field[17];
+        std::memset(field, 'Z', sizeof field);
+        CopyNameCut(field, c.size, c.text);
+        EXPECT_EQ(std::string(field), c.expected) << c.name;
+        for (size_t i = std::strlen(field); i < c.size; ++i)
+            EXPECT_EQ(field[i], '\0') << c.name << " byte " << i;
+        EXPECT_EQ(field[c.size], 'Z') << c.name << ": wrote past the field";
+    }
+}
+
 TEST(StringUtil, StrICmp)
 {
     struct Case {

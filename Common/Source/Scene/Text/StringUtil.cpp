@@ -1,6 +1,6 @@
 // Text helpers.
 //
-//   Characters     isleadbyte, SwapCharOfString, mymbsswap
+//   Characters     isleadbyte, CopyNameCut, SwapCharOfString, mymbsswap
 //   Comparison     StrICmp
 //   Formatting     FormatString, format_arg_list
 //   Splitting      Split, SplitByColon, RemoveChars, LTrim
@@ -27,6 +27,31 @@ void ForEachOneByteChar(const char* text, std::size_t size, const std::function<
         if (len == 1 && !visit(i)) return;
         i += static_cast<std::size_t>(len);
     }
+}
+
+void CopyNameCut(char* field, std::size_t size, const char* text)
+{
+    if (!field || size == 0) return;
+    const std::size_t full = text ? std::strlen(text) : 0;
+    std::size_t length = full;
+    if (full > size - 1) {
+        length = 0;
+        // Whole characters only, walked as ForEachOneByteChar walks them.
+        const bool utf8 = IsValidUtf8(std::string(text, full));
+        for (std::size_t i = 0; i < full;) {
+            std::size_t next = i + 1;
+            if (utf8) {
+                while (next < full && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+                    ++next;
+            } else {
+                next = i + static_cast<std::size_t>(ShiftJisCharLength(text + i));
+            }
+            if (next > size - 1) break;
+            length = i = next;
+        }
+    }
+    if (length) std::memcpy(field, text, length);
+    std::memset(field + length, 0, size - length);
 }
 
 void SwapCharOfString(char* text, char from, char to)
