@@ -42,12 +42,20 @@ private:
         int32_t from; // edge whose start the diagonal leaves
         int32_t to;   // edge whose start it reaches
     };
+    struct Box {
+        float lowX, lowY, highX, highY;
+        bool Meets(const Box& o) const
+        {
+            return !(highX < o.lowX || o.highX < lowX || highY < o.lowY || o.highY < lowY);
+        }
+    };
     // A segment and the point it ends at, seen from one of its ends: per-point lists of the accepted segments.
     struct Incidence {
         int32_t point;
         int32_t segment;
     };
 
+    static Box BoxOf(const kubPoint* points, const kubSegment& s);
     void GatherCandidates(const kubPoint* points, int edgeCount, const kubSegment* segments);
     bool CrossesAccepted(const kubPoint* points, const kubSegment* segments, const kubSegment& diagonal,
                          const Candidate& candidate);
@@ -63,6 +71,7 @@ private:
     int accepted = 0;
     std::vector<Candidate> candidates;
     std::vector<int32_t> blocker; // per edge: the accepted segment that last stopped a diagonal at its start
+    std::vector<Box> boxes; // of the accepted segments
     std::vector<Incidence> incidences;
     std::vector<OutlineTriangle> triangles;
 };
