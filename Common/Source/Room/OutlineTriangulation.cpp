@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Room/RoomLimits.h"
 
@@ -11,6 +12,23 @@ namespace
 {
 
 constexpr double kTolerance = 1e-6;
+
+// Shortest first; equal lengths keep the order they were made in, so every run chooses alike. A length is never
+// negative, and the bits of a float that is not negative rank as its value does (infinity last).
+uint64_t OrderKey(float length, size_t made)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &length, sizeof bits);
+    return static_cast<uint64_t>(bits) << 32 | static_cast<uint32_t>(made);
+}
+
+float LengthOf(uint64_t order)
+{
+    const uint32_t bits = static_cast<uint32_t>(order >> 32);
+    float length;
+    std::memcpy(&length, &bits, sizeof length);
+    return length;
+}
 
 bool IsFinitePoint(const kubPoint& p)
 {
@@ -62,14 +80,11 @@ void OutlineTriangulator::GatherCandidates(const kubPoint* points, int edgeCount
             const kubPoint& target = points[segments[j].start];
             const float toward = corner.GetAngle(along, target);
             if (!(toward > 1e-6 && inside - 1e-6 > toward)) continue;
-            candidates.push_back({kubPoint::CalcLength(corner, target), i, j});
+            candidates.push_back({OrderKey(kubPoint::CalcLength(corner, target), candidates.size()), i, j});
         }
     }
-    // Shortest first; equal lengths keep the order they were made in, so every run chooses alike.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.length != b.length) return a.length < b.length;
-        return a.from != b.from ? a.from < b.from : a.to < b.to;
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
 }
 
 // ---- greedy choice ---------------------------------------------------------------------------------------------
@@ -104,8 +119,8 @@ bool OutlineTriangulator::CrossesAccepted(const kubPoint* points, const kubSegme
     const Box box = BoxOf(points, diagonal);
     auto likely = [&](int k) {
         const kubSegment& s = segments[k];
-        return boxes[k].Meets(box) && s.start != diagonal.start && s.start != diagonal.end &&
-               s.end != diagonal.start && s.end != diagonal.end;
+        return boxes[k].Meets(box) && s.start != diagonal.start && s.start != diagonal.end && s.end != diagonal.start &&
+               s.end != diagonal.end;
     };
     // The latest diagonals are the longest so far, the likeliest to stand across a longer one.
     for (int k = accepted - 1; k >= 0; --k) {
@@ -139,7 +154,7 @@ void OutlineTriangulator::ChooseDiagonals(const kubPoint* points, int edgeCount,
         if (CrossesAccepted(points, segments, diagonal, candidate)) continue;
         // At most n (n - 3) / 2 candidates follow the n edges: the slot is always within the caller's array.
         segments[accepted].initialize(start, start, end, end);
-        segments[accepted].length = candidate.length;
+        segments[accepted].length = LengthOf(candidate.order);
         boxes.push_back(BoxOf(points, diagonal));
         ++accepted;
     }

@@ -38,9 +38,9 @@ public:
 
 private:
     struct Candidate {
-        float length;
-        int32_t from; // edge whose start the diagonal leaves
-        int32_t to;   // edge whose start it reaches
+        uint64_t order; // length, then the order made in
+        int32_t from;   // edge whose start the diagonal leaves
+        int32_t to;     // edge whose start it reaches
     };
     struct Box {
         float lowX, lowY, highX, highY;
@@ -71,7 +71,7 @@ private:
     int accepted = 0;
     std::vector<Candidate> candidates;
     std::vector<int32_t> blocker; // per edge: the accepted segment that last stopped a diagonal at its start
-    std::vector<Box> boxes; // of the accepted segments
+    std::vector<Box> boxes;       // of the accepted segments
     std::vector<Incidence> incidences;
     std::vector<OutlineTriangle> triangles;
 };
