@@ -42,13 +42,6 @@ bool IsUsablePoint(int32_t index, int pointCount, const kubPoint* points)
 
 } // namespace
 
-OutlineTriangulator::Box OutlineTriangulator::BoxOf(const kubPoint* points, const kubSegment& s)
-{
-    const kubPoint& a = points[s.start];
-    const kubPoint& b = points[s.end];
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 // ---- usable outlines -------------------------------------------------------------------------------------------
 
 bool OutlineIsUsable(int pointCount, const kubPoint* points, int edgeCount, const kubSegment* segments)
@@ -88,6 +81,13 @@ void OutlineTriangulator::GatherCandidates(const kubPoint* points, int edgeCount
 }
 
 // ---- greedy choice ---------------------------------------------------------------------------------------------
+
+OutlineTriangulator::Box OutlineTriangulator::BoxOf(const kubPoint* points, const kubSegment& s)
+{
+    const kubPoint& a = points[s.start];
+    const kubPoint& b = points[s.end];
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 bool OutlineTriangulator::CrossesAccepted(const kubPoint* points, const kubSegment* segments,
                                           const kubSegment& diagonal, const Candidate& candidate)

@@ -20,9 +20,10 @@ bool OutlineIsUsable(int pointCount, const kubPoint* points, int edgeCount, cons
 class OutlineTriangulator
 {
 public:
-    // Plain tests each candidate diagonal against the accepted segments in array order; Pruned asks first the
-    // segments that stopped earlier candidates at the same corners and finds triangles through per-point lists.
-    // Both choose the same diagonals and write the same triangles in the same order.
+    // Plain tests each candidate diagonal against the accepted segments in array order. Pruned asks first the
+    // segments that stopped earlier candidates at the same corners, then those whose boxes meet the candidate's,
+    // and the rest only when none of these crosses; it finds triangles through per-point lists. Both choose the
+    // same diagonals and write the same triangles in the same order.
     enum class Search { Plain, Pruned };
 
     explicit OutlineTriangulator(Search search = Search::Pruned) : search(search) {}
