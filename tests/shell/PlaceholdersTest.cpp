@@ -215,8 +215,6 @@ const char* const kPlaceholders[] = {
     // RoomSkeletons.cpp
     "CQenPlyr::CreateScene",
     "CQenPlyr::CreateScene2",
-    // OutlineTessellation.cpp
-    "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
     "CQenPlyr::FixObject",
     "CQenPlyr::FixGroup",
