@@ -1,7 +1,7 @@
 // The ten material parts of a wall model (a room wall or a free-standing panel), in their fixed order.
 #pragma once
 
-#include <cstddef>
+#include "StringUtil.h" // CopyNameCut, for the names of the parts
 
 class kubModel;
 
@@ -12,9 +12,6 @@ enum WallPart { WallR, WallRBase, WallL, WallLBase, WallF, WallFBase, WallC, Wal
 
 // "_R", "_R_b", ... "_B", by WallPart.
 extern const char* const kWallPartSuffixes[WallPartCount];
-
-// Copies text into a name field of size bytes, terminated, cut back to a whole UTF-8 character when it is too long.
-void CopyNameCut(char* field, std::size_t size, const char* text);
 
 // Names a wall model's ten parts after the model's name: "<name>_R" .. "<name>_B", each cut to fit its field.
 // Nothing for a model with fewer than ten parts.

@@ -24,20 +24,6 @@
 const char* const kWallPartSuffixes[WallPartCount] = {"_R",   "_R_b", "_L",   "_L_b", "_F",
                                                       "_F_b", "_C",   "_C_b", "_T",   "_B"};
 
-void CopyNameCut(char* field, std::size_t size, const char* text)
-{
-    if (!field || size == 0) return;
-    std::size_t length = text ? std::strlen(text) : 0;
-    if (length > size - 1) {
-        length = size - 1;
-        // Back off the continuation bytes of a character the cut would split.
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    if (length) std::memcpy(field, text, length);
-    std::memset(field + length, 0, size - length);
-}
-
 void NameWallParts(kubModel& wall)
 {
     if (wall.attributeCount < WallPartCount || !wall.attributes) return;
