@@ -199,8 +199,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CheckSegmentVisibility",
     // FloorCeiling.cpp
     "CQenPlyr::GetFloorCeiling",
-    // RebuildWalls.cpp
-    "CQenPlyr::RebuildWalls",
     // RoomApi.cpp
     "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
@@ -211,13 +209,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CreateMadori2",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
-    // WallRebuild.cpp
-    "CQenPlyr::RebuildWall",
-    // WallMesh.cpp
-    "CQenPlyr::BuildWall",
-    // WallConnections.cpp
-    "CQenPlyr::SetConnection",
-    "CQenPlyr::DeleteConnection",
     // OutlineTessellation.cpp
     "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
