@@ -24,8 +24,8 @@ struct CellVertex {
     uint8_t side;
 };
 constexpr CellVertex kCellVertices[12] = {
-    {0, 1, SideR}, {1, 1, SideR}, {1, 0, SideR}, {0, 0, SideR},                     // V0 .. V3
-    {0, 1, SideL}, {1, 1, SideL}, {1, 0, SideL}, {0, 0, SideL},                     // V4 .. V7
+    {0, 1, SideR},      {1, 1, SideR},      {1, 0, SideR},      {0, 0, SideR},      // V0 .. V3
+    {0, 1, SideL},      {1, 1, SideL},      {1, 0, SideL},      {0, 0, SideL},      // V4 .. V7
     {0, 1, SideCentre}, {1, 1, SideCentre}, {1, 0, SideCentre}, {0, 0, SideCentre}, // V8 .. V11
 };
 
@@ -36,9 +36,9 @@ constexpr float kLightMapAcrossFromR[3] = {0.01f, 0.5f, 0.99f};
 
 struct Cell {
     uint32_t index[12];
-    float alongWall[12]; // the vertex's own position along the wall (mitre positions at the wall's ends)
-    float column[2];     // x0, x1
-    float row[2];        // y0, y1
+    float alongWall[12];    // the vertex's own position along the wall (mitre positions at the wall's ends)
+    float column[2];        // x0, x1
+    float row[2];           // y0, y1
     kubPoint sideNormal[2]; // plan normal of the R side at x0 and x1
 };
 
@@ -98,7 +98,8 @@ public:
                 const int side = fromR ? at.side : 2 - at.side;
                 const float y = cell.row[at.row];
                 Set(c, kAcrossFromR[side] * thickness / shape.unitScale * scaleToTexture,
-                    y / shape.unitScale * scaleToTexture, kLightMapAcrossFromR[side], LightMapFraction(y, shape.height));
+                    y / shape.unitScale * scaleToTexture, kLightMapAcrossFromR[side],
+                    LightMapFraction(y, shape.height));
             };
         };
         if (!flags.next)
@@ -119,16 +120,15 @@ public:
         if (!flags.up)
             Face(cell, WallT, {0, 1, 0}, {{0, 9, 1}, {9, 0, 8}, {8, 5, 9}, {5, 8, 4}}, acrossTopOrBottom(true));
         if (!flags.down)
-            Face(cell, WallB, {0, -1, 0}, {{7, 10, 6}, {10, 7, 11}, {11, 2, 10}, {2, 11, 3}},
-                 acrossTopOrBottom(false));
+            Face(cell, WallB, {0, -1, 0}, {{7, 10, 6}, {10, 7, 11}, {11, 2, 10}, {2, 11, 3}}, acrossTopOrBottom(false));
     }
 
 private:
     // Writes the face's triangles, each corner with the face normal as its corner normal until corner() says
     // otherwise.
     template <class CornerFn>
-    void Face(const Cell& cell, int part, const _D3DVECTOR& faceNormal, std::initializer_list<std::initializer_list<int>> list,
-              CornerFn corner)
+    void Face(const Cell& cell, int part, const _D3DVECTOR& faceNormal,
+              std::initializer_list<std::initializer_list<int>> list, CornerFn corner)
     {
         WallPartCorners& target = parts[part];
         for (const auto& triangle : list) {

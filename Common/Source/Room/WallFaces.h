@@ -26,7 +26,7 @@ private:
     _D3DVECTOR* vertices = nullptr;
     uint32_t capacity = 0;
     uint32_t count = 0;
-    uint32_t mask = 0;                  // table size - 1, a power of two minus one
+    uint32_t mask = 0;                 // table size - 1, a power of two minus one
     std::unique_ptr<uint32_t[]> table; // vertex index + 1 per slot, 0 empty
 };
 

@@ -21,8 +21,8 @@
 
 // ---- Part names ---------------------------------------------------------------------------------------------------
 
-const char* const kWallPartSuffixes[WallPartCount] = {"_R", "_R_b", "_L", "_L_b", "_F",
-                                                      "_F_b", "_C", "_C_b", "_T", "_B"};
+const char* const kWallPartSuffixes[WallPartCount] = {"_R",   "_R_b", "_L",   "_L_b", "_F",
+                                                      "_F_b", "_C",   "_C_b", "_T",   "_B"};
 
 void CopyNameCut(char* field, std::size_t size, const char* text)
 {
@@ -126,8 +126,7 @@ Corner CornerAt(const kubPoint& point, int wallIndex, bool next, int segmentCoun
 }
 
 // Fills the segment's four mitre positions and corner angles (degrees, each measured on its own side).
-void SetMitres(kubSegment& segment, int wallIndex, int segmentCount, const kubSegment* segments,
-               const kubPoint* points)
+void SetMitres(kubSegment& segment, int wallIndex, int segmentCount, const kubSegment* segments, const kubPoint* points)
 {
     const float length = segment.length;
     for (int end = 0; end < 2; ++end) {
@@ -159,8 +158,8 @@ void SetLightMaps(kubModel& wall, const kubSegment& segment, const TextureManage
     Texture* lSide = textures.FindTitle(kWallLightMaps[open(1) + 2 * open(2)], false);
     Texture* ends = textures.FindTitle("wall00.jpg", false);
     Texture* topAndBottom = textures.FindTitle("ceiling00.jpg", false);
-    Texture* const byPart[WallPartCount] = {rSide, rSide, lSide, lSide, ends, ends, ends, ends, topAndBottom,
-                                            topAndBottom};
+    Texture* const byPart[WallPartCount] = {rSide, rSide, lSide, lSide,        ends,
+                                            ends,  ends,  ends,  topAndBottom, topAndBottom};
     for (int i = 0; i < WallPartCount; ++i) {
         wall.attributes[i].textures[kubAttribute::TextureLightMap] = byPart[i];
         wall.attributes[i].originalTextures[kubAttribute::OriginalLightMap] = byPart[i];
@@ -169,7 +168,7 @@ void SetLightMaps(kubModel& wall, const kubSegment& segment, const TextureManage
 
 // ---- Part set-up and finish ---------------------------------------------------------------------------------------
 
-const _D3DVECTOR kOutward[WallPartCount] = {{0, 0, -1}, {0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {1, 0, 0},
+const _D3DVECTOR kOutward[WallPartCount] = {{0, 0, -1}, {0, 0, -1}, {0, 0, 1},  {0, 0, 1}, {1, 0, 0},
                                             {1, 0, 0},  {-1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 
 void SetUpParts(kubModel& wall)
@@ -371,6 +370,9 @@ void CQenPlyr::BuildWall(kubModel* wall, int wallIndex, int segmentCount, kubSeg
         const kubPoint& e = points[segment.end];
         wall->position = {(s.x + e.x) / 2, 0.0f, (s.y + e.y) / 2};
         wall->rotation = {0.0f, static_cast<float>(std::atan2(e.y - s.y, e.x - s.x) * 180 / 3.141592653589793), 0.0f};
+        // The frame-0 pose starts from the offset: the placement goes there too, or posing would undo it.
+        wall->offsetPosition = wall->position;
+        wall->offsetRotation = wall->rotation;
     }
     CalcZeroFrame(wall);
 
