@@ -1,9 +1,8 @@
-// Arbitrary bytes as a page's wall-parameter text, applied to a free-standing panel and to a wall of a small room,
-// directly and through the scripting method in the plan view. Whatever the text, each wall stays buildable: a
+// Arbitrary bytes as a page's wall-parameter text, applied to a free-standing panel and to a wall of a small built
+// room, directly and through the scripting method in the plan view. Whatever the text, each wall stays buildable: a
 // finite, positive thickness, base heights within its height and no more voids than a wall may have.
-#include "RoomScene.h"
+#include "../room/WallScene.h"
 #include "Room/RoomLimits.h"
-#include "TestPlayer.h"
 
 #include <cmath>
 #include <string>
@@ -27,21 +26,22 @@ void Check(const kubModel& wall)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    TestPlayer player;
-    if (!roomscene::MakeBoxRoom(player)) return 0;
-    kubModel* panel = roomscene::AddPanel(player, 100, 200, 8);
-    if (!panel) return 0;
-    kubModel* wall = static_cast<kubModel*>(player.objects.FindByIndex(2));
+    WallScene scene({{0, 0}, {400, 0}, {400, 300}, {0, 300}}, {{0, 1, 10}, {1, 2, 10}, {2, 3, 10}, {3, 0, 10}});
+    scene.BuildAll();
+    kubModel* panel = scene.AddPanel(100, 200, 8);
+    scene.BuildPanel(panel);
+    kubModel* wall = scene.Wall(2);
+    CQenPlyr& p = scene.p;
 
-    player.SetWallParameter(panel, text.c_str());
-    player.SetWallParameter(wall, text.c_str());
+    p.SetWallParameter(panel, text.c_str());
+    p.SetWallParameter(wall, text.c_str());
     Check(*panel);
     Check(*wall);
 
-    player.camera.cameraMode = 1;
-    player.camera.topView = 1;
-    player.edit.selected = wall;
-    player.ScriptSetWallParameter(text.c_str());
+    p.camera.cameraMode = 1;
+    p.camera.topView = 1;
+    p.edit.selected = wall;
+    p.ScriptSetWallParameter(text.c_str());
     Check(*wall);
     return 0;
 }
