@@ -56,14 +56,16 @@ void ExpectRoomLightsAndCamera(CQenPlyr& p, uint32_t first, bool shadow, const s
     EXPECT_EQ(camera->indexInFile, static_cast<int32_t>(first + 5)) << label;
 }
 
+// The counts of one JSON-form skeleton request, named.
+struct Case {
+    const char* name;
+    int walls;
+    int floors;
+    int ceilings;
+};
+
 TEST(RoomSkeleton, JsonFormSlotsFollowTheCounts)
 {
-    struct Case {
-        const char* name;
-        int walls;
-        int floors;
-        int ceilings;
-    };
     const Case cases[] = {
         {"empty room", 0, 0, 0},
         {"three walls, a floor and a ceiling", 3, 1, 1},
@@ -120,12 +122,6 @@ TEST(RoomSkeleton, StringFormHasLightsCameraAndTheRoomModel)
 TEST(RoomSkeleton, CountsTheSceneCannotHoldAreRefusedBeforeAnythingIsMade)
 {
     const int budget = static_cast<int>(kSceneObjectBudget);
-    struct Case {
-        const char* name;
-        int walls;
-        int floors;
-        int ceilings;
-    };
     const Case cases[] = {
         {"negative walls", -1, 0, 0},
         {"negative ceilings", 2, 1, INT_MIN},
