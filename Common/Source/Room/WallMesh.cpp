@@ -185,8 +185,8 @@ void SetUpParts(kubModel& wall)
     wall.pickable = 1;
 }
 
-// Turns the written normals into the model's frame, boxes the parts and the model, links the corners.
-void FinishParts(kubModel& wall, const _D3DMATRIX& normalMatrix, const WallVertexSet& vertices)
+// Boxes the parts and the model by the vertices their corners use, and links the corners.
+void FinishParts(kubModel& wall, const WallVertexSet& vertices)
 {
     Box mesh;
     for (int i = 0; i < WallPartCount; ++i) {
@@ -194,20 +194,9 @@ void FinishParts(kubModel& wall, const _D3DMATRIX& normalMatrix, const WallVerte
         DISPLAYLIST& list = *part.displayList;
         Box box;
         for (uint32_t k = 0; k < list.cornerCount; ++k) {
-            INDEX& corner = list.corners[k];
-            const _D3DVECTOR& v = wall.vertices[corner.vertex];
-            box.Grow(v, v);
-            TransformNormal(corner.normal, normalMatrix);
-            VectorNormalize(corner.normal);
-            if (k % 3 == 0) {
-                _D3DVECTOR face{corner.faceNormalComponent, list.corners[k + 1].faceNormalComponent,
-                                list.corners[k + 2].faceNormalComponent};
-                TransformNormal(face, normalMatrix);
-                VectorNormalize(face);
-                corner.faceNormalComponent = face.x;
-                list.corners[k + 1].faceNormalComponent = face.y;
-                list.corners[k + 2].faceNormalComponent = face.z;
-            }
+            const _D3DVECTOR& v = wall.vertices[list.corners[k].vertex];
+            box.min = {std::min(box.min.x, v.x), std::min(box.min.y, v.y), std::min(box.min.z, v.z)};
+            box.max = {std::max(box.max.x, v.x), std::max(box.max.y, v.y), std::max(box.max.z, v.z)};
         }
         part.boxMin = box.min;
         part.boxMax = box.max;
@@ -380,17 +369,17 @@ void CQenPlyr::BuildWall(kubModel* wall, int wallIndex, int segmentCount, kubSeg
     SetLightMaps(*wall, segment, textures);
     SetUpParts(*wall);
 
-    WriteWallFaces(WallShape{segment, points, height, wall->thickness, scene.unitScale}, mesh.vertexSet, mesh.parts);
-    for (int i = 0; i < WallPartCount; ++i)
-        mesh.lists[i]->cornerCount = 3 * mesh.parts[i].triangles;
-
-    // A room wall's faces were written with plan directions: the transposed world matrix takes them into the
+    // A room wall's faces are written with plan directions: the transposed world matrix takes them into the
     // wall's frame. A panel's plan lies in its own frame already.
     _D3DMATRIX normalMatrix = IDENTITYMATRIX;
     if (!panel) {
         GetWorldTransform(world, wall);
         TransposeMatrix(normalMatrix, world);
     }
-    FinishParts(*wall, normalMatrix, mesh.vertexSet);
+    WriteWallFaces(WallShape{segment, points, height, wall->thickness, scene.unitScale, normalMatrix}, mesh.vertexSet,
+                   mesh.parts);
+    for (int i = 0; i < WallPartCount; ++i)
+        mesh.lists[i]->cornerCount = 3 * mesh.parts[i].triangles;
+    FinishParts(*wall, mesh.vertexSet);
     segment.DeleteCellInfo();
 }
