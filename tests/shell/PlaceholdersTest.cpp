@@ -203,18 +203,12 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
     "CQenPlyr::GetArea",
-    "CQenPlyr::ScriptSetWallParameter",
     "CQenPlyr::GetWallParameter",
     // RoomBuildRequests.cpp
     "CQenPlyr::CreateMadori",
     "CQenPlyr::CreateMadori2",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
-    // WallParameters.cpp
-    "CQenPlyr::SetWallParameter",
-    // RoomSkeletons.cpp
-    "CQenPlyr::CreateScene",
-    "CQenPlyr::CreateScene2",
     // ApplyRecords.cpp
     "CQenPlyr::FixObject",
     "CQenPlyr::FixGroup",
@@ -346,7 +340,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 134);
+    EXPECT_EQ(notBuilt, 133);
 }
 
 } // namespace
