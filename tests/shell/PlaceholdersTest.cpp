@@ -209,7 +209,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetWallParameter",
     // RoomBuildRequests.cpp
     "CQenPlyr::CreateMadori",
-    "CQenPlyr::CreateMadori2",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
     // WallRebuild.cpp
@@ -258,6 +257,8 @@ const char* const kPlaceholders[] = {
     // OrvReader.cpp
     "CQenPlyr::ParseSceneInfo",
     "CQenPlyr::LoadOrv",
+    // OutputNumbering.cpp
+    "CQenPlyr::GetUndeletedSequence",
     // PluginModuleInstance.cpp
     "ScriptPeer",
     // PlyrCtrlDialogs.cpp
