@@ -205,7 +205,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
     "CQenPlyr::GetArea",
-    "CQenPlyr::ScriptSetWallParameter",
     "CQenPlyr::GetWallParameter",
     // RoomBuildRequests.cpp
     "CQenPlyr::CreateMadori",
@@ -218,11 +217,6 @@ const char* const kPlaceholders[] = {
     // WallConnections.cpp
     "CQenPlyr::SetConnection",
     "CQenPlyr::DeleteConnection",
-    // WallParameters.cpp
-    "CQenPlyr::SetWallParameter",
-    // RoomSkeletons.cpp
-    "CQenPlyr::CreateScene",
-    "CQenPlyr::CreateScene2",
     // OutlineTessellation.cpp
     "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
@@ -358,7 +352,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 134);
+    EXPECT_EQ(notBuilt, 133);
 }
 
 } // namespace
