@@ -585,9 +585,14 @@ public:
     // index points; the counts only give the arrays' sizes.
     void BuildWall(kubModel* wall, int wallIndex, int segmentCount, kubSegment* segments, int pointCount,
                    kubPoint* points);
+    // BuildWall for a panel from its own plan (wall index 0), for a room wall from the room plan (its object number
+    // as wall index; the room's connection lists must be set); nothing for any other model.
+    void BuildWallFromPlan(kubModel* wall);
     // Fills (and empties) every room plan point's list of the wall ends meeting there, sorted by angle.
     void SetConnection();
     void DeleteConnection();
+    // c's angle at the plan point where first's wall end lies: from first's wall to c's, clockwise, 0 to 2 pi.
+    void SetConnectionAngle(const kubConnection& first, kubConnection& c);
     // Applies a wall-parameter text to a room wall or panel and rebuilds it; "onrebuildwall" follows.
     void SetWallParameter(kubModel* wall, const char* text);
     // The object-table skeletons of the two room forms: 1, or 0 when a slot cannot be made.

@@ -199,8 +199,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CheckSegmentVisibility",
     // FloorCeiling.cpp
     "CQenPlyr::GetFloorCeiling",
-    // RebuildWalls.cpp
-    "CQenPlyr::RebuildWalls",
     // RoomApi.cpp
     "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
@@ -210,13 +208,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CreateMadori",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
-    // WallRebuild.cpp
-    "CQenPlyr::RebuildWall",
-    // WallMesh.cpp
-    "CQenPlyr::BuildWall",
-    // WallConnections.cpp
-    "CQenPlyr::SetConnection",
-    "CQenPlyr::DeleteConnection",
     // OutlineTessellation.cpp
     "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
