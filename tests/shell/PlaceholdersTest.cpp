@@ -208,8 +208,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CreateMadori",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
-    // OutlineTessellation.cpp
-    "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
     "CQenPlyr::FixObject",
     "CQenPlyr::FixGroup",
