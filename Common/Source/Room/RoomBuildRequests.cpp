@@ -1,6 +1,6 @@
 // Building a generated room from its description: the JSON form from the room2 texts, and a second try at it with
-// thin walls. The string form is not yet built: no room is built from the room texts, so the scene stays as it is
-// and no room event is sent.
+// thin walls. The string form: Not yet built; no room is built from the room texts, so the scene stays as it is and
+// no room event is sent.
 
 #include "JsonRoom.h"
 #include "KubJson.h"
