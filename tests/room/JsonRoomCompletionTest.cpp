@@ -56,10 +56,10 @@ TEST(JsonRoomCompletion, TheFirstSavedCameraKeepsItsPitchWhereTheWalkModeAllows)
         float pitch, kept;
     };
     const Case cases[] = {
-        {"walk-through", 4, -1, false, 120, 89},   {"orbit", 5, -1, false, 120, 0},
-        {"orbit with guide", 5, -1, true, 120, 89}, {"free", 3, -1, false, 120, 120},
+        {"walk-through", 4, -1, false, 120, 89},       {"orbit", 5, -1, false, 120, 0},
+        {"orbit with guide", 5, -1, true, 120, 89},    {"free", 3, -1, false, 120, 120},
         {"free with view mode", 3, 1, false, 120, 89}, {"walk-through, down", 4, -1, false, -95, -89},
-        {"orbit, down", 5, -1, false, -95, -89},    {"free, down", 3, -1, false, -95, -95},
+        {"orbit, down", 5, -1, false, -95, -89},       {"free, down", 3, -1, false, -95, -95},
     };
     for (const Case& c : cases) {
         RoomRig rig;

@@ -140,8 +140,8 @@ TEST(JsonRoomFlats, WallsRunningAgainstTheOutlineAndWallsInsideItAreLinked)
     for (int k = 0; k < 4; ++k)
         walls += Wall("w" + std::to_string(k), (k + 1) % 4, k) + ",";
     walls += Wall("free", 4, 5) + "]";
-    RoomTexts texts{walls, "[[0,0],[400,0],[400,300],[0,300],[100,100],[200,150]]",
-                    R"([{"name":"f","pts":[0,1,2,3]}])", R"([{"name":"c","pts":[0,1,2,3]}])"};
+    RoomTexts texts{walls, "[[0,0],[400,0],[400,300],[0,300],[100,100],[200,150]]", R"([{"name":"f","pts":[0,1,2,3]}])",
+                    R"([{"name":"c","pts":[0,1,2,3]}])"};
     RoomRig rig;
     rig.Build(texts);
     ASSERT_EQ(rig.Built(), 1);

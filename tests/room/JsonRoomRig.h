@@ -84,9 +84,8 @@ public:
     std::vector<std::string> Errors() const { return player.CallsOf("Fire_OnErrorLoadingData"); }
     bool TextsEmpty() const
     {
-        return player.room.room2Walls.empty() && player.room.room2Points.empty() &&
-               player.room.room2Floors.empty() && player.room.room2Ceilings.empty() &&
-               player.room.roomPackage.empty();
+        return player.room.room2Walls.empty() && player.room.room2Points.empty() && player.room.room2Floors.empty() &&
+               player.room.room2Ceilings.empty() && player.room.roomPackage.empty();
     }
 
     TestPlayer player;

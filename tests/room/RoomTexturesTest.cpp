@@ -68,8 +68,8 @@ TEST(RoomTextures, TextureTextsSetTheBaseAndSpecularTexturesWithTheirPackages)
     const Case cases[] = {
         {"image in a package", "wood.jpg:room.zup", "", "/rooms/wood.jpg", "/rooms/room.zup", "(none)", "(none)", 1},
         {"image alone", "wood.jpg", "", "/rooms/wood.jpg", "", "(none)", "(none)", 1},
-        {"a URL keeps its scheme", "http://cdn.test/a.jpg:p.zup", "", "http://cdn.test/a.jpg", "/rooms/p.zup",
-         "(none)", "(none)", 1},
+        {"a URL keeps its scheme", "http://cdn.test/a.jpg:p.zup", "", "http://cdn.test/a.jpg", "/rooms/p.zup", "(none)",
+         "(none)", 1},
         {"specular only", "", "shine.jpg:s.zup", "(none)", "(none)", "/rooms/shine.jpg", "/rooms/s.zup", 1},
         {"blank base", "blank.gif", "", "/rooms/blank.gif", "", "(none)", "(none)", 0.99f},
         {"blank specular", "", "blank.gif", "(none)", "(none)", "/rooms/blank.gif", "", 1},
@@ -101,7 +101,8 @@ TEST(RoomTextures, AStringFormPartsTextureTextListsImagePackageAndMetadata)
         {"image and package", "wood.jpg", "/rooms/room.zup", "", "wood.jpg:room.zup"},
         {"with metadata", "wood.jpg", "/rooms/room.zup", "a:b", "wood.jpg:room.zup:a:b"},
         {"empty pieces inside stay", "wood.jpg", "", "::c", "wood.jpg::::c"},
-        {"absolute names whole", "http://cdn.test/a.jpg", "http://cdn.test/p.zup", "", "http://cdn.test/a.jpg:http://cdn.test/p.zup"},
+        {"absolute names whole", "http://cdn.test/a.jpg", "http://cdn.test/p.zup", "",
+         "http://cdn.test/a.jpg:http://cdn.test/p.zup"},
         {"no texture", "", "", "a:b", ""},
     };
     for (const Case& c : cases) {

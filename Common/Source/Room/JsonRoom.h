@@ -46,7 +46,7 @@ struct JsonRoomWall {
 
 // A floor or a ceiling.
 struct JsonRoomFlat {
-    std::string name;             // already cut to kMostFlatNameBytes
+    std::string name;              // already cut to kMostFlatNameBytes
     std::vector<uint32_t> outline; // room point indexes
     float height = 240;            // ceilings only
     std::string tex, spc;          // spc: ceilings only

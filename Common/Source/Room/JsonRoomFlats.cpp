@@ -36,8 +36,7 @@ struct FlatKind {
     int tessellation; // TesselateLoop kind
 };
 constexpr FlatKind kFloor{false, kubSegment::LinkForwardFloor, kubSegment::LinkBackwardFloor, "floor00.jpg", 1};
-constexpr FlatKind kCeiling{true, kubSegment::LinkForwardCeiling, kubSegment::LinkBackwardCeiling, "ceiling00.jpg",
-                            0};
+constexpr FlatKind kCeiling{true, kubSegment::LinkForwardCeiling, kubSegment::LinkBackwardCeiling, "ceiling00.jpg", 0};
 
 // The outline's own copy of its points and its edges, with room behind them for every diagonal the tessellator
 // tries.

@@ -17,8 +17,8 @@ namespace
 constexpr std::size_t kWallSortRecordBytes = 16;
 
 // The light maps of a room's package, found by their names by the wall, floor and ceiling steps.
-const char* const kLightMaps[] = {"wall00.jpg", "wall01.jpg", "wall02.jpg", "wall03.jpg", "floor00.jpg",
-                                  "ceiling00.jpg"};
+const char* const kLightMaps[] = {"wall00.jpg", "wall01.jpg",  "wall02.jpg",
+                                  "wall03.jpg", "floor00.jpg", "ceiling00.jpg"};
 
 // A wall's parts in order: the name suffix, the side it takes its keys from and whether it is that side's strip.
 struct WallPart {
@@ -26,10 +26,9 @@ struct WallPart {
     int side;
     bool strip;
 };
-constexpr WallPart kWallParts[] = {{"_R", SideR, false}, {"_R_b", SideR, true}, {"_L", SideL, false},
-                                   {"_L_b", SideL, true}, {"_F", SideF, false}, {"_F_b", SideF, true},
-                                   {"_C", SideC, false}, {"_C_b", SideC, true}, {"_T", SideT, false},
-                                   {"_B", SideB, false}};
+constexpr WallPart kWallParts[] = {
+    {"_R", SideR, false},  {"_R_b", SideR, true}, {"_L", SideL, false},  {"_L_b", SideL, true}, {"_F", SideF, false},
+    {"_F_b", SideF, true}, {"_C", SideC, false},  {"_C_b", SideC, true}, {"_T", SideT, false},  {"_B", SideB, false}};
 constexpr uint32_t kWallPartCount = sizeof kWallParts / sizeof kWallParts[0];
 
 // Gloss complement of every generated part: no gloss.

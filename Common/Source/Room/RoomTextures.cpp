@@ -78,8 +78,8 @@ void CQenPlyr::SetTextureAngle(const char* partName, float degrees)
         kubModel* model = static_cast<kubModel*>(o);
         if (model->deleted || (model->roomKind != RoomKindMadori && model->roomKind != RoomKindFloor)) continue;
         uint32_t index = 0;
-        while (index < model->attributeCount && std::strncmp(model->attributes[index].name, partName,
-                                                             sizeof model->attributes[index].name) != 0)
+        while (index < model->attributeCount &&
+               std::strncmp(model->attributes[index].name, partName, sizeof model->attributes[index].name) != 0)
             ++index;
         if (index == model->attributeCount) continue;
         // In the single room model only its floor part turns.
