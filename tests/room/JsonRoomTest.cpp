@@ -279,3 +279,24 @@ TEST(JsonRoom, EveryPrefixOfARoomTextFailsCleanlyAndTheWholeOneBuilds)
     rig.Build(WallsOnly(walls));
     EXPECT_EQ(rig.Built(), 1);
 }
+
+TEST(JsonRoom, ASecondTryBuildsTheRoomAgainWithThinWalls)
+{
+    RoomRig rig;
+    rig.player.objects.ReAllocate(3); // what a first try left behind
+    rig.player.objects.AddModel(0, 0);
+    rig.player.room.room2Walls = WallsAround(4);
+    rig.player.room.room2Points = kRectanglePoints;
+    rig.player.room.roomPackage = "http://example.test/rooms/room.zup";
+    rig.player.RetryCreateMadori2();
+    ASSERT_EQ(rig.Built(), 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(rig.Model(i).thickness, 0.1f) << i;
+        EXPECT_EQ(rig.Name(i), "nw" + std::to_string(i)) << i << ": the walls take the first slots again";
+    }
+
+    RoomRig unparsed;
+    unparsed.player.room.room2Walls = "[";
+    unparsed.player.RetryCreateMadori2();
+    EXPECT_TRUE(unparsed.player.calls.empty());
+}
