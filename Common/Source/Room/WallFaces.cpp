@@ -6,6 +6,8 @@
 
 #include "WallFaces.h"
 
+#include "KubMath.h"
+
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -24,8 +26,8 @@ struct CellVertex {
     uint8_t side;
 };
 constexpr CellVertex kCellVertices[12] = {
-    {0, 1, SideR}, {1, 1, SideR}, {1, 0, SideR}, {0, 0, SideR},                     // V0 .. V3
-    {0, 1, SideL}, {1, 1, SideL}, {1, 0, SideL}, {0, 0, SideL},                     // V4 .. V7
+    {0, 1, SideR},      {1, 1, SideR},      {1, 0, SideR},      {0, 0, SideR},      // V0 .. V3
+    {0, 1, SideL},      {1, 1, SideL},      {1, 0, SideL},      {0, 0, SideL},      // V4 .. V7
     {0, 1, SideCentre}, {1, 1, SideCentre}, {1, 0, SideCentre}, {0, 0, SideCentre}, // V8 .. V11
 };
 
@@ -36,10 +38,10 @@ constexpr float kLightMapAcrossFromR[3] = {0.01f, 0.5f, 0.99f};
 
 struct Cell {
     uint32_t index[12];
-    float alongWall[12]; // the vertex's own position along the wall (mitre positions at the wall's ends)
-    float column[2];     // x0, x1
-    float row[2];        // y0, y1
-    kubPoint sideNormal[2]; // plan normal of the R side at x0 and x1
+    float alongWall[12];      // the vertex's own position along the wall (mitre positions at the wall's ends)
+    float column[2];          // x0, x1
+    float row[2];             // y0, y1
+    _D3DVECTOR sideNormal[2]; // normal of the R side at x0 and x1, in the wall's frame
 };
 
 // A fraction of the wall's length or height squeezed into 0.01 .. 0.99; a wall without length or height gives 0.01.
@@ -48,9 +50,21 @@ float LightMapFraction(float value, float whole)
     return (whole != 0 ? value / whole : 0.0f) * 0.98f + 0.01f;
 }
 
-_D3DVECTOR PlanDirection(const kubPoint& p)
+// A plan direction (x, y) as (x, 0, y) in the wall's frame.
+_D3DVECTOR Local(const WallShape& shape, const kubPoint& p)
 {
-    return {p.x, 0.0f, p.y};
+    _D3DVECTOR v{p.x, 0.0f, p.y};
+    TransformNormal(v, shape.normalMatrix);
+    VectorNormalize(v);
+    return v;
+}
+
+_D3DVECTOR Local(const WallShape& shape, const _D3DVECTOR& direction)
+{
+    _D3DVECTOR v = direction;
+    TransformNormal(v, shape.normalMatrix);
+    VectorNormalize(v);
+    return v;
 }
 
 // The unit tangent of the curve at a position along the wall, turned to the R side.
@@ -69,10 +83,12 @@ public:
     FaceWriter(const WallShape& shape, WallPartCorners (&parts)[WallPartCount]) : shape(shape), parts(parts)
     {
         scaleToTexture = 1.0f / 148.0f;
-        rNormal = PlanDirection(shape.segment.GetDirection(1, shape.points));
-        lNormal = PlanDirection(shape.segment.GetDirection(2, shape.points));
-        towardsEnd = PlanDirection(shape.segment.GetDirection(3, shape.points));
-        towardsStart = PlanDirection(shape.segment.GetDirection(0, shape.points));
+        rNormal = Local(shape, shape.segment.GetDirection(1, shape.points));
+        lNormal = Local(shape, shape.segment.GetDirection(2, shape.points));
+        towardsEnd = Local(shape, shape.segment.GetDirection(3, shape.points));
+        towardsStart = Local(shape, shape.segment.GetDirection(0, shape.points));
+        up = Local(shape, _D3DVECTOR{0, 1, 0});
+        down = Local(shape, _D3DVECTOR{0, -1, 0});
     }
 
     void Write(const Cell& cell, const kubCell& flags)
@@ -82,14 +98,14 @@ public:
         // R side.
         Face(cell, (flags.bands & 1) ? WallR : WallRBase, rNormal, {{3, 1, 2}, {1, 3, 0}}, [&](int v, INDEX& c) {
             const CellVertex& at = kCellVertices[v];
-            c.normal = PlanDirection(cell.sideNormal[at.column]);
+            c.normal = cell.sideNormal[at.column];
             SideCoordinates(c, cell.column[at.column], cell.row[at.row]);
         });
         // L side, its texture running the other way.
         Face(cell, (flags.bands & 4) ? WallL : WallLBase, lNormal, {{6, 4, 7}, {4, 6, 5}}, [&](int v, INDEX& c) {
             const CellVertex& at = kCellVertices[v];
-            const kubPoint& n = cell.sideNormal[at.column];
-            c.normal = PlanDirection(kubPoint(-n.x, -n.y));
+            const _D3DVECTOR& n = cell.sideNormal[at.column];
+            c.normal = {-n.x, -n.y, -n.z};
             SideCoordinates(c, length - cell.column[at.column], cell.row[at.row]);
         });
         auto acrossEnd = [&](bool fromR) {
@@ -98,7 +114,8 @@ public:
                 const int side = fromR ? at.side : 2 - at.side;
                 const float y = cell.row[at.row];
                 Set(c, kAcrossFromR[side] * thickness / shape.unitScale * scaleToTexture,
-                    y / shape.unitScale * scaleToTexture, kLightMapAcrossFromR[side], LightMapFraction(y, shape.height));
+                    y / shape.unitScale * scaleToTexture, kLightMapAcrossFromR[side],
+                    LightMapFraction(y, shape.height));
             };
         };
         if (!flags.next)
@@ -116,19 +133,17 @@ public:
                     LightMapFraction(cell.column[at.column], length), kLightMapAcrossFromR[side]);
             };
         };
-        if (!flags.up)
-            Face(cell, WallT, {0, 1, 0}, {{0, 9, 1}, {9, 0, 8}, {8, 5, 9}, {5, 8, 4}}, acrossTopOrBottom(true));
+        if (!flags.up) Face(cell, WallT, up, {{0, 9, 1}, {9, 0, 8}, {8, 5, 9}, {5, 8, 4}}, acrossTopOrBottom(true));
         if (!flags.down)
-            Face(cell, WallB, {0, -1, 0}, {{7, 10, 6}, {10, 7, 11}, {11, 2, 10}, {2, 11, 3}},
-                 acrossTopOrBottom(false));
+            Face(cell, WallB, down, {{7, 10, 6}, {10, 7, 11}, {11, 2, 10}, {2, 11, 3}}, acrossTopOrBottom(false));
     }
 
 private:
-    // Writes the face's triangles, each corner with the face normal as its corner normal until corner() says
-    // otherwise.
+    // Writes the face's triangles into fresh (default) corner records, each corner with the face normal as its corner
+    // normal until corner() says otherwise.
     template <class CornerFn>
-    void Face(const Cell& cell, int part, const _D3DVECTOR& faceNormal, std::initializer_list<std::initializer_list<int>> list,
-              CornerFn corner)
+    void Face(const Cell& cell, int part, const _D3DVECTOR& faceNormal,
+              std::initializer_list<std::initializer_list<int>> list, CornerFn corner)
     {
         WallPartCorners& target = parts[part];
         for (const auto& triangle : list) {
@@ -137,7 +152,6 @@ private:
             int k = 0;
             for (int v : triangle) {
                 INDEX& c = out[k];
-                c = INDEX();
                 c.vertex = cell.index[v];
                 c.normal = faceNormal;
                 c.faceNormalComponent = k == 0 ? faceNormal.x : k == 1 ? faceNormal.y : faceNormal.z;
@@ -165,7 +179,7 @@ private:
     const WallShape& shape;
     WallPartCorners (&parts)[WallPartCount];
     float scaleToTexture;
-    _D3DVECTOR rNormal, lNormal, towardsEnd, towardsStart;
+    _D3DVECTOR rNormal, lNormal, towardsEnd, towardsStart, up, down; // face normals in the wall's frame
 };
 
 } // namespace
@@ -237,8 +251,8 @@ void WriteWallFaces(const WallShape& shape, WallVertexSet& vertices, WallPartCor
                 cell.alongWall[v] = along[at.side][at.column];
                 cell.index[v] = vertices.Add({cell.alongWall[v] - half, cell.row[at.row], zBySide[at.side]});
             }
-            cell.sideNormal[0] = RSideNormal(shape, cell.column[0]);
-            cell.sideNormal[1] = RSideNormal(shape, cell.column[1]);
+            cell.sideNormal[0] = Local(shape, RSideNormal(shape, cell.column[0]));
+            cell.sideNormal[1] = Local(shape, RSideNormal(shape, cell.column[1]));
             writer.Write(cell, flags);
         }
     }

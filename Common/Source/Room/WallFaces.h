@@ -26,7 +26,7 @@ private:
     _D3DVECTOR* vertices = nullptr;
     uint32_t capacity = 0;
     uint32_t count = 0;
-    uint32_t mask = 0;                  // table size - 1, a power of two minus one
+    uint32_t mask = 0;                 // table size - 1, a power of two minus one
     std::unique_ptr<uint32_t[]> table; // vertex index + 1 per slot, 0 empty
 };
 
@@ -38,15 +38,18 @@ struct WallPartCorners {
 };
 
 // What the faces are made from: the segment holding its cell grid and mitre positions, the plan points its curve
-// runs through, and the wall's height, thickness and the scene's unit scale.
+// runs through, the wall's height, thickness and the scene's unit scale, and the matrix that takes the faces' plan
+// directions into the wall's frame.
 struct WallShape {
     const kubSegment& segment;
     const kubPoint* points;
     float height;
     float thickness;
     float unitScale;
+    const _D3DMATRIX& normalMatrix;
 };
 
 // Writes the faces of every open cell, row by row from the bottom and column by column from the wall's start, in
-// the order R, L, F, C, T, B: vertices in the wall's local frame, corner normals as plan directions (x, 0, y).
+// the order R, L, F, C, T, B: vertices in the wall's local frame, normals written as plan directions (x, 0, y)
+// turned by the normal matrix and normalised.
 void WriteWallFaces(const WallShape& shape, WallVertexSet& vertices, WallPartCorners (&parts)[WallPartCount]);

@@ -21,8 +21,8 @@
 
 // ---- Part names ---------------------------------------------------------------------------------------------------
 
-const char* const kWallPartSuffixes[WallPartCount] = {"_R", "_R_b", "_L", "_L_b", "_F",
-                                                      "_F_b", "_C", "_C_b", "_T", "_B"};
+const char* const kWallPartSuffixes[WallPartCount] = {"_R",   "_R_b", "_L",   "_L_b", "_F",
+                                                      "_F_b", "_C",   "_C_b", "_T",   "_B"};
 
 void CopyNameCut(char* field, std::size_t size, const char* text)
 {
@@ -126,8 +126,7 @@ Corner CornerAt(const kubPoint& point, int wallIndex, bool next, int segmentCoun
 }
 
 // Fills the segment's four mitre positions and corner angles (degrees, each measured on its own side).
-void SetMitres(kubSegment& segment, int wallIndex, int segmentCount, const kubSegment* segments,
-               const kubPoint* points)
+void SetMitres(kubSegment& segment, int wallIndex, int segmentCount, const kubSegment* segments, const kubPoint* points)
 {
     const float length = segment.length;
     for (int end = 0; end < 2; ++end) {
@@ -159,8 +158,8 @@ void SetLightMaps(kubModel& wall, const kubSegment& segment, const TextureManage
     Texture* lSide = textures.FindTitle(kWallLightMaps[open(1) + 2 * open(2)], false);
     Texture* ends = textures.FindTitle("wall00.jpg", false);
     Texture* topAndBottom = textures.FindTitle("ceiling00.jpg", false);
-    Texture* const byPart[WallPartCount] = {rSide, rSide, lSide, lSide, ends, ends, ends, ends, topAndBottom,
-                                            topAndBottom};
+    Texture* const byPart[WallPartCount] = {rSide, rSide, lSide, lSide,        ends,
+                                            ends,  ends,  ends,  topAndBottom, topAndBottom};
     for (int i = 0; i < WallPartCount; ++i) {
         wall.attributes[i].textures[kubAttribute::TextureLightMap] = byPart[i];
         wall.attributes[i].originalTextures[kubAttribute::OriginalLightMap] = byPart[i];
@@ -169,7 +168,7 @@ void SetLightMaps(kubModel& wall, const kubSegment& segment, const TextureManage
 
 // ---- Part set-up and finish ---------------------------------------------------------------------------------------
 
-const _D3DVECTOR kOutward[WallPartCount] = {{0, 0, -1}, {0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {1, 0, 0},
+const _D3DVECTOR kOutward[WallPartCount] = {{0, 0, -1}, {0, 0, -1}, {0, 0, 1},  {0, 0, 1}, {1, 0, 0},
                                             {1, 0, 0},  {-1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 
 void SetUpParts(kubModel& wall)
@@ -186,8 +185,8 @@ void SetUpParts(kubModel& wall)
     wall.pickable = 1;
 }
 
-// Turns the written normals into the model's frame, boxes the parts and the model, links the corners.
-void FinishParts(kubModel& wall, const _D3DMATRIX& normalMatrix, const WallVertexSet& vertices)
+// Boxes the parts and the model by the vertices their corners use, and links the corners.
+void FinishParts(kubModel& wall, const WallVertexSet& vertices)
 {
     Box mesh;
     for (int i = 0; i < WallPartCount; ++i) {
@@ -195,20 +194,9 @@ void FinishParts(kubModel& wall, const _D3DMATRIX& normalMatrix, const WallVerte
         DISPLAYLIST& list = *part.displayList;
         Box box;
         for (uint32_t k = 0; k < list.cornerCount; ++k) {
-            INDEX& corner = list.corners[k];
-            const _D3DVECTOR& v = wall.vertices[corner.vertex];
-            box.Grow(v, v);
-            TransformNormal(corner.normal, normalMatrix);
-            VectorNormalize(corner.normal);
-            if (k % 3 == 0) {
-                _D3DVECTOR face{corner.faceNormalComponent, list.corners[k + 1].faceNormalComponent,
-                                list.corners[k + 2].faceNormalComponent};
-                TransformNormal(face, normalMatrix);
-                VectorNormalize(face);
-                corner.faceNormalComponent = face.x;
-                list.corners[k + 1].faceNormalComponent = face.y;
-                list.corners[k + 2].faceNormalComponent = face.z;
-            }
+            const _D3DVECTOR& v = wall.vertices[list.corners[k].vertex];
+            box.min = {std::min(box.min.x, v.x), std::min(box.min.y, v.y), std::min(box.min.z, v.z)};
+            box.max = {std::max(box.max.x, v.x), std::max(box.max.y, v.y), std::max(box.max.z, v.z)};
         }
         part.boxMin = box.min;
         part.boxMax = box.max;
@@ -371,6 +359,9 @@ void CQenPlyr::BuildWall(kubModel* wall, int wallIndex, int segmentCount, kubSeg
         const kubPoint& e = points[segment.end];
         wall->position = {(s.x + e.x) / 2, 0.0f, (s.y + e.y) / 2};
         wall->rotation = {0.0f, static_cast<float>(std::atan2(e.y - s.y, e.x - s.x) * 180 / 3.141592653589793), 0.0f};
+        // The frame-0 pose starts from the offset: the placement goes there too, or posing would undo it.
+        wall->offsetPosition = wall->position;
+        wall->offsetRotation = wall->rotation;
     }
     CalcZeroFrame(wall);
 
@@ -378,17 +369,17 @@ void CQenPlyr::BuildWall(kubModel* wall, int wallIndex, int segmentCount, kubSeg
     SetLightMaps(*wall, segment, textures);
     SetUpParts(*wall);
 
-    WriteWallFaces(WallShape{segment, points, height, wall->thickness, scene.unitScale}, mesh.vertexSet, mesh.parts);
-    for (int i = 0; i < WallPartCount; ++i)
-        mesh.lists[i]->cornerCount = 3 * mesh.parts[i].triangles;
-
-    // A room wall's faces were written with plan directions: the transposed world matrix takes them into the
+    // A room wall's faces are written with plan directions: the transposed world matrix takes them into the
     // wall's frame. A panel's plan lies in its own frame already.
     _D3DMATRIX normalMatrix = IDENTITYMATRIX;
     if (!panel) {
         GetWorldTransform(world, wall);
         TransposeMatrix(normalMatrix, world);
     }
-    FinishParts(*wall, normalMatrix, mesh.vertexSet);
+    WriteWallFaces(WallShape{segment, points, height, wall->thickness, scene.unitScale, normalMatrix}, mesh.vertexSet,
+                   mesh.parts);
+    for (int i = 0; i < WallPartCount; ++i)
+        mesh.lists[i]->cornerCount = 3 * mesh.parts[i].triangles;
+    FinishParts(*wall, mesh.vertexSet);
     segment.DeleteCellInfo();
 }
