@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Room/RoomLimits.h"
 
@@ -11,6 +12,23 @@ namespace
 {
 
 constexpr double kTolerance = 1e-6;
+
+// Shortest first; equal lengths keep the order they were made in, so every run chooses alike. A length is never
+// negative, and the bits of a float that is not negative rank as its value does (infinity last).
+uint64_t OrderKey(float length, size_t made)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &length, sizeof bits);
+    return static_cast<uint64_t>(bits) << 32 | static_cast<uint32_t>(made);
+}
+
+float LengthOf(uint64_t order)
+{
+    const uint32_t bits = static_cast<uint32_t>(order >> 32);
+    float length;
+    std::memcpy(&length, &bits, sizeof length);
+    return length;
+}
 
 bool IsFinitePoint(const kubPoint& p)
 {
@@ -43,28 +61,33 @@ bool OutlineIsUsable(int pointCount, const kubPoint* points, int edgeCount, cons
 void OutlineTriangulator::GatherCandidates(const kubPoint* points, int edgeCount, const kubSegment* segments)
 {
     candidates.clear();
-    kubSegment diagonal;
     for (int i = 0; i + 1 < edgeCount; ++i) {
-        const kubSegment& previous = segments[i == 0 ? edgeCount - 1 : i - 1];
+        const kubPoint& corner = points[segments[i].start];
+        const kubPoint& along = points[segments[i].end];
+        const float inside = corner.GetAngle(along, points[segments[i == 0 ? edgeCount - 1 : i - 1].start]);
         for (int j = i + 2; j < edgeCount; ++j) {
             // The diagonal from the first point to the last is edge n - 1 read backwards.
             if (i == 0 && j == edgeCount - 1) continue;
-            diagonal.start = diagonal.control1 = segments[i].start;
-            diagonal.end = diagonal.control2 = segments[j].start;
-            // Only the corner the diagonal leaves is asked; the crossing tests judge the other end.
-            if (!diagonal.IsBetween(segments[i], previous, points)) continue;
-            diagonal.CalcLength(points);
-            candidates.push_back({diagonal.length, i, j});
+            // kubSegment::IsBetween with the corner's own angle taken once: only the corner the diagonal leaves
+            // is asked; the crossing tests judge the other end.
+            const kubPoint& target = points[segments[j].start];
+            const float toward = corner.GetAngle(along, target);
+            if (!(toward > 1e-6 && inside - 1e-6 > toward)) continue;
+            candidates.push_back({OrderKey(kubPoint::CalcLength(corner, target), candidates.size()), i, j});
         }
     }
-    // Shortest first; equal lengths keep the order they were made in, so every run chooses alike.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.length != b.length) return a.length < b.length;
-        return a.from != b.from ? a.from < b.from : a.to < b.to;
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
 }
 
 // ---- greedy choice ---------------------------------------------------------------------------------------------
+
+OutlineTriangulator::Box OutlineTriangulator::BoxOf(const kubPoint* points, const kubSegment& s)
+{
+    const kubPoint& a = points[s.start];
+    const kubPoint& b = points[s.end];
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 bool OutlineTriangulator::CrossesAccepted(const kubPoint* points, const kubSegment* segments,
                                           const kubSegment& diagonal, const Candidate& candidate)
@@ -77,8 +100,10 @@ bool OutlineTriangulator::CrossesAccepted(const kubPoint* points, const kubSegme
         }
         return false;
     }
-    // Only whether some accepted segment crosses matters, not which: the segments that stopped diagonals at the
-    // same corners are the likely ones and are asked first.
+    // Only whether some accepted segment crosses matters, not which, so the likely ones are asked first: those
+    // that stopped diagonals at the same corners, then those whose boxes meet the diagonal's and that share no
+    // end with it (a shared end crosses only along the same line). The rest are asked only when none of these
+    // crosses.
     int32_t& atFrom = blocker[candidate.from];
     int32_t& atTo = blocker[candidate.to];
     const int32_t first = atFrom;
@@ -91,8 +116,21 @@ bool OutlineTriangulator::CrossesAccepted(const kubPoint* points, const kubSegme
         atFrom = second;
         return true;
     }
+    const Box box = BoxOf(points, diagonal);
+    auto likely = [&](int k) {
+        const kubSegment& s = segments[k];
+        return boxes[k].Meets(box) && s.start != diagonal.start && s.start != diagonal.end && s.end != diagonal.start &&
+               s.end != diagonal.end;
+    };
+    // The latest diagonals are the longest so far, the likeliest to stand across a longer one.
+    for (int k = accepted - 1; k >= 0; --k) {
+        if (k != first && k != second && likely(k) && crosses(k)) {
+            atFrom = atTo = k;
+            return true;
+        }
+    }
     for (int k = 0; k < accepted; ++k) {
-        if (k != first && k != second && crosses(k)) {
+        if (k != first && k != second && !likely(k) && crosses(k)) {
             atFrom = atTo = k;
             return true;
         }
@@ -104,6 +142,9 @@ void OutlineTriangulator::ChooseDiagonals(const kubPoint* points, int edgeCount,
 {
     accepted = edgeCount;
     blocker.assign(edgeCount, -1);
+    boxes.clear();
+    for (int k = 0; k < edgeCount; ++k)
+        boxes.push_back(BoxOf(points, segments[k]));
     kubSegment diagonal;
     for (const Candidate& candidate : candidates) {
         const int32_t start = segments[candidate.from].start;
@@ -113,7 +154,8 @@ void OutlineTriangulator::ChooseDiagonals(const kubPoint* points, int edgeCount,
         if (CrossesAccepted(points, segments, diagonal, candidate)) continue;
         // At most n (n - 3) / 2 candidates follow the n edges: the slot is always within the caller's array.
         segments[accepted].initialize(start, start, end, end);
-        segments[accepted].length = candidate.length;
+        segments[accepted].length = LengthOf(candidate.order);
+        boxes.push_back(BoxOf(points, diagonal));
         ++accepted;
     }
 }

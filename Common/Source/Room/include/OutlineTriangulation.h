@@ -20,9 +20,10 @@ bool OutlineIsUsable(int pointCount, const kubPoint* points, int edgeCount, cons
 class OutlineTriangulator
 {
 public:
-    // Plain tests each candidate diagonal against the accepted segments in array order; Pruned asks first the
-    // segments that stopped earlier candidates at the same corners and finds triangles through per-point lists.
-    // Both choose the same diagonals and write the same triangles in the same order.
+    // Plain tests each candidate diagonal against the accepted segments in array order. Pruned asks first the
+    // segments that stopped earlier candidates at the same corners, then those whose boxes meet the candidate's,
+    // and the rest only when none of these crosses; it finds triangles through per-point lists. Both choose the
+    // same diagonals and write the same triangles in the same order.
     enum class Search { Plain, Pruned };
 
     explicit OutlineTriangulator(Search search = Search::Pruned) : search(search) {}
@@ -38,9 +39,16 @@ public:
 
 private:
     struct Candidate {
-        float length;
-        int32_t from; // edge whose start the diagonal leaves
-        int32_t to;   // edge whose start it reaches
+        uint64_t order; // length, then the order made in
+        int32_t from;   // edge whose start the diagonal leaves
+        int32_t to;     // edge whose start it reaches
+    };
+    struct Box {
+        float lowX, lowY, highX, highY;
+        bool Meets(const Box& o) const
+        {
+            return !(highX < o.lowX || o.highX < lowX || highY < o.lowY || o.highY < lowY);
+        }
     };
     // A segment and the point it ends at, seen from one of its ends: per-point lists of the accepted segments.
     struct Incidence {
@@ -48,6 +56,7 @@ private:
         int32_t segment;
     };
 
+    static Box BoxOf(const kubPoint* points, const kubSegment& s);
     void GatherCandidates(const kubPoint* points, int edgeCount, const kubSegment* segments);
     bool CrossesAccepted(const kubPoint* points, const kubSegment* segments, const kubSegment& diagonal,
                          const Candidate& candidate);
@@ -63,6 +72,7 @@ private:
     int accepted = 0;
     std::vector<Candidate> candidates;
     std::vector<int32_t> blocker; // per edge: the accepted segment that last stopped a diagonal at its start
+    std::vector<Box> boxes;       // of the accepted segments
     std::vector<Incidence> incidences;
     std::vector<OutlineTriangle> triangles;
 };
