@@ -1,6 +1,6 @@
 // Wall parameters: what a text stores in a panel and in a room wall (lengths divided by the unit scale, voids as
-// they are, base heights kept, replaced and clamped), texts refused whole, the event, and the scripting method's
-// choice of wall and its camera lift in the plan view.
+// they are, base heights kept, replaced and clamped), the walls rebuilt, texts refused whole, the event, and the
+// scripting method's choice of wall and its camera lift in the plan view.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "KubMath.h"
-#include "RoomScene.h"
-#include "TestPlayer.h"
+#include "WallScene.h"
 
 namespace
 {
@@ -48,18 +47,33 @@ class WallParameters : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(roomscene::MakeBoxRoom(player));
-        panel = roomscene::AddPanel(player, 100, 200, 8);
-        ASSERT_NE(panel, nullptr);
-        wall = static_cast<kubModel*>(player.objects.FindByIndex(1));
+        scene.BuildAll();
+        panel = scene.AddPanel(100, 200, 8);
+        scene.BuildPanel(panel);
+        wall = scene.Wall(1);
         player.calls.clear();
     }
 
     std::vector<std::string> Events() const { return player.CallsOf("Fire_OnRebuildWall"); }
 
-    TestPlayer player;
+    // The room walls whose mesh was made again since the last call (each build makes new display lists).
+    std::vector<int> RebuiltRoomWalls()
+    {
+        std::vector<int> rebuilt;
+        for (int k = 0; k < 4; ++k) {
+            const DISPLAYLIST* list = scene.Wall(k)->attributes[0].displayList.get();
+            if (list != lists[k]) rebuilt.push_back(k);
+            lists[k] = list;
+        }
+        return rebuilt;
+    }
+
+    // A 400 x 300 room of walls 10 thick and 240 high in slots 0 to 3.
+    WallScene scene{{{0, 0}, {400, 0}, {400, 300}, {0, 300}}, {{0, 1, 10}, {1, 2, 10}, {2, 3, 10}, {3, 0, 10}}};
+    TestPlayer& player = scene.p;
     kubModel* panel = nullptr;
     kubModel* wall = nullptr;
+    const DISPLAYLIST* lists[4] = {};
 };
 
 TEST_F(WallParameters, PanelTakesItsSizeThicknessBasesAndVoids)
@@ -84,7 +98,33 @@ TEST_F(WallParameters, PanelTakesItsSizeThicknessBasesAndVoids)
     EXPECT_FLOAT_EQ(panel->voids[1].top, 150);
     EXPECT_FLOAT_EQ(panel->voids[1].right, 140);
     EXPECT_FLOAT_EQ(panel->voids[1].bottom, 90);
-    EXPECT_EQ(Events(), std::vector<std::string>{"Fire_OnRebuildWall(10,panel)"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"Fire_OnRebuildWall(4,panel)"});
+}
+
+TEST_F(WallParameters, PanelIsRebuiltToItsNewSizeWithItsOpenings)
+{
+    player.SetWallParameter(panel, R"({"width":180,"height":250,"thick":12,"attr":{"r":{"bheight":10}},
+        "voids":[[20,210,60,0]]})");
+    // The R side and its base band together: the whole face less the opening.
+    EXPECT_NEAR(PartArea(*panel, WallR) + PartArea(*panel, WallRBase), 180 * 250 - 40 * 210, 1);
+    EXPECT_NEAR(PartArea(*panel, WallRBase), 180 * 10 - 40 * 10, 0.5) << "the band below the base height";
+    EXPECT_EQ(RebuiltRoomWalls(), std::vector<int>({0, 1, 2, 3})) << "first look";
+    EXPECT_TRUE(RebuiltRoomWalls().empty()) << "a panel rebuilds no room wall";
+}
+
+TEST_F(WallParameters, NewThicknessRebuildsEveryRoomWallOtherwiseOnlyThisOne)
+{
+    RebuiltRoomWalls();
+    const float whole = PartArea(*wall, WallR) + PartArea(*wall, WallRBase);
+    player.SetWallParameter(wall, R"({"width":1,"height":1,"thick":10.0005,"voids":[[50,200,120,0]]})");
+    EXPECT_EQ(RebuiltRoomWalls(), std::vector<int>{1}) << "thickness within 0.001";
+    EXPECT_NEAR(PartArea(*wall, WallR) + PartArea(*wall, WallRBase), whole - 70 * 200, 1) << "the opening is cut";
+
+    player.SetWallParameter(wall, R"({"width":1,"height":1,"thick":30})");
+    EXPECT_EQ(RebuiltRoomWalls(), std::vector<int>({0, 1, 2, 3})) << "a wall's mitres follow its neighbours";
+    for (const kubPoint& point : player.plan.planPoints2)
+        EXPECT_TRUE(point.connections.empty()) << "connection lists are emptied after the rebuild";
+    EXPECT_EQ(Events(), std::vector<std::string>({"Fire_OnRebuildWall(1,wall1)", "Fire_OnRebuildWall(1,wall1)"}));
 }
 
 TEST_F(WallParameters, LengthsAreDividedByTheUnitScaleAndVoidsAreNot)
@@ -214,14 +254,14 @@ TEST_F(WallParameters, TextsRefusedWholeChangeNothingAndSendNothing)
 
 TEST_F(WallParameters, NoRebuildButTheEventForOtherModels)
 {
-    kubModel* floor = roomscene::AddPanel(player, 10, 10, 1);
+    kubModel* floor = scene.AddPanel(10, 10, 1);
     ASSERT_NE(floor, nullptr);
     floor->roomKind = RoomKindFloor;
     player.calls.clear();
     player.SetWallParameter(floor, R"({"width":30,"height":40,"thick":2})");
     EXPECT_FLOAT_EQ(floor->thickness, 2);
     EXPECT_FLOAT_EQ(floor->points[1].x, 5) << "only a panel's plan follows the width";
-    EXPECT_EQ(Events(), std::vector<std::string>{"Fire_OnRebuildWall(11,panel)"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"Fire_OnRebuildWall(5,panel)"});
 }
 
 // ---- The scripting method ----
@@ -242,10 +282,10 @@ protected:
 TEST_F(ScriptWallParameter, OnlyARoomWallOrPanelSelectedTakesTheText)
 {
     const char* text = R"({"width":150,"height":200,"thick":8})";
-    kubModel* ordinary = roomscene::AddPanel(player, 10, 10, 1);
+    kubModel* ordinary = scene.AddPanel(10, 10, 1);
     ASSERT_NE(ordinary, nullptr);
     ordinary->roomKind = RoomKindModel;
-    kubModel* floor = roomscene::AddPanel(player, 10, 10, 1);
+    kubModel* floor = scene.AddPanel(10, 10, 1);
     ASSERT_NE(floor, nullptr);
     floor->roomKind = RoomKindFloor;
     struct Case {
@@ -256,7 +296,7 @@ TEST_F(ScriptWallParameter, OnlyARoomWallOrPanelSelectedTakesTheText)
         {"nothing", nullptr},
         {"a floor", floor},
         {"an ordinary model", ordinary},
-        {"a light", player.objects.FindByIndex(5)},
+        {"a light", player.objects.AddLight(-1, -1)},
     };
     for (const Case& c : refused) {
         player.edit.selected = c.selected;
@@ -272,12 +312,22 @@ TEST_F(ScriptWallParameter, OnlyARoomWallOrPanelSelectedTakesTheText)
     player.ScriptSetWallParameter(text);
     EXPECT_FLOAT_EQ(panel->points[1].x, 75);
     EXPECT_EQ(player.draw.redrawRequest, 1);
-    EXPECT_EQ(Events(), std::vector<std::string>{"Fire_OnRebuildWall(10,panel)"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"Fire_OnRebuildWall(4,panel)"});
+}
+
+TEST_F(ScriptWallParameter, APanelGrownThroughThePlanViewCameraLiftsIt)
+{
+    player.edit.selected = panel;
+    player.camera.cameraMode = 1;
+    player.camera.topView = 1;
+    player.camera.cameraMatrix._42 = 300;
+    player.ScriptSetWallParameter(R"({"width":150,"height":500,"thick":8})");
+    EXPECT_FLOAT_EQ(player.camera.cameraMatrix._42, 502);
 }
 
 TEST_F(ScriptWallParameter, PlanViewCameraRisesAboveTheSceneNeverFalls)
 {
-    kubModel* tall = roomscene::AddPanel(player, 10, 10, 1);
+    kubModel* tall = scene.AddPanel(10, 10, 1);
     ASSERT_NE(tall, nullptr);
     tall->roomKind = RoomKindModel;
     tall->boxMax = {1, 300, 1};
