@@ -378,6 +378,7 @@ TEST(WallMesh, RebuildingGivesTheSameMesh)
     for (int i = 0; i < WallPartCount; ++i) {
         const DISPLAYLIST& list = *wall.attributes[i].displayList;
         ASSERT_EQ(list.cornerCount, corners[i].size()) << "part " << i;
+        if (corners[i].empty()) continue;
         EXPECT_EQ(std::memcmp(list.corners.get(), corners[i].data(), corners[i].size() * sizeof(INDEX)), 0)
             << "part " << i;
     }
