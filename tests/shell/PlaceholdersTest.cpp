@@ -206,7 +206,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetWallParameter",
     // RoomBuildRequests.cpp
     "CQenPlyr::CreateMadori",
-    "CQenPlyr::CreateMadori2",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
     // ApplyRecords.cpp
@@ -241,6 +240,8 @@ const char* const kPlaceholders[] = {
     // OrvReader.cpp
     "CQenPlyr::ParseSceneInfo",
     "CQenPlyr::LoadOrv",
+    // OutputNumbering.cpp
+    "CQenPlyr::GetUndeletedSequence",
     // PluginModuleInstance.cpp
     "ScriptPeer",
     // PlyrCtrlDialogs.cpp
