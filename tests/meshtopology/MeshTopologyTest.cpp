@@ -252,9 +252,21 @@ TEST(MeshTopology, AdjacencyAgreesWithTheCornerListsOnSharedMeshes)
         BuildConnect(uint32_t(vertices.size()), listed.corners.data(), uint32_t(listed.corners.size())));
     for (uint32_t i = 0; i < listed.corners.size(); ++i)
         Setatr(listed.corners.data(), lists.get(), int(i));
-    for (size_t i = 0; i < packed.corners.size(); ++i) {
-        EXPECT_EQ(packed.corners[i].neighbour, listed.corners[i].neighbour) << "corner " << i;
-        EXPECT_EQ(packed.corners[i].edgeFlags, listed.corners[i].edgeFlags) << "corner " << i;
+    // The rule spelled out: the first corner, in corner order, at the edge's own vertex whose face is another one
+    // holding the edge's far vertex.
+    const std::vector<INDEX>& c = packed.corners;
+    for (uint32_t i = 0; i < c.size(); ++i) {
+        const uint32_t face = i / 3, far = c[3 * face + (i % 3 + 1) % 3].vertex;
+        int32_t expected = -1;
+        for (uint32_t k = 0; k < c.size() && expected < 0; ++k) {
+            const uint32_t other = k / 3;
+            if (c[k].vertex == c[i].vertex && other != face &&
+                (c[3 * other].vertex == far || c[3 * other + 1].vertex == far || c[3 * other + 2].vertex == far))
+                expected = int32_t(k);
+        }
+        EXPECT_EQ(c[i].neighbour, expected) << "corner " << i;
+        EXPECT_EQ(listed.corners[i].neighbour, expected) << "corner " << i << " through the linked lists";
+        EXPECT_EQ(c[i].edgeFlags, listed.corners[i].edgeFlags) << "corner " << i;
     }
 }
 

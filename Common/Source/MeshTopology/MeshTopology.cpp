@@ -156,9 +156,21 @@ void SetNormal(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners,
 
 // ---- Adjacency ----------------------------------------------------------------------------------------------------
 
-void Setatr(INDEX* corners, const Connect* lists, int corner)
+namespace
 {
-    const uint32_t i = uint32_t(corner);
+
+// True when face holds vertex v at one of its corners: the same as finding one of its corners in v's list.
+bool FaceHasVertex(const INDEX* corners, uint32_t face, uint32_t v)
+{
+    const INDEX* c = corners + 3 * face;
+    return c[0].vertex == v || c[1].vertex == v || c[2].vertex == v;
+}
+
+// The link and crease bit of corner i, from the corners at its vertex in ascending order (begin to end): the first
+// other face there that also holds the edge's far vertex.
+template <typename Corners>
+void SetEdgeLink(INDEX* corners, uint32_t i, const Corners& nearCorners)
+{
     const uint32_t face = i / 3;
     const uint32_t j = 3 * face + (i % 3 + 1) % 3; // the edge runs from corner i to corner j
     INDEX& c = corners[i];
@@ -166,18 +178,39 @@ void Setatr(INDEX* corners, const Connect* lists, int corner)
     c.neighbour = -1;
 
     const _D3DVECTOR own = FaceNormal(corners, face);
-    const Plist* far = lists[corners[j].vertex].head;
-    for (const Plist* near = lists[c.vertex].head; near; near = near->next) {
-        const uint32_t other = near->corner / 3;
-        if (other == face) continue;
-        for (const Plist* n = far; n; n = n->next) {
-            if (n->corner / 3 != other) continue;
-            if (std::fabs(Dot(own, FaceNormal(corners, other))) < kCreaseLimit) c.edgeFlags |= INDEX::EdgeCrease;
-            c.neighbour = int32_t(near->corner);
-            return;
-        }
+    const uint32_t farVertex = corners[j].vertex;
+    for (const uint32_t near : nearCorners) {
+        const uint32_t other = near / 3;
+        if (other == face || !FaceHasVertex(corners, other, farVertex)) continue;
+        if (std::fabs(Dot(own, FaceNormal(corners, other))) < kCreaseLimit) c.edgeFlags |= INDEX::EdgeCrease;
+        c.neighbour = int32_t(near);
+        return;
     }
     c.edgeFlags |= INDEX::EdgeCrease; // a border edge
+}
+
+// The corners of one linked list, for a range-for.
+struct ListCorners {
+    const Plist* head;
+    struct Iterator {
+        const Plist* node;
+        uint32_t operator*() const { return node->corner; }
+        Iterator& operator++()
+        {
+            node = node->next;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return node != o.node; }
+    };
+    Iterator begin() const { return {head}; }
+    Iterator end() const { return {nullptr}; }
+};
+
+} // namespace
+
+void Setatr(INDEX* corners, const Connect* lists, int corner)
+{
+    SetEdgeLink(corners, uint32_t(corner), ListCorners{lists[corners[corner].vertex].head});
 }
 
 namespace
@@ -206,29 +239,13 @@ struct PackedCorners {
     const uint32_t* end(uint32_t v) const { return corners.data() + offsets[v + 1]; }
 };
 
-// Setatr over the packed lists: the same search in the same order, so the same links and flags.
-void SetatrPacked(INDEX* corners, const PackedCorners& lists, uint32_t i)
-{
-    const uint32_t face = i / 3;
-    const uint32_t j = 3 * face + (i % 3 + 1) % 3;
-    INDEX& c = corners[i];
-    c.edgeFlags = uint16_t(c.edgeFlags & ~INDEX::EdgeCrease);
-    c.neighbour = -1;
-
-    const _D3DVECTOR own = FaceNormal(corners, face);
-    const uint32_t farVertex = corners[j].vertex;
-    for (const uint32_t* near = lists.begin(c.vertex); near != lists.end(c.vertex); ++near) {
-        const uint32_t other = *near / 3;
-        if (other == face) continue;
-        for (const uint32_t* n = lists.begin(farVertex); n != lists.end(farVertex); ++n) {
-            if (*n / 3 != other) continue;
-            if (std::fabs(Dot(own, FaceNormal(corners, other))) < kCreaseLimit) c.edgeFlags |= INDEX::EdgeCrease;
-            c.neighbour = int32_t(*near);
-            return;
-        }
-    }
-    c.edgeFlags |= INDEX::EdgeCrease; // a border edge
-}
+// The corners of one vertex in the packed lists, for a range-for.
+struct PackedRange {
+    const uint32_t* first;
+    const uint32_t* last;
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return last; }
+};
 
 } // namespace
 
@@ -242,7 +259,7 @@ void SetAdjacency(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corne
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t i = 3 * f + k;
             if (VerticesInRange(corners, f, vertexCount)) {
-                SetatrPacked(corners, lists, i);
+                SetEdgeLink(corners, i, PackedRange{lists.begin(corners[i].vertex), lists.end(corners[i].vertex)});
             } else {
                 corners[i].edgeFlags |= INDEX::EdgeCrease;
                 corners[i].neighbour = -1;
