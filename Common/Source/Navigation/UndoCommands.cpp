@@ -74,62 +74,54 @@ template <class T> T* Same(const ICommand& self, ICommand* newer)
     return newer && newer->type == self.type && newer->key() == self.key() ? static_cast<T*>(newer) : nullptr;
 }
 
+// The merge of every class but remapping: the newer command's after value replaces this one's.
+template <class T> bool TakeAfter(T& self, ICommand* newer)
+{
+    T* n = Same<T>(self, newer);
+    if (n) self.after = n->after;
+    return n != nullptr;
+}
+
 } // namespace
 
 bool kubAddRemoveCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubAddRemoveCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubOffsetCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubOffsetCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubSelObjCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubSelObjCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubAnimationCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubAnimationCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubAnimation2Command::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubAnimation2Command>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubMaterialCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubMaterialCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubMapCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubMapCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubMetadataCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubMetadataCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubRemapCommand::overwrite(ICommand* newer)
@@ -139,23 +131,17 @@ bool kubRemapCommand::overwrite(ICommand* newer)
 
 bool kubWallparamCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubWallparamCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubGroupCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubGroupCommand>(*this, newer);
-    if (n) after = n->after;
-    return n != nullptr;
+    return TakeAfter(*this, newer);
 }
 
 bool kubCameraCommand::overwrite(ICommand* newer)
 {
-    auto* n = Same<kubCameraCommand>(*this, newer);
-    if (n) after = n->after; // the wheel flag stays
-    return n != nullptr;
+    return TakeAfter(*this, newer); // the wheel flag stays
 }
 
 // ---- Putting values back ----
@@ -270,7 +256,7 @@ bool kubMaterialCommand::Apply(CQenPlyr* p, int32_t value)
         SetColour(part->specular, value);
         break;
     case 3:
-        part->power = value >= 100 ? 0u : static_cast<uint32_t>(100 - value);
+        part->power = value >= 100 ? 0u : static_cast<uint32_t>(100 - int64_t(value));
         break;
     case 4:
         part->colour[3] = 1.0f - static_cast<float>(value) / 100.0f;

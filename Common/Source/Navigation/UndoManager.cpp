@@ -53,26 +53,25 @@ bool kubOperation::updated() const
     return false;
 }
 
-bool kubOperation::undo(CQenPlyr* player, int& types)
+bool kubOperation::Run(CQenPlyr* player, int& types, bool (ICommand::*apply)(CQenPlyr*))
 {
     bool any = false;
     types = 0;
     for (ICommand* command : commands) {
-        any = command->undo(player) || any;
+        any = (command->*apply)(player) || any;
         types |= command->type;
     }
     return any;
 }
 
+bool kubOperation::undo(CQenPlyr* player, int& types)
+{
+    return Run(player, types, &ICommand::undo);
+}
+
 bool kubOperation::redo(CQenPlyr* player, int& types)
 {
-    bool any = false;
-    types = 0;
-    for (ICommand* command : commands) {
-        any = command->redo(player) || any;
-        types |= command->type;
-    }
-    return any;
+    return Run(player, types, &ICommand::redo);
 }
 
 // ---- Manager ----

@@ -99,6 +99,7 @@ public:
     std::vector<ICommand*> commands; // in recording order
 
 private:
+    bool Run(CQenPlyr* player, int& types, bool (ICommand::*apply)(CQenPlyr*));
     std::unordered_map<kubCommandKey, std::size_t, kubCommandKeyHash> byKey; // key -> index in commands
 };
 
