@@ -575,6 +575,42 @@ public:
     void SwapObject();        // the newly loaded furniture replaces the selection
     void SelectFirstParent(); // selects the first top-level model or clone of the last loaded file
 
+    // ---- Undo steps, transforms, selection, groups and collision (Navigation/UndoManager.cpp, UndoCommands.cpp,
+    // ObjectTransform.cpp, SelectionApi.cpp, Grouping.cpp, CollisionFlags.cpp, ObjectAlign.cpp) ----
+    void CloseEditStep(); // closes the undo step unless a scripted batch is open
+    // The follow-up of an undo or redo: "onclick" for a selection that changed, "ondeselect" for one that went,
+    // and the measuring, grouping and transform modes that follow the selection.
+    void FinishUndoRedo(kubObject* selectedBefore);
+    void SetUndoRedoState(int state); // undo (bit 0) and redo (bit 1) available, on panel buttons 9 and 10
+    void UndoRedoCameraCommand(const CameraData& snapshot); // puts the camera to a recorded snapshot
+    // The model of an object: a model itself, a clone's source model (may be null); null for the other kinds.
+    static kubModel* ModelOf(kubObject* object);
+    static const kubModel* ModelOf(const kubObject* object);
+    // Gives the selection new user position, rotation and scale, carries its group along and records offset
+    // commands (the scale is not recorded); the caller closes the step. Nothing without a selection.
+    void UpdateOffsets(const _D3DVECTOR& position, const _D3DVECTOR& rotation, const _D3DVECTOR& scale);
+    // Scales an object and its linked copies, with offset commands and wall rebuilds; the step stays open.
+    void SetScales(kubObject* object, float sx, float sy, float sz);
+    // SetScales to a size in user units; a negative size or an empty box keeps that axis at scale 1.
+    void SetSizes(kubObject* object, float width, float height, float depth);
+    _D3DVECTOR GetRealSize(); // the selection's box size times its scales, in user units; needs a selection
+    static float RoundOffRotation(float angle); // two decimals
+    // Detaching from (and reattaching to) the parent chain: 0, or KUB_FAILED for a null object.
+    int32_t DisconnectObject(kubObject* object);
+    int32_t ReconnectObject(kubObject* object);
+    // Moves the pickable models of the object's file (ApplyGroup) or of every file with a member of its group
+    // (ApplyGroups) to group, with group commands; the caller closes the step.
+    void ApplyGroup(kubObject* object, int32_t group);
+    void ApplyGroups(kubObject* object, int32_t group);
+    void UpdateFileCollision(int32_t fileIndex, uint8_t flag); // the collision flag of a loaded file's models
+    void UpdateCollision(int32_t group); // collision on for the whole group once a member has it
+    // Placing target flush against a side of the selection.
+    void GetPosRotForAlign(_D3DVECTOR& position, _D3DVECTOR& rotation, int selectionSide, int targetSide,
+                           kubObject* target);
+    void DoAlign(kubObject* target);
+    // Recomputes the texture coordinates of the object's part of that name ("" every textured part).
+    void RemapObject(kubObject* object, const char* partName);
+
     // ---- Operations of the room builder and the scene documents that the tick and the load chain call ----
     void CreateMadori();  // builds the string-form room from the room texts
     void CreateMadori2(); // builds the JSON-form room from the room2 texts

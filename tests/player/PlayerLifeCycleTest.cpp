@@ -36,6 +36,13 @@ bool Exists(const std::string& path)
 
 class StepCommand : public ICommand
 {
+public:
+    StepCommand() : ICommand(CommandAddRemove) {}
+    bool overwrite(ICommand*) override { return false; }
+    bool undo(CQenPlyr*) override { return false; }
+    bool redo(CQenPlyr*) override { return false; }
+    bool updated() const override { return true; }
+    kubCommandKey key() const override { return {type, this, 0, {}}; }
 };
 
 // Puts something into every piece of scene state that ClearObjects empties, and changes settings it keeps.
@@ -256,8 +263,10 @@ TEST(PlayerClearObjects, WithoutARendererOrPanelOrUndo)
     p.operations.enabled = false;
     p.ClearObjects();
     EXPECT_EQ(p.controlPanel.pageCount, 3) << "the panel is only cleared while it is in use (extraui bit 4)";
-    EXPECT_NE(p.operations.operation, nullptr) << "a disabled undo manager keeps its steps";
-    EXPECT_EQ(p.operations.undoStack.size(), 1u);
+    // Its steps point into the table just emptied: they go even while undo is off.
+    EXPECT_EQ(p.operations.operation, nullptr);
+    EXPECT_TRUE(p.operations.undoStack.empty());
+    EXPECT_TRUE(p.operations.redoStack.empty());
     EXPECT_EQ(p.objects.Size(), 0u);
     p.Reset(); // no renderer: the scene is still emptied
     EXPECT_TRUE(p.scene.files.empty());

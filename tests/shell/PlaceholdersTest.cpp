@@ -77,18 +77,9 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::DeselectObject",
     "CQenPlyr::SetBoundingBox",
     "CQenPlyr::SetObjectLock",
-    "CQenPlyr::GetObjectLock",
-    "CQenPlyr::SetObjectCollision",
-    "CQenPlyr::GetObjectCollision",
-    "CQenPlyr::TranslationMode",
-    "CQenPlyr::SetMoveAxis",
-    "CQenPlyr::SetRotationAxis",
-    "CQenPlyr::SetRotationIncrement",
     "CQenPlyr::TurnObject",
     "CQenPlyr::SetObjectScale",
-    "CQenPlyr::GetObjectScale",
     "CQenPlyr::SetObjectSize",
-    "CQenPlyr::GetObjectSize",
     "CQenPlyr::SetObjectTexture",
     "CQenPlyr::SetObjectColor",
     "CQenPlyr::ZoomIn",
@@ -107,15 +98,10 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::AddObjectAt",
     "CQenPlyr::AddObjectAhead",
     "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::GetObjectPosition",
-    "CQenPlyr::SetObjectRotation",
-    "CQenPlyr::GetObjectRotation",
     "CQenPlyr::SetCameraPosRevised",
     "CQenPlyr::ShowGuide",
     "CQenPlyr::SetObjectAlpha",
     "CQenPlyr::SetAttributeAlpha",
-    "CQenPlyr::BeginUpdate",
-    "CQenPlyr::EndUpdate",
     "CQenPlyr::ApplyFilter",
     "CQenPlyr::ResetFilter",
     "CQenPlyr::GetAttributeTexture",
@@ -134,8 +120,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetObjectMap",
     "CQenPlyr::GetAttributeMap",
     "CQenPlyr::GetObjectMap",
-    "CQenPlyr::SetSelectedObject",
-    "CQenPlyr::GetObjectCenter",
     "CQenPlyr::BlinkAttribute",
     "CQenPlyr::ModulateSceneBrightness",
     "CQenPlyr::ResetSceneBrightness",
@@ -150,12 +134,9 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetKubMaterial",
     "CQenPlyr::SetKubMap",
     "CQenPlyr::GetKubMap",
-    "CQenPlyr::SetChildObjectScale",
-    "CQenPlyr::GetChildObjectScale",
     "CQenPlyr::CopySelectedObject",
     "CQenPlyr::NotifyMouseWheel",
     "CQenPlyr::SelectAttribute",
-    "CQenPlyr::SetSelAttr",
     "CQenPlyr::PreSetMetaData",
     "CQenPlyr::ScriptSetMetaData",
     "CQenPlyr::ScriptSetBackDrop",
@@ -168,12 +149,8 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::AddObjectWithParameter",
     "CQenPlyr::SetMetaDataByNo",
     "CQenPlyr::MoveObject",
-    "CQenPlyr::Undo",
-    "CQenPlyr::Redo",
     "CQenPlyr::ApplyVariation",
     "CQenPlyr::ScriptSetInitCamParam",
-    "CQenPlyr::SetChildObjectRotation",
-    "CQenPlyr::GetChildObjectRotation",
     // NavigationStep.cpp
     "CQenPlyr::CheckSpeed",
     // ObjectPlacement.cpp
@@ -185,16 +162,10 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetPickableObject",
     "CQenPlyr::CameraHitTest",
     "CQenPlyr::ControllerHitTest",
-    // SelectionApi.cpp
-    "CQenPlyr::SelectFirstParent",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
-    // UndoCommands.cpp
-    "kubOperationManager::addAddRemoveCommand",
-    "kubOperationManager::addAnimation2Command",
-    // UndoManager.cpp
-    "kubOperationManager::addSelObjCommand",
-    "kubOperationManager::pushoperation",
+    // TextureRemap.cpp
+    "CQenPlyr::RemapObject",
     // WallCutAway.cpp
     "CQenPlyr::CheckSegmentVisibility",
     // FloorCeiling.cpp
@@ -341,7 +312,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 133);
+    EXPECT_EQ(notBuilt, 110);
 }
 
 } // namespace

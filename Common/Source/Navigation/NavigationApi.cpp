@@ -115,41 +115,6 @@ void CQenPlyr::SetObjectLock(unsigned char)
     KubNotYetBuilt("CQenPlyr::SetObjectLock");
 }
 
-void CQenPlyr::GetObjectLock(unsigned char*)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectLock");
-}
-
-void CQenPlyr::SetObjectCollision(unsigned char)
-{
-    KubNotYetBuilt("CQenPlyr::SetObjectCollision");
-}
-
-void CQenPlyr::GetObjectCollision(unsigned char*)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectCollision");
-}
-
-void CQenPlyr::TranslationMode(int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::TranslationMode");
-}
-
-void CQenPlyr::SetMoveAxis(int32_t, int32_t, int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::SetMoveAxis");
-}
-
-void CQenPlyr::SetRotationAxis(int32_t, int32_t, int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::SetRotationAxis");
-}
-
-void CQenPlyr::SetRotationIncrement(float)
-{
-    KubNotYetBuilt("CQenPlyr::SetRotationIncrement");
-}
-
 void CQenPlyr::TurnObject(float, float, float)
 {
     KubNotYetBuilt("CQenPlyr::TurnObject");
@@ -160,19 +125,9 @@ void CQenPlyr::SetObjectScale(float, float, float)
     KubNotYetBuilt("CQenPlyr::SetObjectScale");
 }
 
-void CQenPlyr::GetObjectScale(float*, float*, float*)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectScale");
-}
-
 void CQenPlyr::SetObjectSize(float, float, float)
 {
     KubNotYetBuilt("CQenPlyr::SetObjectSize");
-}
-
-void CQenPlyr::GetObjectSize(float*, float*, float*)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectSize");
 }
 
 void CQenPlyr::SetObjectTexture(const char*, const char*)
@@ -265,21 +220,6 @@ void CQenPlyr::SetObjectPosition(float, float, float)
     KubNotYetBuilt("CQenPlyr::SetObjectPosition");
 }
 
-void CQenPlyr::GetObjectPosition(float*, float*, float*)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectPosition");
-}
-
-void CQenPlyr::SetObjectRotation(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::SetObjectRotation");
-}
-
-void CQenPlyr::GetObjectRotation(float*, float*, float*)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectRotation");
-}
-
 void CQenPlyr::SetCameraPosRevised(float, float, float)
 {
     KubNotYetBuilt("CQenPlyr::SetCameraPosRevised");
@@ -305,16 +245,6 @@ void CQenPlyr::SetObjectAlpha(const char*, int32_t)
 void CQenPlyr::SetAttributeAlpha(const char*, int32_t)
 {
     KubNotYetBuilt("CQenPlyr::SetAttributeAlpha");
-}
-
-void CQenPlyr::BeginUpdate()
-{
-    KubNotYetBuilt("CQenPlyr::BeginUpdate");
-}
-
-void CQenPlyr::EndUpdate()
-{
-    KubNotYetBuilt("CQenPlyr::EndUpdate");
 }
 
 void CQenPlyr::ApplyFilter(int32_t, int32_t, int32_t, int32_t, int32_t)
@@ -421,23 +351,6 @@ void CQenPlyr::GetObjectMap(const char*, int32_t, char* text)
     text[0] = '\0';
 }
 
-void CQenPlyr::SetSelectedObject(int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::SetSelectedObject");
-}
-
-int32_t CQenPlyr::GetSelectedObject()
-{
-    for (uint32_t slot = 0; edit.selected && slot < objects.Size(); ++slot)
-        if (objects.objects[slot].get() == edit.selected) return static_cast<int32_t>(slot);
-    return -1;
-}
-
-void CQenPlyr::GetObjectCenter(float*, float*, float*)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectCenter");
-}
-
 void CQenPlyr::BlinkAttribute(const char*)
 {
     KubNotYetBuilt("CQenPlyr::BlinkAttribute");
@@ -516,16 +429,6 @@ void CQenPlyr::GetKubMap(int32_t, const char*, int32_t, char* text)
     text[0] = '\0';
 }
 
-void CQenPlyr::SetChildObjectScale(int32_t, float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::SetChildObjectScale");
-}
-
-void CQenPlyr::GetChildObjectScale(int32_t, float*, float*, float*)
-{
-    KubNotYetBuilt("CQenPlyr::GetChildObjectScale");
-}
-
 void CQenPlyr::CopySelectedObject(float, float, float)
 {
     KubNotYetBuilt("CQenPlyr::CopySelectedObject");
@@ -540,16 +443,6 @@ int32_t CQenPlyr::NotifyMouseWheel(int32_t, int32_t, int32_t)
 void CQenPlyr::SelectAttribute(const char*)
 {
     KubNotYetBuilt("CQenPlyr::SelectAttribute");
-}
-
-void CQenPlyr::GetSelAttr(char* text)
-{
-    CopyToSlot(text, kPropertyTextSize, editing.selectedAttributeName.c_str());
-}
-
-void CQenPlyr::SetSelAttr(const char*)
-{
-    KubNotYetBuilt("CQenPlyr::SetSelAttr");
 }
 
 void CQenPlyr::PreSetMetaData(const char*)
@@ -628,18 +521,6 @@ void CQenPlyr::MoveObject(float, float, float)
     KubNotYetBuilt("CQenPlyr::MoveObject");
 }
 
-int32_t CQenPlyr::Undo()
-{
-    KubNotYetBuilt("CQenPlyr::Undo");
-    return 0;
-}
-
-int32_t CQenPlyr::Redo()
-{
-    KubNotYetBuilt("CQenPlyr::Redo");
-    return 0;
-}
-
 void CQenPlyr::ApplyVariation(const char*)
 {
     KubNotYetBuilt("CQenPlyr::ApplyVariation");
@@ -648,14 +529,4 @@ void CQenPlyr::ApplyVariation(const char*)
 void CQenPlyr::ScriptSetInitCamParam(float, float, float)
 {
     KubNotYetBuilt("CQenPlyr::ScriptSetInitCamParam");
-}
-
-void CQenPlyr::SetChildObjectRotation(int32_t, float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::SetChildObjectRotation");
-}
-
-void CQenPlyr::GetChildObjectRotation(int32_t, float*, float*, float*)
-{
-    KubNotYetBuilt("CQenPlyr::GetChildObjectRotation");
 }
