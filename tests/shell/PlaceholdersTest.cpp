@@ -221,13 +221,14 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::DeleteConnection",
     // WallParameters.cpp
     "CQenPlyr::SetWallParameter",
+    // RoomConversion.cpp
+    "CQenPlyr::ConvertToMadori2",
     // RoomSkeletons.cpp
     "CQenPlyr::CreateScene",
     "CQenPlyr::CreateScene2",
     // OutlineTessellation.cpp
     "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
-    "CQenPlyr::FixObject",
     "CQenPlyr::FixGroup",
     "CQenPlyr::FixToWall",
     "CQenPlyr::FixAttribute",
@@ -255,9 +256,6 @@ const char* const kPlaceholders[] = {
     // Merging.cpp
     "CQenPlyr::CountMergedOrv",
     "CQenPlyr::RemoveRoomAndFixtures",
-    // OrvReader.cpp
-    "CQenPlyr::ParseSceneInfo",
-    "CQenPlyr::LoadOrv",
     // PluginModuleInstance.cpp
     "ScriptPeer",
     // PlyrCtrlDialogs.cpp
