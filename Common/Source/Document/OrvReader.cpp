@@ -556,9 +556,9 @@ void OrvReader::Apply(Key key, char* name, LineCursor& cursor)
     case Key::Floors2:
     case Key::Ceilings2:
     case Key::Points2: {
-        std::string* const texts[] = {&room.roomPoints, &room.roomWalls,   &room.roomFloors,    &room.roomAttrs,
-                                      &room.room2Walls, &room.room2Floors, &room.room2Ceilings, &room.room2Points};
-        if (char* value = cursor.Rest()) *texts[Offset(key, Key::Points)] = value;
+        std::string* const texts[] = {&room.room2Walls, &room.room2Floors, &room.room2Ceilings, &room.room2Points,
+                                      &room.roomPoints, &room.roomWalls,   &room.roomFloors,    &room.roomAttrs};
+        if (char* value = cursor.Rest()) *texts[Offset(key, Key::Walls2)] = value;
         return;
     }
     case Key::BackdropData:
