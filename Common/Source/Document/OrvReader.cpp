@@ -72,8 +72,12 @@ double ReadDouble(const char* token)
         ++at;
         if (*at == '-' || *at == '+') return 0;
     }
+    // The number ends before the first byte no number form holds (no further than the token's end).
+    const char* end = at;
+    while (std::isalnum(static_cast<unsigned char>(*end)) || *end == '.' || *end == '+' || *end == '-')
+        ++end;
     double value = 0;
-    const auto result = std::from_chars(at, at + std::strlen(at), value);
+    const auto result = std::from_chars(at, end, value);
     if (result.ec == std::errc::result_out_of_range) return 0;
     if (result.ec != std::errc()) value = 0;
     // from_chars takes no "0x" prefix: atof's hexadecimal form goes the slow way.
@@ -165,16 +169,19 @@ public:
         char* token = at;
         while (*at && !(kDelimiters[static_cast<unsigned char>(*at)] & set))
             ++at;
+        length = static_cast<size_t>(at - token);
         if (*at) *at++ = '\0';
         return token;
     }
     char* Text() { return Next(TextDelimiter); }
+    size_t Length() const { return length; } // of the last token or rest
     // Everything left on the line, quotes included; null when nothing is.
     char* Rest()
     {
         if (!*at) return nullptr;
         char* rest = at;
-        at += std::strlen(at);
+        length = std::strlen(at);
+        at += length;
         return rest;
     }
     // count items of a list: all but the last end at ',' or a quote, the last at a quote or the line end. Missing
@@ -190,6 +197,7 @@ public:
 
 private:
     char* at;
+    size_t length = 0;
 };
 
 // ---- The key table ----
@@ -340,11 +348,27 @@ constexpr KeyName kKeys[] = {
 };
 static_assert(std::size(kKeys) == 66, "every key of the document but the header and the user data items");
 
+// Where the keys of each first letter start in the sorted table: the lookup compares only those.
+constexpr std::array<uint8_t, 257> MakeKeyBuckets()
+{
+    std::array<uint8_t, 257> first{};
+    size_t k = 0;
+    for (size_t c = 0; c < 256; ++c) {
+        first[c] = static_cast<uint8_t>(k);
+        while (k < std::size(kKeys) && static_cast<unsigned char>(kKeys[k].name[0]) == c)
+            ++k;
+    }
+    first[256] = static_cast<uint8_t>(k);
+    return first;
+}
+constexpr std::array<uint8_t, 257> kKeyBuckets = MakeKeyBuckets();
+
 Key Lookup(std::string_view name)
 {
-    const auto found = std::lower_bound(std::begin(kKeys), std::end(kKeys), name,
-                                        [](const KeyName& entry, std::string_view n) { return entry.name < n; });
-    return found != std::end(kKeys) && found->name == name ? found->key : Key::Unknown;
+    const unsigned char c = static_cast<unsigned char>(name[0]);
+    for (size_t k = kKeyBuckets[c]; k < kKeyBuckets[c + 1u]; ++k)
+        if (kKeys[k].name == name) return kKeys[k].key;
+    return Key::Unknown;
 }
 
 struct TextureSlot {
@@ -434,7 +458,7 @@ bool OrvReader::ReadLine(char* line)
     LineCursor cursor(line);
     char* name = cursor.Next(KeyDelimiter);
     if (!name || (name[0] == '/' && name[1] == '/')) return true;
-    Apply(Lookup(name), name, cursor);
+    Apply(Lookup(std::string_view(name, cursor.Length())), name, cursor);
     return true;
 }
 
