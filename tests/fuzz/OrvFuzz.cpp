@@ -17,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p->docs.orvversion = 2;
         return p;
     }();
+    // An empty text leaves the tables as they were: each input starts from empty ones.
     player->scene.files.clear();
+    player->records.objParams.clear();
+    player->records.atrParams.clear();
     player->records.chunks.clear();
     player->view.cameraHistory.clear();
 
