@@ -586,9 +586,14 @@ public:
     // index points; the counts only give the arrays' sizes.
     void BuildWall(kubModel* wall, int wallIndex, int segmentCount, kubSegment* segments, int pointCount,
                    kubPoint* points);
+    // BuildWall for a panel from its own plan (wall index 0), for a room wall from the room plan (its object number
+    // as wall index; the room's connection lists must be set); nothing for any other model.
+    void BuildWallFromPlan(kubModel* wall);
     // Fills (and empties) every room plan point's list of the wall ends meeting there, sorted by angle.
     void SetConnection();
     void DeleteConnection();
+    // c's angle at the plan point where first's wall end lies: from first's wall to c's, clockwise, 0 to 2 pi.
+    void SetConnectionAngle(const kubConnection& first, kubConnection& c);
     // Applies a wall-parameter text to a room wall or panel and rebuilds it; "onrebuildwall" follows.
     void SetWallParameter(kubModel* wall, const char* text);
     // The object-table skeletons of the two room forms: 1, or 0 when a slot cannot be made.
@@ -599,6 +604,27 @@ public:
     // edgeCount - 2 triangles were written.
     bool TesselateLoop(kubModel* model, kubAttribute* part, int pointCount, const kubPoint* points, int edgeCount,
                        kubSegment* segments, int kind);
+    // A second try at the JSON-form room with every wall 0.1 thick: empties the scene and builds again from the
+    // room2 texts, which must still be set. Nothing calls it.
+    void RetryCreateMadori2();
+    // The area of the closed outline of segmentCount edges (from segment 0 to the first one ending at its start)
+    // with each corner moved by half the thickness stored on its edges, towards the right of each edge for a
+    // negative side; -1 for no edges.
+    static float GetOffsetArea(int pointCount, const kubPoint* points, int segmentCount, const kubSegment* segments,
+                               int side);
+    // ---- Room part textures (Room/RoomTextures.cpp) ----
+    // Applies a JSON-form part's texture texts ("image" or "image:package", "" leaves that slot alone) to its base
+    // and specular slots, the packages taken from directory; a base "blank.gif" makes the part 0.99 opaque.
+    void SetMadori2Tex(kubAttribute* part, const std::string& tex, const std::string& spc,
+                       const std::string& directory);
+    // The texture text of a string-form room part for documents ("image:package:meta...:sequence" without trailing
+    // empty pieces); "" when the part has no base texture.
+    std::string GetMadori1Tex(const kubAttribute* part);
+    // Turns the base texture of the named floor part (of a floor or the single room model) about its centre; the
+    // frame is redrawn in any case.
+    void SetTextureAngle(const char* partName, float degrees);
+    // The output number of a sequence: its place among the sequences of two or more members, or -1.
+    int32_t GetUndeletedSequence(int32_t id) const;
     // The floor and ceiling heights at a point into floorHeight and ceilingHeight, and to the renderer.
     void GetFloorCeiling(const _D3DVECTOR& point);
     // The document readers: 0, or 0x80000008 when the text or file cannot be read. ParseSceneInfo cuts its

@@ -199,35 +199,17 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CheckSegmentVisibility",
     // FloorCeiling.cpp
     "CQenPlyr::GetFloorCeiling",
-    // RebuildWalls.cpp
-    "CQenPlyr::RebuildWalls",
     // RoomApi.cpp
     "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
     "CQenPlyr::GetArea",
-    "CQenPlyr::ScriptSetWallParameter",
     "CQenPlyr::GetWallParameter",
     // RoomBuildRequests.cpp
     "CQenPlyr::CreateMadori",
-    "CQenPlyr::CreateMadori2",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
-    // WallRebuild.cpp
-    "CQenPlyr::RebuildWall",
-    // WallMesh.cpp
-    "CQenPlyr::BuildWall",
-    // WallConnections.cpp
-    "CQenPlyr::SetConnection",
-    "CQenPlyr::DeleteConnection",
-    // WallParameters.cpp
-    "CQenPlyr::SetWallParameter",
     // RoomConversion.cpp
     "CQenPlyr::ConvertToMadori2",
-    // RoomSkeletons.cpp
-    "CQenPlyr::CreateScene",
-    "CQenPlyr::CreateScene2",
-    // OutlineTessellation.cpp
-    "CQenPlyr::TesselateLoop",
     // ApplyRecords.cpp
     "CQenPlyr::FixGroup",
     "CQenPlyr::FixToWall",
@@ -256,6 +238,8 @@ const char* const kPlaceholders[] = {
     // Merging.cpp
     "CQenPlyr::CountMergedOrv",
     "CQenPlyr::RemoveRoomAndFixtures",
+    // OutputNumbering.cpp
+    "CQenPlyr::GetUndeletedSequence",
     // PluginModuleInstance.cpp
     "ScriptPeer",
     // PlyrCtrlDialogs.cpp
@@ -355,7 +339,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 134);
+    EXPECT_EQ(notBuilt, 133);
 }
 
 } // namespace

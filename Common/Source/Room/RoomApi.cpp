@@ -2,7 +2,9 @@
 // areas come with the room builder; until then nothing is built and the getters answer that no wall is selected.
 
 #include "QenPlyr.h"
+#include "KubMath.h"
 #include "NotYetBuilt.h"
+#include "SceneObject.h"
 
 void CQenPlyr::ScriptCreateMadori(const char*, const char*, const char*, const char*, float, float*, float, const char*)
 {
@@ -21,9 +23,28 @@ float CQenPlyr::GetArea(const char*, int32_t)
     return 0.0f;
 }
 
-void CQenPlyr::ScriptSetWallParameter(const char*)
+void CQenPlyr::ScriptSetWallParameter(const char* text)
 {
-    KubNotYetBuilt("CQenPlyr::ScriptSetWallParameter");
+    if (!text || !edit.selected || edit.selected->kind != KUB_MODEL) return;
+    kubModel* wall = static_cast<kubModel*>(edit.selected);
+    if ((wall->roomKind & (RoomKindWall | RoomKindWallPanel)) == 0) return;
+    SetWallParameter(wall, text);
+
+    // Looking straight down on the plan, a wall grown through the camera would hide the view: lift the camera above
+    // the scene, never lower it.
+    if (camera.cameraMode != 0 && camera.topView) {
+        _D3DVECTOR min, max;
+        GetSceneBox(min, max);
+        const float top = max.y + 2.0f;
+        if (top > camera.cameraMatrix._42) {
+            camera.cameraMatrix._42 = top;
+            camera.cameraPosition.y = top;
+            _D3DMATRIX view;
+            InvertMatrix(view, camera.cameraMatrix);
+            SetViewMatrix(view);
+        }
+    }
+    draw.redrawRequest = 1;
 }
 
 void CQenPlyr::GetWallParameter(char** out)
