@@ -643,6 +643,9 @@ public:
     // Appends one snapshot per element of a JSON camera list; a text that does not parse adds nothing.
     void SetCameraInfo(std::string text);
     void RemoveRoomAndFixtures(int first); // drops the room entries from loaded-file entry first on
+    // The furniture a document merged at a place: swapped in, selected, given the pending metadata; the pending
+    // placement returns to idle and the merging flag clears.
+    void FinishMerge();
     // Open or save a local document through a file dialog; result (kOrvPathResultSize bytes) gets the path.
     void LoadOrvLocalProc(char* result);
     void SaveOrvLocalProc(char* result);

@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     player->records.atrParams.clear();
     player->records.chunks.clear();
     player->view.cameraHistory.clear();
+    player->calls.clear(); // the events a test player records would pile up
+    player->opened.clear();
 
     std::vector<char> text(data, data + size);
     text.push_back('\0');

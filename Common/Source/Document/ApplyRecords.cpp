@@ -1,6 +1,6 @@
 // Applying a document's records to the loaded objects. FixObject places a model, sizes it (a free-standing wall
-// panel through its wall parameters), sets its flags and metadata. Groups, wall attachment and part records are
-// not built yet: applying one changes nothing.
+// panel through its wall parameters), sets its flags and metadata.
+// Groups, wall attachment and part records: Not yet built, so applying one changes nothing.
 //
 // Sections: object records | groups, walls and parts
 

@@ -8,7 +8,8 @@
 // keys with no record open are dropped, part names are cut to their slot at a character boundary, and a number that
 // is not finite or does not fit its field reads as its default.
 //
-// Sections: numbers | part names | tokens | the key table | the reader | the local road | ParseSceneInfo | LoadOrv
+// Sections: numbers | part names | tokens | the key table | the reader | the local road | ParseSceneInfo | finishing a
+// merge | LoadOrv
 
 #include "QenPlyr.h"
 
@@ -812,22 +813,6 @@ void LoadWaitingPackages(CQenPlyr& p)
     }
 }
 
-// The merged furniture takes the pending placement's last steps, which then returns to idle.
-void FinishMerge(CQenPlyr& p)
-{
-    if (p.placement.placementReplaceMode) p.SwapObject();
-    p.SelectFirstParent();
-    if (!p.placement.pendingMetadata.empty()) {
-        const std::string metadata = std::move(p.placement.pendingMetadata);
-        p.placement.pendingMetadata.clear();
-        p.SetMetaData(p.edit.selected, metadata);
-    }
-    const uint8_t undoableAdd = p.placement.undoableAdd;
-    p.placement = PlacementState{};
-    p.placement.undoableAdd = undoableAdd;
-    p.load.addingWithPlacement = 0;
-}
-
 void ApplyLocalDocument(CQenPlyr& p, size_t base)
 {
     const bool merging = Merging(p);
@@ -842,7 +827,7 @@ void ApplyLocalDocument(CQenPlyr& p, size_t base)
     if (!p.sceneDraw.backdropFile.empty()) p.SetBackDrop();
     p.CountMergedOrv();
     if (merging) {
-        FinishMerge(p);
+        p.FinishMerge();
         return;
     }
     const int32_t mode = p.view.viewMode;
@@ -895,6 +880,24 @@ int32_t CQenPlyr::ParseSceneInfo(char* text)
         Reset();
         return kFailed;
     }
+}
+
+// ---- Finishing a merge ----
+
+// The merged furniture takes the pending placement's last steps, which then returns to idle.
+void CQenPlyr::FinishMerge()
+{
+    if (placement.placementReplaceMode) SwapObject();
+    SelectFirstParent();
+    if (!placement.pendingMetadata.empty()) {
+        const std::string metadata = std::move(placement.pendingMetadata);
+        placement.pendingMetadata.clear();
+        SetMetaData(edit.selected, metadata);
+    }
+    const uint8_t undoableAdd = placement.undoableAdd;
+    placement = PlacementState{};
+    placement.undoableAdd = undoableAdd;
+    load.addingWithPlacement = 0;
 }
 
 // ---- LoadOrv ----
