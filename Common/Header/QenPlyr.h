@@ -615,6 +615,7 @@ public:
     void CreateMadori();  // builds the string-form room from the room texts
     void CreateMadori2(); // builds the JSON-form room from the room2 texts
     void RebuildWalls();  // rebuilds every wall with an attached object
+    void ConvertToMadori2(); // rewrites the pending string-form room texts in the JSON form
 
     // ---- The room builder's walls, skeletons and outlines (Room/) ----
     // Rebuilds the whole mesh of a wall model (room wall or panel) from the segment at wallIndex of segments, which
@@ -673,7 +674,14 @@ public:
     void FixToWall(int index);
     void FixAttribute(int index);
     void CountMergedOrv();                 // recounts mergedCount from the loaded files' Orv ids
+    // The camera list as a JSON array text (the system's number form), appended to out.
+    void CameraInfoToJSON(std::string& out) const;
+    // Appends one snapshot per element of a JSON camera list; a text that does not parse adds nothing.
+    void SetCameraInfo(std::string text);
     void RemoveRoomAndFixtures(int first); // drops the room entries from loaded-file entry first on
+    // The furniture a document merged at a place: swapped in, selected, given the pending metadata; the pending
+    // placement returns to idle and the merging flag clears.
+    void FinishMerge();
     // Open or save a local document through a file dialog; result (kOrvPathResultSize bytes) gets the path.
     void LoadOrvLocalProc(char* result);
     void SaveOrvLocalProc(char* result);

@@ -179,8 +179,9 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CreateMadori",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
+    // RoomConversion.cpp
+    "CQenPlyr::ConvertToMadori2",
     // ApplyRecords.cpp
-    "CQenPlyr::FixObject",
     "CQenPlyr::FixGroup",
     "CQenPlyr::FixToWall",
     "CQenPlyr::FixAttribute",
@@ -208,9 +209,6 @@ const char* const kPlaceholders[] = {
     // Merging.cpp
     "CQenPlyr::CountMergedOrv",
     "CQenPlyr::RemoveRoomAndFixtures",
-    // OrvReader.cpp
-    "CQenPlyr::ParseSceneInfo",
-    "CQenPlyr::LoadOrv",
     // OutputNumbering.cpp
     "CQenPlyr::GetUndeletedSequence",
     // PluginModuleInstance.cpp

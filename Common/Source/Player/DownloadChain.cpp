@@ -144,21 +144,6 @@ bool RequestMerge(CQenPlyr& p)
     return true;
 }
 
-void ResetPlacement(CQenPlyr& p)
-{
-    p.placement.addAtCamera = 0;
-    p.placement.placementPending = 0;
-    p.placement.placeAhead = 0;
-    p.placement.placeDefault = 0;
-    p.placement.placementPosition = {0, 0, 0};
-    p.placement.placementRotation = {0, 0, 0};
-    p.placement.placementScale = {1, 1, 1};
-    p.placement.placementSize = {-1, -1, -1};
-    p.placement.placementWall = -1;
-    p.placement.placementGroup = -1;
-    p.placement.placementReplaceMode = 0;
-}
-
 // The scene or document could not be had: the page hears why, and that the load is over.
 void GiveUp(CQenPlyr& p, int32_t code)
 {
@@ -383,15 +368,7 @@ Next DocumentComplete(CQenPlyr& p)
         }
         p.scene.onLoadPending = 1;
     } else {
-        if (p.placement.placementReplaceMode) p.SwapObject();
-        p.SelectFirstParent();
-        if (!p.placement.pendingMetadata.empty()) {
-            const std::string metadata = std::move(p.placement.pendingMetadata);
-            p.placement.pendingMetadata.clear();
-            p.SetMetaData(p.edit.selected, metadata);
-        }
-        ResetPlacement(p);
-        p.load.addingWithPlacement = 0;
+        p.FinishMerge();
     }
     CloseUndoStep(p);
     return next;

@@ -1,0 +1,10 @@
+// Bounds on what one document from a page or the web can make the player do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The largest Orv document file LoadOrv reads; a document is downloaded under the same limit.
+constexpr uint64_t kMostOrvDocumentBytes = uint64_t(64) << 20;
+// A part name fills a 16-byte slot: 15 bytes and the terminator.
+constexpr std::size_t kMostPartNameBytes = 15;
