@@ -28,18 +28,8 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::FireAttribute",
     // Backdrop.cpp
     "CQenPlyr::SetBackDrop",
-    // CameraFraming.cpp
-    "CQenPlyr::FrameIn",
-    // CameraModes.cpp
-    "CQenPlyr::SetViewMode",
-    "CQenPlyr::SetCameraMode",
-    // CameraPosDir.cpp
-    "CQenPlyr::GetCameraPosDir",
-    // CameraSetup.cpp
-    "CQenPlyr::LookAtCameraTarget",
-    "CQenPlyr::SetInitCamParam",
-    // CameraView.cpp
-    "CQenPlyr::SetViewMatrix",
+    // CameraCollision.cpp
+    "CQenPlyr::CheckCollision",
     // FileMetadata.cpp
     "CQenPlyr::SetMetaData",
     // Grouping.cpp
@@ -63,15 +53,6 @@ const char* const kPlaceholders[] = {
     // NavigationApi.cpp
     "CQenPlyr::SetAttributeColor",
     "CQenPlyr::SetAttributeTexture",
-    "CQenPlyr::Home",
-    "CQenPlyr::Straighten",
-    "CQenPlyr::SetCameraPosition",
-    "CQenPlyr::SetCameraRotation",
-    "CQenPlyr::MoveCamera",
-    "CQenPlyr::GoForward",
-    "CQenPlyr::TurnLeftRight",
-    "CQenPlyr::ProjectionAngle",
-    "CQenPlyr::ProjectionDistance",
     "CQenPlyr::AddObject",
     "CQenPlyr::DeleteObject",
     "CQenPlyr::DeselectObject",
@@ -91,12 +72,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetObjectSize",
     "CQenPlyr::SetObjectTexture",
     "CQenPlyr::SetObjectColor",
-    "CQenPlyr::ZoomIn",
-    "CQenPlyr::ZoomOut",
-    "CQenPlyr::ZoomDefault",
-    "CQenPlyr::SetCameraHeight",
-    "CQenPlyr::SetTopView",
-    "CQenPlyr::RotateCameraView",
     "CQenPlyr::SetLightColor",
     "CQenPlyr::SetLightIntensity",
     "CQenPlyr::SetAction",
@@ -110,8 +85,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetObjectPosition",
     "CQenPlyr::SetObjectRotation",
     "CQenPlyr::GetObjectRotation",
-    "CQenPlyr::SetCameraPosRevised",
-    "CQenPlyr::ShowGuide",
     "CQenPlyr::SetObjectAlpha",
     "CQenPlyr::SetAttributeAlpha",
     "CQenPlyr::BeginUpdate",
@@ -122,7 +95,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetAttributeColor",
     "CQenPlyr::GetObjectTexture",
     "CQenPlyr::GetObjectColor",
-    "CQenPlyr::MoveCameraRevised",
     "CQenPlyr::OnJoyClicked",
     "CQenPlyr::RemapAttributeTexture",
     "CQenPlyr::RemapObjectTexture",
@@ -171,7 +143,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::Undo",
     "CQenPlyr::Redo",
     "CQenPlyr::ApplyVariation",
-    "CQenPlyr::ScriptSetInitCamParam",
     "CQenPlyr::SetChildObjectRotation",
     "CQenPlyr::GetChildObjectRotation",
     // NavigationStep.cpp
@@ -195,10 +166,6 @@ const char* const kPlaceholders[] = {
     // UndoManager.cpp
     "kubOperationManager::addSelObjCommand",
     "kubOperationManager::pushoperation",
-    // WallCutAway.cpp
-    "CQenPlyr::CheckSegmentVisibility",
-    // FloorCeiling.cpp
-    "CQenPlyr::GetFloorCeiling",
     // RebuildWalls.cpp
     "CQenPlyr::RebuildWalls",
     // RoomApi.cpp
@@ -357,7 +324,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 134);
+    EXPECT_EQ(notBuilt, 114);
 }
 
 } // namespace
