@@ -102,8 +102,7 @@ void MaterialsToStart(CQenPlyr& p)
                 if (!part.ambientTrack.Empty()) part.ambient[c] = part.ambientTrack.Value(0, c) / 255.0f;
                 if (!part.specularTrack.Empty()) part.specular[c] = part.specularTrack.Value(0, c) / 255.0f;
             }
-            if (!part.transparencyTrack.Empty())
-                part.colour[3] = 1.0f - part.transparencyTrack.Value(0, 0) / 100.0f;
+            if (!part.transparencyTrack.Empty()) part.colour[3] = 1.0f - part.transparencyTrack.Value(0, 0) / 100.0f;
             if (!part.glossTrack.Empty()) {
                 const double power = 100.05 - double(part.glossTrack.Value(0, 0));
                 part.power = power > 0 ? uint32_t(power) : 0; // a NaN gloss gives 0 too

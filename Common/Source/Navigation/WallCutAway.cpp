@@ -102,7 +102,8 @@ void CQenPlyr::CheckSegmentVisibility()
         }
     }
     for (std::size_t i = 0; i < plan.planSegments.size(); ++i)
-        if (kubObject* wall = objects.FindByIndex(int32_t(i)); wall && wall->hidden == kUndecided) wall->hidden = kShown;
+        if (kubObject* wall = objects.FindByIndex(int32_t(i)); wall && wall->hidden == kUndecided)
+            wall->hidden = kShown;
 
     if (edit.selected && objects.IsHidden(edit.selected)) {
         edit.selected = nullptr;

@@ -78,7 +78,8 @@ void SearchAdjacency(const kubModel& model, DISPLAYLIST& list, uint32_t face, co
         if (flags & (kHorizontal | kVertical)) continue;
         FaceShape s;
         if (!Shape(model, list, next, world, s)) continue;
-        const bool joins = horizontal ? std::fabs(s.normal.y) > 0.999f : std::fabs(DotProduct(normal, s.normal)) > 0.999f;
+        const bool joins =
+            horizontal ? std::fabs(s.normal.y) > 0.999f : std::fabs(DotProduct(normal, s.normal)) > 0.999f;
         if (!joins) continue;
         flags |= mark;
         AddFace(region, list, next, s);
@@ -124,8 +125,8 @@ void KeepInside(kubFlats& flats, const kubFlats& other)
     const _D3DVECTOR& hi = other.boxMax;
     const float t = 0.02f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
     KeepRegions(flats, [&](const kubRegion& r) {
-        return r.boxMin.x >= lo.x - t && r.boxMin.y >= lo.y - t && r.boxMin.z >= lo.z - t &&
-               r.boxMax.x <= hi.x + t && r.boxMax.y <= hi.y + t && r.boxMax.z <= hi.z + t;
+        return r.boxMin.x >= lo.x - t && r.boxMin.y >= lo.y - t && r.boxMin.z >= lo.z - t && r.boxMax.x <= hi.x + t &&
+               r.boxMax.y <= hi.y + t && r.boxMax.z <= hi.z + t;
     });
 }
 
