@@ -111,13 +111,21 @@ TEST(FloorCeiling, WallsDeletedObjectsAndOtherFilesDoNotCount)
 TEST(FloorCeiling, ClonesAndMovedModelsAreSeenInTheWorld)
 {
     TestPlayer p;
-    kubModel* source = AddMeshModel(p, 1, {Level(0, 0, 100, 100, 0, true, 100)});
+    kubModel* source = AddMeshModel(p, 1, {Level(0, 0, 100, 50, 0, true, 100)});
     kubClone* clone = p.objects.AddClone(0, 9);
     ASSERT_NE(clone, nullptr);
     clone->source = source;
     clone->boxMin = source->boxMin, clone->boxMax = source->boxMax;
     clone->ComputeTransform({1000, 20, 0}, {0, 0, 0}, {1, 1, 1});
     EXPECT_EQ(Query(p, {1050, 100, 50}).floor, 20.0f);
+
+    kubClone* turned = p.objects.AddClone(0, 10);
+    ASSERT_NE(turned, nullptr);
+    turned->source = source;
+    turned->boxMin = source->boxMin, turned->boxMax = source->boxMax;
+    turned->ComputeTransform({3000, 5, 0}, {0, 90, 0}, {1, 1, 1}); // x -z..0 and z 0..x of the source, moved
+    EXPECT_EQ(Query(p, {2960, 100, 80}).floor, 5.0f);
+    EXPECT_EQ(Query(p, {3050, 100, 20}).floor, 0.0f) << "where the unturned quad would lie: the scene's bottom";
 }
 
 // ---- Region queries -----------------------------------------------------------------------------------------------

@@ -28,28 +28,55 @@ struct AreaLimits {
     float maxArea = -1;
 };
 
-bool HoldsInPlan(const _D3DVECTOR& min, const _D3DVECTOR& max, const _D3DVECTOR& p, float widen)
+bool HoldsInPlan(const _D3DVECTOR& min, const _D3DVECTOR& max, const _D3DVECTOR& p)
 {
-    return min.x - widen <= p.x && p.x <= max.x + widen && min.z - widen <= p.z && p.z <= max.z + widen;
+    return min.x <= p.x && p.x <= max.x && min.z <= p.z && p.z <= max.z;
+}
+
+// A vertex's world x and z, the same sums TransformVector makes, here where the compiler can keep them inline:
+// they run for every face the query passes over.
+struct PlanPoint {
+    float x, z;
+};
+
+PlanPoint ToPlan(const _D3DVECTOR& v, const _D3DMATRIX& m)
+{
+    return {v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41, v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43};
+}
+
+// Rooms and most furniture are only moved: then the sums above come down to the translation, exactly.
+bool OnlyMoves(const _D3DMATRIX& m)
+{
+    return m._11 == 1 && m._12 == 0 && m._13 == 0 && m._21 == 0 && m._22 == 1 && m._23 == 0 && m._31 == 0 &&
+           m._32 == 0 && m._33 == 1;
 }
 
 // The first face whose box (widened by 0.001 in x and z) holds the point decides: a face below it facing up is a
 // floor, a face at or above it facing down a ceiling.
+template <bool onlyMoves>
 void DecidePart(const kubModel& model, const DISPLAYLIST& list, const _D3DMATRIX& world, const _D3DVECTOR& p,
                 float area, const AreaLimits& limits, Heights& h)
 {
-    const uint32_t faces = list.cornerCount / 3;
+    constexpr float widen = 0.001f;
+    const uint32_t faces = list.cornerCount / 3, vertexCount = model.vertexCount;
+    const INDEX* corners = list.corners.get();
+    const _D3DVECTOR* vertices = model.vertices.get();
+    auto plan = [&world](const _D3DVECTOR& v) {
+        return onlyMoves ? PlanPoint{v.x + world._41, v.z + world._43} : ToPlan(v, world);
+    };
     for (uint32_t f = 0; f < faces; ++f) {
-        _D3DVECTOR c[3];
-        if (!FaceCorners(model, list, f, world, c)) continue;
-        _D3DVECTOR min = c[0], max = c[0];
-        GetMinimumVector(min, c[1]), GetMinimumVector(min, c[2]);
-        GetMaximumVector(max, c[1]), GetMaximumVector(max, c[2]);
-        if (!HoldsInPlan(min, max, p, 0.001f)) continue;
+        const uint32_t v0 = corners[3 * f].vertex, v1 = corners[3 * f + 1].vertex, v2 = corners[3 * f + 2].vertex;
+        if (v0 >= vertexCount || v1 >= vertexCount || v2 >= vertexCount) continue;
+        const PlanPoint a = plan(vertices[v0]), b = plan(vertices[v1]), c = plan(vertices[v2]);
+        if (std::min({a.x, b.x, c.x}) - widen > p.x || std::max({a.x, b.x, c.x}) + widen < p.x ||
+            std::min({a.z, b.z, c.z}) - widen > p.z || std::max({a.z, b.z, c.z}) + widen < p.z)
+            continue;
 
-        const float y = min.y;
+        _D3DVECTOR w[3];
+        FaceCorners(model, list, f, world, w);
+        const float y = std::min({w[0].y, w[1].y, w[2].y});
         // Only the sign of the normal's y matters: that of (b - a) x (c - a).
-        const float ny = (c[1].z - c[0].z) * (c[2].x - c[0].x) - (c[1].x - c[0].x) * (c[2].z - c[0].z);
+        const float ny = (w[1].z - w[0].z) * (w[2].x - w[0].x) - (w[1].x - w[0].x) * (w[2].z - w[0].z);
         const bool unlimited = limits.maxArea < 0;
         if (p.y > y && ny > 0) {
             if (unlimited ? area > h.floorArea : y > h.floor) h.floor = y, h.floorArea = area;
@@ -88,12 +115,15 @@ void CQenPlyr::GetFloorCeiling(const _D3DVECTOR& p)
             if (!part.displayList || !part.displayList->corners) continue;
             _D3DVECTOR boxMin = part.boxMin, boxMax = part.boxMax;
             TransformBB(boxMin, boxMax, world);
-            if (!HoldsInPlan(boxMin, boxMax, p, 0)) continue;
+            if (!HoldsInPlan(boxMin, boxMax, p)) continue;
             const float area = part.horizontalArea;
             if (limits.maxArea >= 0 ? !(limits.minArea <= area && area <= limits.maxArea)
                                     : area < h.floorArea && area < h.ceilingArea)
                 continue;
-            DecidePart(*model, *part.displayList, world, p, area, limits, h);
+            if (OnlyMoves(world))
+                DecidePart<true>(*model, *part.displayList, world, p, area, limits, h);
+            else
+                DecidePart<false>(*model, *part.displayList, world, p, area, limits, h);
         }
     }
 
