@@ -8,25 +8,11 @@
 #include "MathAsserts.h"
 
 #include <cmath>
-#include <limits>
 
 using namespace camera_scene;
 
 namespace
 {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-struct Scene {
-    TestPlayer p;
-    kubModel* box = nullptr;
-    Scene()
-    {
-        box = AddBox(p, {-300, 0, -200}, {500, 250, 600});
-        PlaceCamera(p, {10, 30, 0}, {20, 150, -400});
-    }
-};
 
 // ---- View modes ---------------------------------------------------------------------------------------------------
 

@@ -7,11 +7,14 @@
 #include "TestPlayer.h"
 
 #include <cstring>
+#include <limits>
 
 namespace camera_scene
 {
 
 constexpr float kDegrees = 0.017453292f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // A model file whose one model is a floor at min.y and a ceiling at max.y spanning the box.
 inline kubModel* AddBox(CQenPlyr& p, const _D3DVECTOR& min, const _D3DVECTOR& max)
@@ -72,6 +75,17 @@ struct CameraSnapshot {
     {
     }
     bool operator==(const CameraSnapshot& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+
+// A box model -300..500 x 0..250 x -200..600 and the camera at (20, 150, -400) turned (10, 30, 0).
+struct Scene {
+    TestPlayer p;
+    kubModel* box = nullptr;
+    Scene()
+    {
+        box = AddBox(p, {-300, 0, -200}, {500, 250, 600});
+        PlaceCamera(p, {10, 30, 0}, {20, 150, -400});
+    }
 };
 
 } // namespace camera_scene

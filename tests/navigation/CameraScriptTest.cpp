@@ -9,24 +9,11 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 
 using namespace camera_scene;
 
 namespace
 {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-struct Scene {
-    TestPlayer p;
-    Scene()
-    {
-        AddBox(p, {-300, 0, -200}, {500, 250, 600});
-        PlaceCamera(p, {10, 30, 0}, {20, 150, -400});
-    }
-};
 
 // An overview orbit about (100, 150, 200) at distance 500, the camera behind it looking +z.
 void Orbit(TestPlayer& p)

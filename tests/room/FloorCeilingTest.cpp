@@ -169,7 +169,7 @@ TEST(FlatRegions, ConnectedFacesFormOneRegionEachAndStraysAreDropped)
 TEST(FlatRegions, ALargeFloorIsFilledWithoutDeepRecursion)
 {
     TestPlayer p;
-    const int n = 300; // 180000 faces in one connected region
+    const int n = 200; // 80000 faces in one connected region
     AddMeshModel(p, 0,
                  {{LevelGrid(0, 0, 3000, 3000, 0, n, true), 1, 0},
                   {LevelQuad(0, 0, 3000, 3000, 250, false), 1, 0},

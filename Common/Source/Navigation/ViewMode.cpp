@@ -34,19 +34,17 @@ void CQenPlyr::SetViewMode(int mode)
     if (view.viewMode != 1 && mode == 1) camera.cameraMatrix = camera.savedCameraMatrix;
     if (renderer) renderer->setZoom(mode == 0 ? view.topZoom : view.zoom);
 
-    if (mode == 1) {
+    if (mode == 1 || mode == 2) {
         camera.topView = 0;
         camera.cameraMode = 0;
         if (renderer) renderer->setPrjMode(0);
-        UseCameraMatrix(*this, camera.cameraMatrix);
-        LookAtCameraTarget();
-        nav.walkthroughmode = 4;
-    } else if (mode == 2) {
-        camera.topView = 0;
-        camera.cameraMode = 0;
-        if (renderer) renderer->setPrjMode(0);
-        SetOverview();
-        nav.walkthroughmode = 5;
+        if (mode == 1) {
+            UseCameraMatrix(*this, camera.cameraMatrix);
+            LookAtCameraTarget();
+        } else {
+            SetOverview();
+        }
+        nav.walkthroughmode = mode == 1 ? 4 : 5;
     } else if (mode == 0) {
         camera.topView = 1;
         camera.cameraMode = 2;
