@@ -278,8 +278,9 @@ public:
     void PrepareImposeSize();
 
     // ---- Operations of navigation, the room builder and drawing that loading and animation call ----
-    // Aims at the target of the first scene camera that has one.
-    void LookAtCameraTarget();
+    // Aims the camera at the target of the first scene camera; false, the view kept, when that camera has no
+    // target or no frame can be built (the target at the camera, or straight along the camera object's up axis).
+    bool LookAtCameraTarget();
     // The initial and home camera from latitude, longitude and scale around the first file's root box.
     void SetInitCamParam(float latitude, float longitude, float scale);
     // Places the objects of the file just appended by the pending placement.
@@ -435,6 +436,12 @@ public:
     // Navigation: the camera straight above the box, high enough that its x and z extents times margin fill the
     // view.
     void FrameIn(const _D3DVECTOR& min, const _D3DVECTOR& max, float margin);
+    // The overview camera: 15 degrees down at a point 150 user units above the room box's floor, far enough back
+    // that the room fills the view; the orbit and its home follow.
+    void SetOverview();
+    // Views 0 to 5 look at the scene box along an axis; any other value is the full view reset (camera, objects,
+    // bones, skins, material tracks, particles, animations and animated textures back at their start). Answers 0.
+    long SetView(long which);
 
     // ---- The frame (Render/Frame*.cpp) ----
     // One frame of the scene, mono or the two stereo eyes; overlays non-zero draws DrawMisc into each image.
@@ -572,6 +579,8 @@ public:
     void SetBackDrop();     // applies backdropFile to backdropTexture
     void SetViewMode(int mode);
     void SetCameraMode(int mode);
+    // The camera's collision moving from from to to; true on a hit, to may be held back at from.
+    bool CheckCollision(const _D3DVECTOR& from, _D3DVECTOR& to);
     void SwapObject();        // the newly loaded furniture replaces the selection
     void SelectFirstParent(); // selects the first top-level model or clone of the last loaded file
 
@@ -663,6 +672,13 @@ public:
     int32_t GetUndeletedSequence(int32_t id) const;
     // The floor and ceiling heights at a point into floorHeight and ceilingHeight, and to the renderer.
     void GetFloorCeiling(const _D3DVECTOR& point);
+    // The region-based queries: GenFlats appends the scene's connected level faces to room.floors and its upright
+    // ones to room.ceilings, then keeps the regions that lie within each other's boxes. GetFloorCeiling2 answers
+    // as GetFloorCeiling from those regions; GetNearestWall the point 50 user units before the nearest upright
+    // region that the level ray from from along direction meets (false when none).
+    void GenFlats();
+    void GetFloorCeiling2(const _D3DVECTOR& point);
+    bool GetNearestWall(_D3DVECTOR& out, const _D3DVECTOR& from, const _D3DVECTOR& direction);
     // The document readers: 0, or 0x80000008 when the text or file cannot be read. ParseSceneInfo cuts its
     // (writable) text in place.
     int32_t ParseSceneInfo(char* text);

@@ -1,7 +1,8 @@
 // Pixel probes on a written view, for the host scripts:
-//   kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]...
-// The image must have that size, at least N distinct colours (channels taken to 4 bits, so noise does not count)
-// and, for each differ, two pixels that are clearly apart. Exit 0 when every probe holds.
+//   kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]... [unlike OTHER.png]...
+// The image must have that size, at least N distinct colours (channels taken to 4 bits, so noise does not count),
+// for each differ two pixels that are clearly apart, and for each unlike another view of the same size from which
+// at least a tenth of its pixels are clearly apart. Exit 0 when every probe holds.
 #include "PngFile.h"
 
 #include <cstdio>
@@ -26,7 +27,8 @@ bool Apart(uint32_t a, uint32_t b)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]...\n");
+        std::fprintf(stderr,
+                     "usage: kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]... [unlike OTHER.png]...\n");
         return 2;
     }
     kubhost::RgbaImage image;
@@ -58,6 +60,21 @@ int main(int argc, char** argv)
             if (!Apart(image.At(x1, y1), image.At(x2, y2))) {
                 std::fprintf(stderr, "(%u,%u) %08X and (%u,%u) %08X are alike\n", x1, y1, image.At(x1, y1), x2, y2,
                              image.At(x2, y2));
+                return 1;
+            }
+        } else if (probe == "unlike" && i + 1 < argc) {
+            kubhost::RgbaImage other;
+            const char* name = argv[++i];
+            if (!kubhost::ReadPng(name, other) || other.width != image.width || other.height != image.height) {
+                std::fprintf(stderr, "%s: not a readable PNG of the same size\n", name);
+                return 1;
+            }
+            uint64_t apart = 0;
+            for (uint32_t y = 0; y < image.height; ++y)
+                for (uint32_t x = 0; x < image.width; ++x)
+                    apart += Apart(image.At(x, y), other.At(x, y));
+            if (apart * 10 < uint64_t(image.width) * image.height) {
+                std::fprintf(stderr, "only %llu pixels differ from %s\n", (unsigned long long)apart, name);
                 return 1;
             }
         } else {

@@ -28,18 +28,8 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::FireAttribute",
     // Backdrop.cpp
     "CQenPlyr::SetBackDrop",
-    // CameraFraming.cpp
-    "CQenPlyr::FrameIn",
-    // CameraModes.cpp
-    "CQenPlyr::SetViewMode",
-    "CQenPlyr::SetCameraMode",
-    // CameraPosDir.cpp
-    "CQenPlyr::GetCameraPosDir",
-    // CameraSetup.cpp
-    "CQenPlyr::LookAtCameraTarget",
-    "CQenPlyr::SetInitCamParam",
-    // CameraView.cpp
-    "CQenPlyr::SetViewMatrix",
+    // CameraCollision.cpp
+    "CQenPlyr::CheckCollision",
     // FileMetadata.cpp
     "CQenPlyr::SetMetaData",
     // Grouping.cpp
@@ -63,15 +53,6 @@ const char* const kPlaceholders[] = {
     // NavigationApi.cpp
     "CQenPlyr::SetAttributeColor",
     "CQenPlyr::SetAttributeTexture",
-    "CQenPlyr::Home",
-    "CQenPlyr::Straighten",
-    "CQenPlyr::SetCameraPosition",
-    "CQenPlyr::SetCameraRotation",
-    "CQenPlyr::MoveCamera",
-    "CQenPlyr::GoForward",
-    "CQenPlyr::TurnLeftRight",
-    "CQenPlyr::ProjectionAngle",
-    "CQenPlyr::ProjectionDistance",
     "CQenPlyr::AddObject",
     "CQenPlyr::DeleteObject",
     "CQenPlyr::DeselectObject",
@@ -82,12 +63,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetObjectSize",
     "CQenPlyr::SetObjectTexture",
     "CQenPlyr::SetObjectColor",
-    "CQenPlyr::ZoomIn",
-    "CQenPlyr::ZoomOut",
-    "CQenPlyr::ZoomDefault",
-    "CQenPlyr::SetCameraHeight",
-    "CQenPlyr::SetTopView",
-    "CQenPlyr::RotateCameraView",
     "CQenPlyr::SetLightColor",
     "CQenPlyr::SetLightIntensity",
     "CQenPlyr::SetAction",
@@ -98,8 +73,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::AddObjectAt",
     "CQenPlyr::AddObjectAhead",
     "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::SetCameraPosRevised",
-    "CQenPlyr::ShowGuide",
     "CQenPlyr::SetObjectAlpha",
     "CQenPlyr::SetAttributeAlpha",
     "CQenPlyr::ApplyFilter",
@@ -108,7 +81,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetAttributeColor",
     "CQenPlyr::GetObjectTexture",
     "CQenPlyr::GetObjectColor",
-    "CQenPlyr::MoveCameraRevised",
     "CQenPlyr::OnJoyClicked",
     "CQenPlyr::RemapAttributeTexture",
     "CQenPlyr::RemapObjectTexture",
@@ -150,7 +122,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetMetaDataByNo",
     "CQenPlyr::MoveObject",
     "CQenPlyr::ApplyVariation",
-    "CQenPlyr::ScriptSetInitCamParam",
     // NavigationStep.cpp
     "CQenPlyr::CheckSpeed",
     // ObjectPlacement.cpp
@@ -166,10 +137,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::PlaySoundFile",
     // TextureRemap.cpp
     "CQenPlyr::RemapObject",
-    // WallCutAway.cpp
-    "CQenPlyr::CheckSegmentVisibility",
-    // FloorCeiling.cpp
-    "CQenPlyr::GetFloorCeiling",
     // RoomApi.cpp
     "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
@@ -310,7 +277,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 110);
+    EXPECT_EQ(notBuilt, 90);
 }
 
 } // namespace

@@ -16,15 +16,16 @@ struct CameraState {
     int32_t innerviewmode = -1;
     int32_t walkStep = -1; // walk to a double-clicked point: -1 idle, 0 started, 1 to 10 steps, 11 finished
     _D3DVECTOR walkTarget{};
-    int32_t useeasing = 0; // also: useEasing
+    int32_t useeasing = 0;   // also: useEasing
+    int32_t easingState = 0; // 0 none, 1 a drag coasts, 2 a wheel turn coasts
     int32_t easing[13] = {};
     float easingKeys[3][30] = {};
     float floorHeight = 0;
     float ceilingHeight = 0;
     int32_t cameraMode = 0;
     int32_t topView = 0;
-    float cameraHeight = 100.0f;
-    kubObject cameraObject; // carries the scene camera's transform and tracks
+    float cameraHeight = 100.0f; // also: planCameraHeight
+    kubObject cameraObject;      // carries the scene camera's transform and tracks
     _D3DVECTOR inspectionCenter{};
     float inspectionRadius = 0;
     _D3DVECTOR inspectionBoxMin{}; // the scene box the inspection view turns the scene in

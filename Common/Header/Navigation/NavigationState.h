@@ -35,7 +35,7 @@ struct NavigationState {
     float stviewrxmin = -89.0f; // also: pitchMin
     int32_t stviewrxlimit = 1;  // also: pitchLimit
     int32_t limitmotion = 0;
-    float floorOffset = 4.65f;
+    float floorOffset = 4.65f;  // also: floorAreaMin, the smallest part area the floor query counts
     int32_t debugattribute = 0; // also: debugAttribute
     int32_t initCamSet = 0;
     float initcamlatitude = 0;   // also: initCamLatitude

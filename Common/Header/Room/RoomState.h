@@ -9,8 +9,8 @@
 #include "MathTypes.h"
 
 struct RoomState {
-    kubFlats floors;
-    kubFlats ceilings;
+    kubFlats floors;   // also: floorFlats, the level regions
+    kubFlats ceilings; // also: wallFlats, the upright regions
     std::string floortex;
     std::string floorlig;
     int32_t floorref = 5; // reflection of a generated floor in percent

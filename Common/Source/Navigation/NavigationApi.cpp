@@ -1,7 +1,7 @@
-// The operations of navigation and editing that the page's scripting methods reach. Not yet built: the camera
-// moves, selection, editing, materials, metadata and undo come with navigation and editing; until then each setter
-// changes nothing and each getter answers what it answers when nothing is selected or nothing matches. The camera
-// and background getters read the player's fields already.
+// The operations of editing that the page's scripting methods reach; the camera's are in Camera*.cpp.
+// Not yet built: selection, editing, materials, metadata and undo come with editing; until then each setter
+// changes nothing and each getter answers what it answers when nothing is selected or nothing matches. The
+// background getters read the player's fields already.
 
 #include "QenPlyr.h"
 #include "NotYetBuilt.h"
@@ -29,65 +29,6 @@ void CQenPlyr::SetAttributeColor(const char*, int32_t, int32_t, int32_t)
 void CQenPlyr::SetAttributeTexture(const char*, const char*)
 {
     KubNotYetBuilt("CQenPlyr::SetAttributeTexture");
-}
-
-void CQenPlyr::Home()
-{
-    KubNotYetBuilt("CQenPlyr::Home");
-}
-
-void CQenPlyr::Straighten()
-{
-    KubNotYetBuilt("CQenPlyr::Straighten");
-}
-
-void CQenPlyr::SetCameraPosition(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::SetCameraPosition");
-}
-
-void CQenPlyr::GetCameraPosition(float* x, float* y, float* z)
-{
-    *x = camera.cameraPosition.x;
-    *y = camera.cameraPosition.y;
-    *z = camera.cameraPosition.z;
-}
-
-void CQenPlyr::SetCameraRotation(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::SetCameraRotation");
-}
-
-void CQenPlyr::GetCameraRotation(float* x, float* y, float* z)
-{
-    *x = camera.cameraRotation.x;
-    *y = camera.cameraRotation.y;
-    *z = camera.cameraRotation.z;
-}
-
-void CQenPlyr::MoveCamera(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::MoveCamera");
-}
-
-void CQenPlyr::GoForward(float)
-{
-    KubNotYetBuilt("CQenPlyr::GoForward");
-}
-
-void CQenPlyr::TurnLeftRight(float)
-{
-    KubNotYetBuilt("CQenPlyr::TurnLeftRight");
-}
-
-void CQenPlyr::ProjectionAngle(float)
-{
-    KubNotYetBuilt("CQenPlyr::ProjectionAngle");
-}
-
-void CQenPlyr::ProjectionDistance(float)
-{
-    KubNotYetBuilt("CQenPlyr::ProjectionDistance");
 }
 
 void CQenPlyr::AddObject(const char*)
@@ -140,36 +81,6 @@ void CQenPlyr::SetObjectColor(const char*, int32_t, int32_t, int32_t)
     KubNotYetBuilt("CQenPlyr::SetObjectColor");
 }
 
-void CQenPlyr::ZoomIn()
-{
-    KubNotYetBuilt("CQenPlyr::ZoomIn");
-}
-
-void CQenPlyr::ZoomOut()
-{
-    KubNotYetBuilt("CQenPlyr::ZoomOut");
-}
-
-void CQenPlyr::ZoomDefault()
-{
-    KubNotYetBuilt("CQenPlyr::ZoomDefault");
-}
-
-void CQenPlyr::SetCameraHeight(float)
-{
-    KubNotYetBuilt("CQenPlyr::SetCameraHeight");
-}
-
-void CQenPlyr::SetTopView(int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::SetTopView");
-}
-
-void CQenPlyr::RotateCameraView(float)
-{
-    KubNotYetBuilt("CQenPlyr::RotateCameraView");
-}
-
 void CQenPlyr::SetLightColor(const char*, int32_t, int32_t, int32_t)
 {
     KubNotYetBuilt("CQenPlyr::SetLightColor");
@@ -220,23 +131,6 @@ void CQenPlyr::SetObjectPosition(float, float, float)
     KubNotYetBuilt("CQenPlyr::SetObjectPosition");
 }
 
-void CQenPlyr::SetCameraPosRevised(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::SetCameraPosRevised");
-}
-
-void CQenPlyr::GetCameraPosRevised(float* x, float* y, float* z)
-{
-    *x = camera.cameraPosition.x / scene.unitScale;
-    *y = camera.cameraPosition.y / scene.unitScale;
-    *z = -camera.cameraPosition.z / scene.unitScale;
-}
-
-void CQenPlyr::ShowGuide(int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::ShowGuide");
-}
-
 void CQenPlyr::SetObjectAlpha(const char*, int32_t)
 {
     KubNotYetBuilt("CQenPlyr::SetObjectAlpha");
@@ -281,20 +175,10 @@ void CQenPlyr::GetObjectColor(const char*, int32_t* value)
     *value = 0;
 }
 
-void CQenPlyr::MoveCameraRevised(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::MoveCameraRevised");
-}
-
 int CQenPlyr::OnJoyClicked(unsigned, unsigned, long)
 {
     KubNotYetBuilt("CQenPlyr::OnJoyClicked");
     return 0;
-}
-
-float CQenPlyr::GetProjectionAngle()
-{
-    return nav.projectionAngle;
 }
 
 void CQenPlyr::RemapAttributeTexture(const char*)
@@ -524,9 +408,4 @@ void CQenPlyr::MoveObject(float, float, float)
 void CQenPlyr::ApplyVariation(const char*)
 {
     KubNotYetBuilt("CQenPlyr::ApplyVariation");
-}
-
-void CQenPlyr::ScriptSetInitCamParam(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::ScriptSetInitCamParam");
 }
