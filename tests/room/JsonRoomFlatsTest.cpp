@@ -87,8 +87,8 @@ TEST(JsonRoomFlats, TheRectangleGetsAFloorAndACeilingAlongItsWalls)
         for (uint32_t k = 0; k < 4; ++k) {
             EXPECT_EQ(model.outline[k], k);
             EXPECT_EQ(model.vertices[k].y, e.height);
-            EXPECT_EQ(model.vertices[k].x, rig.player.plan.planPoints[k].x);
-            EXPECT_EQ(model.vertices[k].z, rig.player.plan.planPoints[k].y);
+            EXPECT_EQ(model.vertices[k].x, rig.player.plan.planPoints2[k].x);
+            EXPECT_EQ(model.vertices[k].z, rig.player.plan.planPoints2[k].y);
         }
         ASSERT_TRUE(part.displayList);
         EXPECT_EQ(part.displayList->cornerCount, 6u);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -60,9 +62,18 @@ TEST(JsonRoom, WallsTakeTheFirstSlotsWithTheirNamesPartsAndSegments)
         EXPECT_FLOAT_EQ(s.length, lengths[i]);
         EXPECT_EQ(s.thickness, 10);
     }
+    // The corners of the rectangle are mitred: every wall end meets its neighbour at a right angle, on one side
+    // inside the room and on the other outside it.
+    for (int i = 0; i < 4; ++i) {
+        const kubSegment& s = rig.player.plan.planSegments[i];
+        for (int slot = 0; slot < 4; ++slot)
+            EXPECT_TRUE(std::fabs(s.builderValues[slot] - 90) < 0.01f || std::fabs(s.builderValues[slot] - 270) < 0.01f)
+                << "wall " << i << " corner " << slot << ": " << s.builderValues[slot];
+        EXPECT_NE(s.facePositions[0], 0.0f) << "wall " << i << " ends square";
+    }
     // Plan points have their y negated.
-    EXPECT_EQ(rig.player.plan.planPoints[2].x, 400);
-    EXPECT_EQ(rig.player.plan.planPoints[2].y, -300);
+    EXPECT_EQ(rig.player.plan.planPoints2[2].x, 400);
+    EXPECT_EQ(rig.player.plan.planPoints2[2].y, -300);
 
     const KUBDATA& entry = rig.player.scene.files[0];
     EXPECT_EQ(entry.kind, 4);

@@ -135,7 +135,7 @@ FlatResult BuildFlat(CQenPlyr& p, int32_t slot, const JsonRoomFlat& flat, const 
 
     LocalOutline local;
     try {
-        MakeStorage(*model, part, p.plan.planPoints, flat, height, local);
+        MakeStorage(*model, part, p.plan.planPoints2, flat, height, local);
     } catch (const std::bad_alloc&) {
         return FlatResult::OutOfMemory;
     }
@@ -175,7 +175,7 @@ bool Inside(const kubPoint& e, const kubModel& flat, const std::vector<kubPoint>
 
 void LinkWallsInsideFlats(CQenPlyr& p, std::size_t first, std::size_t count)
 {
-    const std::vector<kubPoint>& points = p.plan.planPoints;
+    const std::vector<kubPoint>& points = p.plan.planPoints2;
     for (kubSegment& wall : p.plan.planSegments) {
         if (wall.builderLinks[kubSegment::LinkForwardFloor] != -1 ||
             wall.builderLinks[kubSegment::LinkBackwardFloor] != -1)

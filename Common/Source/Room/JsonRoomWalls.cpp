@@ -68,9 +68,9 @@ void ClearJsonRoomTexts(CQenPlyr& p)
 bool MakeJsonRoomScene(CQenPlyr& p, const JsonRoomDescription& room)
 {
     try {
-        p.plan.planPoints.clear();
+        p.plan.planPoints2.clear();
         p.plan.planSegments.clear();
-        p.plan.planPoints.reserve(room.points.size());
+        p.plan.planPoints2.reserve(room.points.size());
         p.plan.planSegments.reserve(room.walls.size());
         p.sceneDraw.segmentVisibility.assign(room.walls.size() * kWallSortRecordBytes, 0);
     } catch (const std::bad_alloc&) {
@@ -162,13 +162,13 @@ void BuildJsonRoomWalls(CQenPlyr& p, const JsonRoomDescription& room)
 {
     SetDirectoriesAndEntry(p, room);
     RegisterLightMaps(p);
-    p.plan.planPoints = room.points;
+    p.plan.planPoints2 = room.points;
 
     std::vector<kubModel*> walls(room.walls.size());
     for (std::size_t i = 0; i < room.walls.size(); ++i) {
         const JsonRoomWall& wall = room.walls[i];
         kubSegment segment(wall.start, wall.start, wall.end, wall.end);
-        segment.CalcLength(p.plan.planPoints.data());
+        segment.CalcLength(p.plan.planPoints2.data());
         segment.thickness = wall.thick;
         p.plan.planSegments.push_back(segment);
         walls[i] = RoomModel(p, i);
@@ -180,7 +180,7 @@ void BuildJsonRoomWalls(CQenPlyr& p, const JsonRoomDescription& room)
     for (std::size_t i = 0; i < walls.size(); ++i)
         if (walls[i])
             p.BuildWall(walls[i], static_cast<int>(i), static_cast<int>(p.plan.planSegments.size()),
-                        p.plan.planSegments.data(), static_cast<int>(p.plan.planPoints.size()),
-                        p.plan.planPoints.data());
+                        p.plan.planSegments.data(), static_cast<int>(p.plan.planPoints2.size()),
+                        p.plan.planPoints2.data());
     p.DeleteConnection();
 }
