@@ -12,6 +12,10 @@
 // True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC); c is taken as a byte.
 bool isleadbyte(int c);
 
+// The length of the longest prefix of text (length bytes) of at most limit bytes that ends between two characters:
+// UTF-8 characters when the text is valid UTF-8, else Shift-JIS ones. length itself when it is within limit.
+std::size_t CharacterCut(const char* text, std::size_t length, std::size_t limit);
+
 // Copies text into a name field of size bytes, terminated and zero-filled to the end; a text that does not fit is cut
 // at the last character boundary that does (UTF-8 when the text is valid UTF-8, else Shift-JIS), so no character is
 // split. Null copies "". Nothing is written for a null field or a size of 0.

@@ -8,7 +8,7 @@
 // keys with no record open are dropped, part names are cut to their slot at a character boundary, and a number that
 // is not finite or does not fit its field reads as its default.
 //
-// Sections: numbers | part names | tokens | the key table | the reader | the local road | ParseSceneInfo | finishing a
+// Sections: numbers | tokens | the key table | the reader | the local road | ParseSceneInfo | finishing a
 // merge | LoadOrv
 
 #include "QenPlyr.h"
@@ -96,43 +96,6 @@ float ReadFloat(const char* token)
 bool ReadBool(const char* token)
 {
     return EqualsNoCase(token, "true");
-}
-
-// ---- Part names ----
-
-// True when the text is well-formed UTF-8 (lead and continuation bytes in place).
-bool IsUtf8(const unsigned char* text, size_t length)
-{
-    for (size_t i = 0; i < length;) {
-        const unsigned char c = text[i];
-        const size_t size = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (size == 0 || i + size > length) return false;
-        for (size_t k = 1; k < size; ++k)
-            if ((text[i + k] & 0xC0) != 0x80) return false;
-        i += size;
-    }
-    return true;
-}
-
-// The length of the longest prefix of at most limit bytes that ends between two characters: UTF-8 when the text is
-// UTF-8, else Shift-JIS.
-size_t CutAtCharacter(const char* text, size_t length, size_t limit)
-{
-    if (length <= limit) return length;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (IsUtf8(bytes, length)) {
-        size_t cut = limit;
-        while (cut > 0 && (bytes[cut] & 0xC0) == 0x80)
-            --cut;
-        return cut;
-    }
-    size_t at = 0;
-    while (at < length) {
-        const size_t size = isleadbyte(bytes[at]) && at + 1 < length ? 2 : 1;
-        if (at + size > limit) break;
-        at += size;
-    }
-    return at;
 }
 
 // ---- Tokens ----
@@ -522,7 +485,7 @@ void OrvReader::OpenAttribute(char* name)
     record.fileIndex = file;
     record.objectId = objectId;
     if (name) {
-        const size_t length = CutAtCharacter(name, std::strlen(name), kMostPartNameBytes);
+        const size_t length = CharacterCut(name, std::strlen(name), kMostPartNameBytes);
         std::memcpy(record.name, name, length);
         record.name[length] = '\0';
     }

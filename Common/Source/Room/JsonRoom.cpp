@@ -7,19 +7,12 @@
 
 #include "KubJson.h"
 #include "Room/RoomLimits.h"
-#include "TextEncoding.h"
+#include "StringUtil.h"
 
 namespace
 {
 
 using kubjson::Value;
-
-// ---- Names ----
-
-bool IsUtf8Continuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
 
 // ---- Values ----
 
@@ -189,17 +182,7 @@ bool ReadFlats(const kubjson::Array* list, bool ceiling, const std::vector<kubPo
 
 std::string CutToCharacters(const std::string& text, std::size_t most)
 {
-    if (text.size() <= most) return text;
-    std::size_t cut = 0;
-    if (IsValidUtf8(text)) {
-        cut = most;
-        while (cut > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[cut])))
-            --cut;
-    } else {
-        for (std::size_t next = 0; next <= most; next += static_cast<std::size_t>(ShiftJisCharLength(&text[next])))
-            cut = next;
-    }
-    return text.substr(0, cut);
+    return text.substr(0, CharacterCut(text.data(), text.size(), most));
 }
 
 JsonRoomRead ReadJsonRoom(const std::string& walls, const std::string& points, const std::string& floors,

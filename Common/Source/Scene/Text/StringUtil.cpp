@@ -1,6 +1,6 @@
 // Text helpers.
 //
-//   Characters     isleadbyte, CopyNameCut, SwapCharOfString, mymbsswap
+//   Characters     isleadbyte, CharacterCut, CopyNameCut, SwapCharOfString, mymbsswap
 //   Comparison     StrICmp
 //   Formatting     FormatString, format_arg_list
 //   Splitting      Split, SplitByColon, RemoveChars, LTrim
@@ -29,27 +29,30 @@ void ForEachOneByteChar(const char* text, std::size_t size, const std::function<
     }
 }
 
+std::size_t CharacterCut(const char* text, std::size_t length, std::size_t limit)
+{
+    if (length <= limit) return length;
+    std::size_t cut = 0;
+    // Whole characters only, walked as ForEachOneByteChar walks them.
+    const bool utf8 = IsValidUtf8(std::string(text, length));
+    for (std::size_t i = 0; i < length;) {
+        std::size_t next = i + 1;
+        if (utf8) {
+            while (next < length && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+                ++next;
+        } else if (i + 1 < length) {
+            next = i + static_cast<std::size_t>(ShiftJisCharLength(text + i));
+        }
+        if (next > limit) break;
+        cut = i = next;
+    }
+    return cut;
+}
+
 void CopyNameCut(char* field, std::size_t size, const char* text)
 {
     if (!field || size == 0) return;
-    const std::size_t full = text ? std::strlen(text) : 0;
-    std::size_t length = full;
-    if (full > size - 1) {
-        length = 0;
-        // Whole characters only, walked as ForEachOneByteChar walks them.
-        const bool utf8 = IsValidUtf8(std::string(text, full));
-        for (std::size_t i = 0; i < full;) {
-            std::size_t next = i + 1;
-            if (utf8) {
-                while (next < full && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
-                    ++next;
-            } else {
-                next = i + static_cast<std::size_t>(ShiftJisCharLength(text + i));
-            }
-            if (next > size - 1) break;
-            length = i = next;
-        }
-    }
+    const std::size_t length = text ? CharacterCut(text, std::strlen(text), size - 1) : 0;
     if (length) std::memcpy(field, text, length);
     std::memset(field + length, 0, size - length);
 }
