@@ -106,7 +106,7 @@ void BM_BuildEachWall(benchmark::State& state)
         p.SetConnection();
         for (int i = 0; i < kWalls; ++i)
             p.BuildWall(static_cast<kubModel*>(p.objects.FindByIndex(i)), i, kWalls, p.plan.planSegments.data(),
-                        static_cast<int>(p.plan.planPoints.size()), p.plan.planPoints.data());
+                        static_cast<int>(p.plan.planPoints2.size()), p.plan.planPoints2.data());
         p.DeleteConnection();
     }
 }
@@ -120,14 +120,14 @@ void BM_TessellateFloorAndCeiling(benchmark::State& state)
     std::vector<kubSegment> edges;
     for (int k = 0; k < kWalls; ++k) {
         edges.emplace_back(k, k, (k + 1) % kWalls, (k + 1) % kWalls);
-        edges.back().CalcLength(p.plan.planPoints.data());
+        edges.back().CalcLength(p.plan.planPoints2.data());
     }
     std::vector<kubSegment> segments(size_t(kWalls) * (kWalls - 1) / 2);
     for (auto _ : state) {
         for (int slot : {kWalls, kWalls + 1}) {
             std::copy(edges.begin(), edges.end(), segments.begin());
             kubModel* model = static_cast<kubModel*>(p.objects.FindByIndex(slot));
-            benchmark::DoNotOptimize(p.TesselateLoop(model, &model->attributes[0], kWalls, p.plan.planPoints.data(),
+            benchmark::DoNotOptimize(p.TesselateLoop(model, &model->attributes[0], kWalls, p.plan.planPoints2.data(),
                                                      kWalls, segments.data(), slot == kWalls ? 1 : 0));
         }
     }

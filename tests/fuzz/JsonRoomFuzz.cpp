@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     player.room.roomPackage = "http://example.test/rooms/room.zup";
     player.CreateMadori2();
 
-    const size_t points = player.plan.planPoints.size();
+    const size_t points = player.plan.planPoints2.size();
     for (const kubSegment& s : player.plan.planSegments)
         if (s.start < 0 || s.end < 0 || size_t(s.start) >= points || size_t(s.end) >= points) std::abort();
     if (player.CallsOf("Fire_OnMadoriCreated").size() + player.CallsOf("Fire_OnErrorLoadingData").size() > 1)
