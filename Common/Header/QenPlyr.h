@@ -576,6 +576,17 @@ public:
     // Runs the part's actions for the triggers in triggerMask.
     void FireAttribute(kubAttribute* part, uint16_t triggerMask);
     void ProcessGrouping(); // adds the picked model to the group being formed
+    // The left-button drag of the selection and the right-button spin (Navigation/ObjectDrag.cpp); view pixels.
+    void TransStart(int x, int y);
+    void TransMove(int x, int y);
+    void TransEnd(int x, int y);
+    void PickStart(int x, int y);
+    void PickMove(int x, int y);
+    void PickEnd(int x, int y);
+    // Measuring segments in the plan view and the rubber-band group selection (Navigation/Measuring.cpp).
+    void MeasureStart(int x, int y);
+    void MeasureEnd(int x, int y);
+    void RubberBandSelect(); // groups the models inside the rectangle from the press to the last mouse position
     void SetBackDrop();     // applies backdropFile to backdropTexture
     void SetViewMode(int mode);
     void SetCameraMode(int mode);

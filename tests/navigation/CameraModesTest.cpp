@@ -8,6 +8,7 @@
 #include "MathAsserts.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace camera_scene;
 
@@ -337,6 +338,23 @@ TEST(LookAt, AimsAtTheTargetOrKeepsTheViewWhenNoFrameExists)
         EXPECT_TRUE(VectorNear(Forward(s.p), toTarget)) << c.name;
         EXPECT_GT(s.p.camera.cameraMatrix._22, 0) << c.name << ": the camera stays upright";
     }
+}
+
+TEST(CameraIcon, HandleWinsOverTheIconWithinItsRadius)
+{
+    Scene s;
+    const int32_t icon[6] = {200, 300, 0, 200, 221, 0}; // origin, tip 79 pixels above it
+    std::memcpy(s.p.overlay.camIconRects, icon, sizeof icon);
+    struct Case {
+        const char* name;
+        int x, y, part;
+    } cases[] = {
+        {"on the tip", 200, 221, 2},       {"23 pixels from the tip", 223, 221, 2},
+        {"24 pixels from the tip", 224, 221, 0}, {"on the origin", 200, 300, 1},
+        {"47 pixels from the origin", 200, 347, 1}, {"48 pixels from the origin", 248, 300, 0},
+        {"far away", 0, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.p.CameraHitTest(c.x, c.y), c.part) << c.name;
 }
 
 } // namespace

@@ -122,8 +122,19 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetMetaDataByNo",
     "CQenPlyr::MoveObject",
     "CQenPlyr::ApplyVariation",
+    // Measuring.cpp
+    "CQenPlyr::MeasureStart",
+    "CQenPlyr::MeasureEnd",
+    "CQenPlyr::RubberBandSelect",
     // NavigationStep.cpp
     "CQenPlyr::CheckSpeed",
+    // ObjectDrag.cpp
+    "CQenPlyr::TransStart",
+    "CQenPlyr::TransMove",
+    "CQenPlyr::TransEnd",
+    "CQenPlyr::PickStart",
+    "CQenPlyr::PickMove",
+    "CQenPlyr::PickEnd",
     // ObjectPlacement.cpp
     "CQenPlyr::MoveToCamera",
     // ObjectSwap.cpp
@@ -131,7 +142,6 @@ const char* const kPlaceholders[] = {
     // Picking.cpp
     "CQenPlyr::PickAttribute",
     "CQenPlyr::GetPickableObject",
-    "CQenPlyr::CameraHitTest",
     "CQenPlyr::ControllerHitTest",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",

@@ -11,3 +11,16 @@ void CQenPlyr::GetCameraPosDir(const _D3DMATRIX& matrix, _D3DVECTOR& position, _
     direction = {matrix._31, 0.0f, matrix._33};
     VectorNormalize(direction);
 }
+
+// The plan view's camera icon as drawn last: the direction handle (2) wins over the icon (1) where they overlap.
+int CQenPlyr::CameraHitTest(int x, int y)
+{
+    const int32_t* icon = overlay.camIconRects; // origin x, y, z, then tip x, y, z, in view pixels
+    auto within = [x, y](int32_t cx, int32_t cy, double radius) {
+        const double dx = double(x) - cx, dy = double(y) - cy;
+        return dx * dx + dy * dy < radius * radius;
+    };
+    if (within(icon[3], icon[4], 24)) return 2;
+    if (within(icon[0], icon[1], 48)) return 1;
+    return 0;
+}

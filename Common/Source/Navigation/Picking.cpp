@@ -16,12 +16,6 @@ kubObject* CQenPlyr::GetPickableObject()
     return nullptr;
 }
 
-int CQenPlyr::CameraHitTest(int, int)
-{
-    KubNotYetBuilt("CQenPlyr::CameraHitTest");
-    return 0;
-}
-
 int CQenPlyr::ControllerHitTest(int, int)
 {
     KubNotYetBuilt("CQenPlyr::ControllerHitTest");
