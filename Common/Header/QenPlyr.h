@@ -348,6 +348,9 @@ public:
     void PlayAnimationOfName(const char* text, int32_t n);
     // Poses every element's object at its end frame and refreshes the boxes of its file.
     void PlayLastAnimation(int32_t groupIndex);
+    // Poses a file's models at the end of each animation group its played list names (numbers count from the
+    // file's first group; ones that name no group are skipped).
+    void PlayPlayedAnimations(int32_t fileIndex);
     // Returns the models and clones of a loaded file to their frame-0 pose and empties its played list.
     void ResetPlayedAnimation(int32_t fileIndex);
     void ResetAnimationOfSelected();

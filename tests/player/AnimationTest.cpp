@@ -5,6 +5,8 @@
 // the x of an object tells which frame it shows.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -693,6 +695,14 @@ TEST(AnimationControl, PlayedListsAndTheirReset)
 
     EXPECT_EQ(s.p.GetAnimationOffset(1), 2);
     EXPECT_EQ(s.p.GetAnimationOffset(4), -1);
+
+    // Played lists come from documents: numbers past the file's groups, or so large that adding the file's first
+    // group would overflow, are skipped; the others pose.
+    s.p.scene.files[1].playedAnims = {INT32_MAX, INT32_MIN, -3, 7, 1};
+    s.p.PlayPlayedAnimations(1);
+    EXPECT_EQ(model->position.x, 9.0f) << "group 1 of the file is group 3";
+    s.p.PlayPlayedAnimations(-1);
+    s.p.PlayPlayedAnimations(2);
 }
 
 TEST(AnimationControl, CameraGroupsAndStartStop)

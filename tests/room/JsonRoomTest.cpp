@@ -295,7 +295,9 @@ TEST(JsonRoom, ASecondTryBuildsTheRoomAgainWithThinWalls)
 {
     RoomRig rig;
     rig.player.objects.ReAllocate(3); // what a first try left behind
-    rig.player.objects.AddModel(0, 0);
+    kubModel* left = rig.player.objects.AddModel(0, 0);
+    rig.player.edit.selected = left; // a selection and a pick of the first try must not outlive its objects
+    rig.player.edit.pick.object = left;
     rig.player.room.room2Walls = WallsAround(4);
     rig.player.room.room2Points = kRectanglePoints;
     rig.player.room.roomPackage = "http://example.test/rooms/room.zup";
@@ -305,6 +307,8 @@ TEST(JsonRoom, ASecondTryBuildsTheRoomAgainWithThinWalls)
         EXPECT_FLOAT_EQ(rig.Model(i).thickness, 0.1f) << i;
         EXPECT_EQ(rig.Name(i), "nw" + std::to_string(i)) << i << ": the walls take the first slots again";
     }
+    EXPECT_EQ(rig.player.edit.selected, nullptr);
+    EXPECT_EQ(rig.player.edit.pick.object, nullptr);
 
     RoomRig unparsed;
     unparsed.player.room.room2Walls = "[";

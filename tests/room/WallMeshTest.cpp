@@ -228,6 +228,26 @@ TEST(WallMesh, OnlyTheFirstVoidsUpToTheLimitAreCut)
     EXPECT_TRUE(MeshIsSound(*wall));
 }
 
+TEST(WallMesh, FixturesStopAddingOpeningsAtTheLimit)
+{
+    // A fixture file whose outline lists more boxes than the limit, each one unit wide and 10 apart.
+    const uint32_t count = kMostWallVoids + 40;
+    const float length = 10.0f * count + 10;
+    WallScene scene({{0, 0}, {length, 0}}, {{0, 1, 10}});
+    kubModel* wall = scene.Wall(0);
+    scene.AddFixture(wall, {{"frame", WallScene::Through(length, 1, 1, 2, 2)}});
+    KUBDATA& file = scene.p.scene.files.back();
+    file.hanenmado = 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto box = WallScene::Through(length, 10.0f * i + 5, 100, 10.0f * i + 6, 150);
+        file.outline.push_back(box.first);
+        file.outline2.push_back(box.second);
+    }
+    scene.Build(0);
+    EXPECT_NEAR(PartArea(*wall, WallR), length * 240 - kMostWallVoids * 50.0f, 1.0f);
+    EXPECT_TRUE(MeshIsSound(*wall));
+}
+
 TEST(WallMesh, LongPartNamesAreCutAtACharacterBoundary)
 {
     WallScene scene = OneWall();

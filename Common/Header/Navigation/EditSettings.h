@@ -16,8 +16,8 @@ struct EditSettings {
     int32_t prevTranslationMode = 0; // also: previousTranslationMode
     int32_t moveobjonmouse3d = 0;    // also: moveObjOnMouse3D
     int32_t moveabovefloor = 0;
-    uint8_t moveAxis = 5; // allowed axes as bits: x 4, y 2, z 1
-    uint8_t rotationAxis = 2;
+    uint8_t moveAxis = 5;     // also: moveAxisMask; allowed axes as bits: x 4, y 2, z 1
+    uint8_t rotationAxis = 2; // also: rotationAxisMask
     float rotationIncrement = 1.0f;
     int32_t putonfloor = 1;
     float floorspace = -1.0f;

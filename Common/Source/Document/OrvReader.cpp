@@ -755,12 +755,7 @@ void ApplyRecords(CQenPlyr& p)
 void PosePlayedAnimations(CQenPlyr& p, size_t base)
 {
     for (size_t i = base; i < p.scene.files.size(); ++i) {
-        if (p.scene.files[i].playedAnims.empty()) continue;
-        const int32_t offset = p.GetAnimationOffset(static_cast<int32_t>(i));
-        if (offset == -1) continue;
-        const std::vector<int32_t> played = p.scene.files[i].playedAnims;
-        for (int32_t group : played)
-            p.PlayLastAnimation(offset + group);
+        if (!p.scene.files[i].playedAnims.empty()) p.PlayPlayedAnimations(static_cast<int32_t>(i));
     }
 }
 

@@ -1,5 +1,5 @@
 // The operations of editing that the page's scripting methods reach; the camera's are in Camera*.cpp.
-// Not yet built: selection, editing, materials, metadata and undo come with editing; until then each setter
+// Not yet built: adding, deleting and moving objects, materials, metadata and variations; until then each setter
 // changes nothing and each getter answers what it answers when nothing is selected or nothing matches. The
 // background getters read the player's fields already.
 

@@ -234,10 +234,7 @@ bool kubAnimation2Command::Apply(CQenPlyr* p, const std::vector<int32_t>& played
         p->RecalcBoundingBox(file);
         return true;
     }
-    const int32_t first = p->GetAnimationOffset(file);
-    if (first == -1) return true;
-    for (int32_t entry : played)
-        p->PlayLastAnimation(first + entry);
+    p->PlayPlayedAnimations(file);
     return true;
 }
 

@@ -282,6 +282,17 @@ void CQenPlyr::PlayLastAnimation(int32_t groupIndex)
     RecalcBoundingBox(fileIndex);
 }
 
+void CQenPlyr::PlayPlayedAnimations(int32_t fileIndex)
+{
+    if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= scene.files.size()) return;
+    const int32_t offset = GetAnimationOffset(fileIndex);
+    if (offset == -1) return;
+    // A copy: posing may grow the file table. Numbers come from documents, so the sum is taken wide.
+    const std::vector<int32_t> played = scene.files[static_cast<size_t>(fileIndex)].playedAnims;
+    for (int32_t group : played)
+        PlayLastAnimation(ClampToInt32(int64_t(offset) + group));
+}
+
 void CQenPlyr::ResetPlayedAnimation(int32_t fileIndex)
 {
     if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= scene.files.size()) return;

@@ -198,14 +198,7 @@ void ApplyFileRecords(CQenPlyr& p)
         if (p.records.objParams[i].fileIndex == id) p.FixObject(static_cast<int>(i));
     KUBDATA* entry = CurrentEntry(p);
     if (!entry) return;
-    if (!entry->playedAnims.empty()) {
-        const int offset = p.GetAnimationOffset(id);
-        if (offset != -1) {
-            const std::vector<int32_t> played = entry->playedAnims;
-            for (int32_t group : played)
-                p.PlayLastAnimation(offset + group);
-        }
-    }
+    if (!entry->playedAnims.empty()) p.PlayPlayedAnimations(id);
     if (p.load.addingWithPlacement) {
         if ((entry = CurrentEntry(p))) entry->orvId += p.records.mergedCount + 1;
     }

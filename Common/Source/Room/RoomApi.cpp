@@ -1,5 +1,6 @@
-// The room builder's operations that the page's scripting methods reach. Not yet built: rooms, wall parameters and
-// areas come with the room builder; until then nothing is built and the getters answer that no wall is selected.
+// The room builder's operations that the page's scripting methods reach. Not yet built: the string-form room from
+// the page, reading a wall's parameters back, areas and extents; until then nothing is built and the getters
+// answer that no wall is selected.
 
 #include "QenPlyr.h"
 #include "KubMath.h"

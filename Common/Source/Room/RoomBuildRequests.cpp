@@ -37,6 +37,9 @@ void CQenPlyr::RetryCreateMadori2()
     textures.Reset();
     if (overlay.extraui & 4) controlPanel.Clear();
     objects.Clear();
+    // Nothing may point into the emptied table: selection, pick and the undo steps go with it.
+    edit = EditState{};
+    operations.reset();
     plan.planPoints.clear();
     plan.planPoints2.clear();
     plan.planSegments.clear();

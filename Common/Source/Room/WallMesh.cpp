@@ -228,7 +228,8 @@ struct NewMesh {
 // ---- The build ----------------------------------------------------------------------------------------------------
 
 // The openings of the wall: its own voids (at most kMostWallVoids are looked at; those that cannot be cut are
-// skipped), then one per fixture attached to it, in object-table order.
+// skipped), then one per fixture attached to it, in object-table order. The cells grow with the square of the
+// openings, so fixtures stop adding once the wall holds kMostWallVoids.
 static std::vector<kubHole> GatherOpenings(CQenPlyr& player, kubModel& wall, const _D3DMATRIX& toWall, float length)
 {
     std::vector<kubHole> openings;
@@ -239,7 +240,7 @@ static std::vector<kubHole> GatherOpenings(CQenPlyr& player, kubModel& wall, con
     const float thickness = wall.thickness;
     std::vector<KUBDATA>& files = player.scene.files;
     kubObjectManager& table = player.objects;
-    for (uint32_t slot = 0; slot < table.Size(); ++slot) {
+    for (uint32_t slot = 0; slot < table.Size() && openings.size() < kMostWallVoids; ++slot) {
         kubObject* fixture = table.FindByIndex(static_cast<int32_t>(slot));
         if (!fixture || fixture->deleted || fixture->wallParentIndex != static_cast<int32_t>(wall.objectIndex))
             continue;
@@ -252,7 +253,7 @@ static std::vector<kubHole> GatherOpenings(CQenPlyr& player, kubModel& wall, con
             player.GetWorldTransform(matrix, root);
             MultiplyMatrix(matrix, toWall);
             const size_t pairs = std::min(file.outline.size(), file.outline2.size());
-            for (size_t k = 0; k < pairs; ++k) {
+            for (size_t k = 0; k < pairs && openings.size() < kMostWallVoids; ++k) {
                 Box box;
                 box.min = file.outline[k];
                 box.max = file.outline2[k];

@@ -1,5 +1,4 @@
-// Free-standing wall panels. Not yet built: a panel comes with the room builder; until then a file named for a
-// wall panel adds nothing to the scene.
+// Free-standing wall panels. Not yet built: until then a file named for a wall panel adds nothing to the scene.
 
 #include "QenPlyr.h"
 #include "NotYetBuilt.h"
