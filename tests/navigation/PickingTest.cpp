@@ -49,9 +49,10 @@ TEST_P(Picking, TheNearerPieceUnderThePointWins)
 {
     kubModel* far = v.pieces.Add("furn_far", {kBlock});
     kubModel* near = v.pieces.Add("furn_near", {kBlock});
+    // The near block floats on the line of sight to the far block's front.
     v.pieces.Place(far, {0, 0, 140});
-    v.pieces.Place(near, {0, 0, 80});
-    ASSERT_TRUE(PickAt({0, 20, 70}));
+    v.pieces.Place(near, {0, 92, -2});
+    ASSERT_TRUE(PickAt({0, 20, 130}));
     EXPECT_EQ(PickedName(v.p), "furn_near");
     EXPECT_EQ(v.p.edit.pick.attribute, &near->attributes[0]);
     EXPECT_LT(v.p.edit.pick.depth, FLT_MAX);
@@ -65,22 +66,23 @@ TEST_P(Picking, TheNearerPieceUnderThePointWins)
     EXPECT_EQ(v.p.edit.pick.depth, FLT_MAX);
 
     near->attributes[0].colour[3] = 0.001f;
-    ASSERT_TRUE(PickAt({0, 20, 70}));
+    ASSERT_TRUE(PickAt({0, 20, 130}));
     EXPECT_EQ(PickedName(v.p), "furn_far") << "a part whose alpha reads as 0 is never picked";
     near->deleted = 1;
     far->visible = 0;
-    EXPECT_FALSE(PickAt({0, 20, 70})) << "deleted and hidden objects are never picked";
+    EXPECT_FALSE(PickAt({0, 20, 130})) << "deleted and hidden objects are never picked";
 }
 
 TEST_P(Picking, SeeThroughWallsAreSkippedByRays)
 {
     kubModel* wall = v.pieces.Add("w0", {{{{-60, 0, 40}, {60, 250, 50}}}}, {"w0_R"}, 0, RoomKindWall);
-    kubModel* piece = v.pieces.Add("furn_piece", {kBlock});
-    v.pieces.Place(piece, {0, 0, 100});
-    ASSERT_TRUE(PickAt({0, 20, 40}));
+    // A tall piece behind the wall, on the line of sight through the wall's front at height 150.
+    kubModel* piece = v.pieces.Add("furn_piece", {{{{-10, 0, -10}, {10, 100, 10}}}});
+    v.pieces.Place(piece, {0, 0, 300});
+    ASSERT_TRUE(PickAt({0, 150, 40}));
     EXPECT_EQ(PickedName(v.p), "w0") << "an opaque wall in front";
     v.p.display.wallalpha = 0.5f;
-    ASSERT_TRUE(PickAt({0, 20, 40}));
+    ASSERT_TRUE(PickAt({0, 150, 40}));
     // A selection pick skips only walls hung on walls; a ray skips every room wall.
     EXPECT_EQ(PickedName(v.p), GetParam() ? "furn_piece" : "w0");
     (void)wall;

@@ -118,7 +118,7 @@ struct ViewScene {
     {
         rig.player.overlay.extraui = 4 | 16;
         rig.player.operations.enabled = true;
-        camera_scene::PlaceCamera(rig.player, {40, 0, 0}, {0, 300, -250});
+        camera_scene::PlaceCamera(rig.player, {-40, 0, 0}, {0, 250, -200});
     }
 
     // Where a world point shows: pixel x, pixel y from the top, depth.
@@ -136,7 +136,7 @@ struct ViewScene {
 
     static constexpr int32_t kWidth = 160, kHeight = 120;
     FrameRig rig;
-    CQenPlyr& p = rig.player;
+    TestPlayer& p = rig.player;
     Pieces pieces{rig.player};
 };
 
