@@ -53,10 +53,16 @@ struct DragRoom {
     kubModel* table = nullptr;
 };
 
-TEST(ObjectDrag, AChairDraggedIntoATableStopsThereAndOneUndoPutsItBack)
+// Run with the mouse moving the piece in the screen's plane (0) and on a plane through its box (1).
+class ChairDrag : public ::testing::TestWithParam<int32_t>
+{
+};
+
+TEST_P(ChairDrag, AChairDraggedIntoATableStopsThereAndOneUndoPutsItBack)
 {
     DragRoom r;
     ASSERT_EQ(r.v.rig.initResult, 0);
+    r.v.p.editing.moveobjonmouse3d = GetParam();
     const _D3DVECTOR start = r.chair->offsetPosition;
     r.Drag(120);
     EXPECT_EQ(r.v.p.edit.selected, r.chair) << "the press selected the chair";
@@ -75,6 +81,9 @@ TEST(ObjectDrag, AChairDraggedIntoATableStopsThereAndOneUndoPutsItBack)
     EXPECT_FLOAT_EQ(r.chair->offsetPosition.z, start.z);
     EXPECT_EQ(r.v.p.edit.selected, nullptr) << "the press's selection belongs to the drag's step";
 }
+
+INSTANTIATE_TEST_SUITE_P(Planes, ChairDrag, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "OnTheBox" : "InTheScreen"; });
 
 TEST(ObjectDrag, ADragThatStartsInCollisionMayGoOn)
 {

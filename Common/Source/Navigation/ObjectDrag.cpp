@@ -480,22 +480,54 @@ float Degrees(float radians)
     return radians / kDegrees;
 }
 
-// A ray nearly parallel to the plane is tilted to 1 degree, on the side of the other ray.
-void Tilt(float& component, float length, float otherSign)
+float& At(_D3DVECTOR& v, int k)
 {
-    component = std::copysign(std::fabs(kFlatTangent * length), otherSign);
+    return k == 0 ? v.x : k == 1 ? v.y : v.z;
 }
 
-// The point of the ray from o along d where the chosen coordinate reaches value.
-_D3DVECTOR Cut(const _D3DVECTOR& o, const _D3DVECTOR& d, float oc, float dc, float value)
+float At(const _D3DVECTOR& v, int k)
 {
-    const float t = (value - oc) / dc;
-    return {o.x + d.x * t, o.y + d.y * t, o.z + d.z * t};
+    return k == 0 ? v.x : k == 1 ? v.y : v.z;
+}
+
+// The angle in degrees of direction d against the plane across axis k.
+float Elevation(const _D3DVECTOR& d, int k)
+{
+    return Degrees(std::atan2(At(d, k), std::hypot(At(d, (k + 1) % 3), At(d, (k + 2) % 3))));
+}
+
+// A ray nearly parallel to the plane is tilted to 1 degree, on the side of the other ray.
+void Tilt(_D3DVECTOR& d, int k, float otherAngle)
+{
+    const float length = std::hypot(At(d, (k + 1) % 3), At(d, (k + 2) % 3));
+    At(d, k) = std::copysign(std::fabs(kFlatTangent * length), otherAngle);
 }
 
 float Clamp(float v, float lo, float hi)
 {
     return std::fmin(hi, std::fmax(lo, v));
+}
+
+// Both rays cut at the plane across axis k where ray a passes nearest the box centre c (held within the box);
+// false when both rays run within 1 degree of the plane.
+bool CutAtPlane(int k, const _D3DVECTOR& a0, _D3DVECTOR& da, const _D3DVECTOR& b0, _D3DVECTOR& db,
+                const _D3DVECTOR& c, const _D3DVECTOR& lo, const _D3DVECTOR& hi, _D3DVECTOR& last, _D3DVECTOR& now)
+{
+    const float ea = Elevation(da, k), eb = Elevation(db, k);
+    if (std::fabs(ea) >= 1 && std::fabs(eb) < 1) {
+        Tilt(db, k, ea);
+    } else if (std::fabs(ea) < 1) {
+        if (std::fabs(eb) < 1) return false;
+        Tilt(da, k, eb);
+    }
+    const int i = (k + 1) % 3, j = (k + 2) % 3;
+    const float along = At(da, i) * (At(a0, i) - At(c, i)) + At(da, j) * (At(a0, j) - At(c, j));
+    const float across = At(da, i) * At(da, i) + At(da, j) * At(da, j);
+    const float v = Clamp(At(a0, k) - At(da, k) * along / across, At(lo, k), At(hi, k));
+    const float ta = (v - At(a0, k)) / At(da, k), tb = (v - At(b0, k)) / At(db, k);
+    last = {a0.x + da.x * ta, a0.y + da.y * ta, a0.z + da.z * ta};
+    now = {b0.x + db.x * tb, b0.y + db.y * tb, b0.z + db.z * tb};
+    return true;
 }
 
 } // namespace
@@ -526,47 +558,16 @@ bool CQenPlyr::Get3DTrans(_D3DVECTOR& last, _D3DVECTOR& now, const _D3DMATRIX& w
     VectorNormalize(da);
     VectorNormalize(db);
 
-    if (!(axes & 2) && (axes & 1)) {
-        // A level plane at the height where the ray passes nearest the box centre.
-        const float ha = std::hypot(da.x, da.z), hb = std::hypot(db.x, db.z);
-        const float ea = Degrees(std::atan2(da.y, ha)), eb = Degrees(std::atan2(db.y, hb));
-        if (std::fabs(ea) >= 1 && std::fabs(eb) < 1) {
-            Tilt(db.y, hb, ea);
-        } else if (std::fabs(ea) < 1) {
-            if (std::fabs(eb) < 1) return false;
-            Tilt(da.y, ha, eb);
-        }
-        const float h = Clamp(a0.y - da.y * (da.x * (a0.x - c.x) + da.z * (a0.z - c.z)) / (da.x * da.x + da.z * da.z),
-                              lo.y, hi.y);
-        last = Cut(a0, da, a0.y, da.y, h);
-        now = Cut(b0, db, b0.y, db.y, h);
-        if (!(axes & 4)) now.x = last.x;
-    } else {
-        const float xyA = Degrees(std::atan2(da.z, std::hypot(da.x, da.y)));
-        const float xyB = Degrees(std::atan2(db.z, std::hypot(db.x, db.y)));
-        const float yzA = Degrees(std::atan2(da.x, std::hypot(da.y, da.z)));
-        const float yzB = Degrees(std::atan2(db.x, std::hypot(db.y, db.z)));
-        if ((axes & 1) && std::fmax(std::fabs(yzA), std::fabs(yzB)) >= std::fmax(std::fabs(xyA), std::fabs(xyB))) {
-            // An upright plane across x.
-            if (std::fabs(yzA) < 1) Tilt(da.x, std::hypot(da.y, da.z), yzB);
-            if (std::fabs(yzB) < 1) Tilt(db.x, std::hypot(db.y, db.z), yzA);
-            const float v = Clamp(
-                a0.x - da.x * (da.y * (a0.y - c.y) + da.z * (a0.z - c.z)) / (da.y * da.y + da.z * da.z), lo.x, hi.x);
-            last = Cut(a0, da, a0.x, da.x, v);
-            now = Cut(b0, db, b0.x, db.x, v);
-            if (!(axes & 2)) now.y = last.y;
-        } else {
-            // An upright plane across z.
-            if (std::fabs(xyA) < 1) Tilt(da.z, std::hypot(da.x, da.y), xyB);
-            if (std::fabs(xyB) < 1) Tilt(db.z, std::hypot(db.x, db.y), xyA);
-            const float v = Clamp(
-                a0.z - da.z * (da.x * (a0.x - c.x) + da.y * (a0.y - c.y)) / (da.x * da.x + da.y * da.y), lo.z, hi.z);
-            last = Cut(a0, da, a0.z, da.z, v);
-            now = Cut(b0, db, b0.z, db.z, v);
-            if (!(axes & 4)) now.x = last.x;
-            if (!(axes & 2)) now.y = last.y;
-        }
+    int plane = 1; // a level plane
+    if ((axes & 2) || !(axes & 1)) {
+        // An upright plane, across x or across z, whichever the rays meet at the steeper angle.
+        const float acrossX = std::fmax(std::fabs(Elevation(da, 0)), std::fabs(Elevation(db, 0)));
+        const float acrossZ = std::fmax(std::fabs(Elevation(da, 2)), std::fabs(Elevation(db, 2)));
+        plane = (axes & 1) && acrossX >= acrossZ ? 0 : 2;
     }
+    if (!CutAtPlane(plane, a0, da, b0, db, c, lo, hi, last, now)) return false;
+    if (plane != 0 && !(axes & 4)) now.x = last.x;
+    if (plane != 1 && !(axes & 2)) now.y = last.y;
     TransformVector(last, frame);
     TransformVector(now, frame);
     _D3DVECTOR eyeLast, eyeNow;
