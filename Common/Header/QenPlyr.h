@@ -586,6 +586,44 @@ public:
     void PickStart(int x, int y);
     void PickMove(int x, int y);
     void PickEnd(int x, int y);
+    // Turns the window points last and now (x, y of each) into 3-D points on a plane through the selection's box
+    // (world: the selection's world matrix; viewport x, y, width, height); false when no reliable point exists.
+    bool Get3DTrans(_D3DVECTOR& last, _D3DVECTOR& now, const _D3DMATRIX& world, const _D3DMATRIX& projection,
+                    const int viewport[4], int axes);
+
+    // ---- Picking (Navigation/Picking.cpp) ----
+    // The renderer's selection pick of one object's parts, merged into pick.
+    void PickObject(kubObject* object, int x, int y);
+    bool PickAttributeByRay(int x, int y); // a ray against the triangles of every model, into pick
+    void PickBoundingBox(int x, int y);    // plan view: the selection's box top counts as the selection
+    void PickBoundingBox2(int x, int y);   // a ray against the selection's box
+    bool IsKeywordHit(const char* name) const; // the part name starts with one of the selection keywords
+    // The "onclick" text of a selected object: its model's name, then ":" and the object's metadata, or else that
+    // of its loaded file, when there is one.
+    std::string ClickText(const kubObject& object) const;
+
+    // ---- Collision and landing of the selection (Navigation/ObjectCollision.cpp, ObjectLanding.cpp,
+    // WallCollision.cpp). Boxes in some frame F; a matrix takes an object's model space into F. ----
+    // 1 when the object's box (exact: its triangles, of floor parts only when asked, level ones only when asked)
+    // meets the box; an exact hit sets hitObject and hitAttribute.
+    int IsCollideObj(const _D3DVECTOR& boxMin, const _D3DVECTOR& boxMax, kubObject* object, const _D3DMATRIX& matrix,
+                     bool exact, bool floorPartsOnly, bool skipVertical);
+    int IsCollideFloorCeiling(const _D3DVECTOR& boxMin, const _D3DVECTOR& boxMax, const _D3DMATRIX& matrix);
+    void GetMoveBB(); // the move box of the selection and what moves with it, in the selection's frame
+    int IsCollide();  // 1 when the selection collides at its present pose
+    void GetDeselectedBox(_D3DVECTOR& boxMin, _D3DVECTOR& boxMax); // world box of what stays when the selection moves
+    int IsAboveFloor();                                             // 0 when the move box sinks below the scene
+    int IsInSceneBox() const { return 1; }                          // the scene imposes no outer box
+    // The highest carrying piece overlapping the move box (-1 none); top gets the highest one under its footprint.
+    int IsInBB(int& top);
+    kubObject* Landing(); // drops the selection onto what lies below; the furniture it landed on, or null
+    int IsOutOfWall();    // 1 when a wall-attached selection lies beyond its wall's length
+    int IsWallGroup(const kubObject* object) const;
+    // 1 when the selection's centre crossed a room wall since oldPosition; sets hitObject and hitAttribute.
+    int IsCollideWall(const _D3DVECTOR& oldPosition, const _D3DVECTOR& newPosition);
+    // Turns and pushes the selection flat against the wall it ran into: 0 not snapped, 1 snapped but colliding,
+    // 2 snapped and free.
+    int SnapToWall(const _D3DVECTOR& oldPosition, const _D3DVECTOR& oldRotation);
     // Measuring segments in the plan view and the rubber-band group selection (Navigation/Measuring.cpp).
     void MeasureStart(int x, int y);
     void MeasureEnd(int x, int y);

@@ -1,6 +1,8 @@
 // Writes the sample interior that the demo shows into a site folder: room.kub (a floor, three walls as models,
 // a rug, a table, a sofa, a bookcase and a floor lamp, each with its own material; the floor textured with
-// textures/planks.png), one point light and a camera looking into the room from its open side.
+// textures/planks.png), one point light and a camera looking into the room from its open side; and two pieces of
+// furniture in files of their own for pages that place them: furn_chair.kub (a high-backed chair 40 x 90 x 40)
+// and furn_table.kub (a table 120 x 75 x 80), each standing on its own origin.
 //
 //   kub_sample_scene FOLDER
 #include "KubWriter.h"
@@ -175,6 +177,30 @@ KubScene SampleInterior()
     return s.scene;
 }
 
+// A piece of furniture in a file of its own: boxes of one material around its own origin.
+KubScene Furniture(const char* name, const std::vector<Box>& boxes, uint32_t colour)
+{
+    SceneBuilder s;
+    s.Model(name, boxes, s.Material(name, colour));
+    return s.scene;
+}
+
+KubScene Chair()
+{
+    return Furniture("furn_chair", {{-20, 0, -20, 20, 45, 20}, {-20, 45, 14, 20, 90, 20}}, 0xFF2E8B57);
+}
+
+KubScene Table()
+{
+    return Furniture("furn_table",
+                     {{-60, 71, -40, 60, 75, 40},
+                      {-60, 0, -40, -54, 71, -34},
+                      {54, 0, -40, 60, 71, -34},
+                      {-60, 0, 34, -54, 71, 40},
+                      {54, 0, 34, 60, 71, 40}},
+                     0xFF8B4513);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,6 +213,8 @@ int main(int argc, char** argv)
     mkdir(folder.c_str(), 0755);
     mkdir((folder + "textures").c_str(), 0755);
     if (!kubwriter::WriteFile(folder + "room.kub", SampleInterior().File()) ||
+        !kubwriter::WriteFile(folder + "furn_chair.kub", Chair().File()) ||
+        !kubwriter::WriteFile(folder + "furn_table.kub", Table().File()) ||
         !kubhost::WritePng(folder + "textures/planks.png", Planks())) {
         std::fprintf(stderr, "kub_sample_scene: cannot write into %s\n", folder.c_str());
         return 1;

@@ -55,10 +55,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetAttributeTexture",
     "CQenPlyr::AddObject",
     "CQenPlyr::DeleteObject",
-    "CQenPlyr::DeselectObject",
-    "CQenPlyr::SetBoundingBox",
-    "CQenPlyr::SetObjectLock",
-    "CQenPlyr::TurnObject",
     "CQenPlyr::SetObjectScale",
     "CQenPlyr::SetObjectSize",
     "CQenPlyr::SetObjectTexture",
@@ -108,7 +104,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetKubMap",
     "CQenPlyr::CopySelectedObject",
     "CQenPlyr::NotifyMouseWheel",
-    "CQenPlyr::SelectAttribute",
     "CQenPlyr::PreSetMetaData",
     "CQenPlyr::ScriptSetMetaData",
     "CQenPlyr::ScriptSetBackDrop",
@@ -129,20 +124,11 @@ const char* const kPlaceholders[] = {
     // NavigationStep.cpp
     "CQenPlyr::CheckSpeed",
     // ObjectDrag.cpp
-    "CQenPlyr::TransStart",
-    "CQenPlyr::TransMove",
-    "CQenPlyr::TransEnd",
-    "CQenPlyr::PickStart",
-    "CQenPlyr::PickMove",
-    "CQenPlyr::PickEnd",
     // ObjectPlacement.cpp
     "CQenPlyr::MoveToCamera",
     // ObjectSwap.cpp
     "CQenPlyr::SwapObject",
     // Picking.cpp
-    "CQenPlyr::PickAttribute",
-    "CQenPlyr::GetPickableObject",
-    "CQenPlyr::ControllerHitTest",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
     // TextureRemap.cpp
@@ -287,7 +273,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 90);
+    EXPECT_EQ(notBuilt, 85);
 }
 
 } // namespace

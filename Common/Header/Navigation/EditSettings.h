@@ -10,7 +10,7 @@ struct EditSettings {
     int32_t copying = 0;         // a copy of the selected object is in progress
     int32_t readonlymode = -1;   // also: readonlyMode; bits mean allowed: 1 select, 2 move and turn, 4, 8 handles
     uint8_t usejoingesture = 1;
-    std::string selectedAttributeName;
+    std::string selectedAttributeName; // also: attributeKeywords; "|"-separated part-name prefixes
     int32_t selattr3d = 0;           // also: selAttr3D
     int32_t translationmode = 0;     // also: translationMode; 0 navigate, 1 move, 2 rotate
     int32_t prevTranslationMode = 0; // also: previousTranslationMode

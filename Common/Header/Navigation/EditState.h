@@ -22,4 +22,7 @@ struct EditState {
     kubAttribute* selectedAttribute = nullptr;
     kubObject* selected = nullptr; // also: selectedObject
     int32_t batchUpdate = 0;
+    kubObject* hitObject = nullptr; // what the last exact collision test or wall crossing met
+    kubAttribute* hitAttribute = nullptr;
+    kubObject* spinObject = nullptr; // turned by the right button until its release
 };

@@ -41,26 +41,6 @@ void CQenPlyr::DeleteObject()
     KubNotYetBuilt("CQenPlyr::DeleteObject");
 }
 
-void CQenPlyr::DeselectObject()
-{
-    KubNotYetBuilt("CQenPlyr::DeselectObject");
-}
-
-void CQenPlyr::SetBoundingBox(unsigned char)
-{
-    KubNotYetBuilt("CQenPlyr::SetBoundingBox");
-}
-
-void CQenPlyr::SetObjectLock(unsigned char)
-{
-    KubNotYetBuilt("CQenPlyr::SetObjectLock");
-}
-
-void CQenPlyr::TurnObject(float, float, float)
-{
-    KubNotYetBuilt("CQenPlyr::TurnObject");
-}
-
 void CQenPlyr::SetObjectScale(float, float, float)
 {
     KubNotYetBuilt("CQenPlyr::SetObjectScale");
@@ -322,11 +302,6 @@ int32_t CQenPlyr::NotifyMouseWheel(int32_t, int32_t, int32_t)
 {
     KubNotYetBuilt("CQenPlyr::NotifyMouseWheel");
     return 0;
-}
-
-void CQenPlyr::SelectAttribute(const char*)
-{
-    KubNotYetBuilt("CQenPlyr::SelectAttribute");
 }
 
 void CQenPlyr::PreSetMetaData(const char*)

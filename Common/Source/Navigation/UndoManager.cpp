@@ -206,29 +206,23 @@ void CQenPlyr::SetUndoRedoState(int state)
     draw.redrawRequest = 1;
 }
 
-namespace
+std::string CQenPlyr::ClickText(const kubObject& object) const
 {
-
-// The "onclick" text of a selected object: its model's name, then ":" and the object's metadata, or else that of
-// its loaded file, when there is one.
-std::string ClickText(const CQenPlyr& p, const kubModel& model, const kubObject& object)
-{
-    std::string text(model.name, strnlen(model.name, sizeof model.name));
+    const kubModel* model = ModelOf(&object);
+    std::string text = model ? std::string(model->name, strnlen(model->name, sizeof model->name)) : std::string();
     const std::string* metadata = &object.metadata;
-    if (metadata->empty() && object.fileIndex >= 0 && static_cast<size_t>(object.fileIndex) < p.scene.files.size())
-        metadata = &p.scene.files[static_cast<size_t>(object.fileIndex)].metadata;
+    if (metadata->empty() && object.fileIndex >= 0 && static_cast<size_t>(object.fileIndex) < scene.files.size())
+        metadata = &scene.files[static_cast<size_t>(object.fileIndex)].metadata;
     if (!metadata->empty()) text += ":" + *metadata;
     return text;
 }
-
-} // namespace
 
 void CQenPlyr::FinishUndoRedo(kubObject* selectedBefore)
 {
     kubObject* const now = edit.selected;
     if (now) {
         const kubModel* model = ModelOf(now);
-        if (now != selectedBefore && model) Fire_OnClick(ClickText(*this, *model, *now).c_str());
+        if (now != selectedBefore && model) Fire_OnClick(ClickText(*now).c_str());
         if (edit.measuring) {
             edit.measuring = 0;
             if (overlay.extraui & 4) controlPanel.SetState(7, 0);

@@ -113,7 +113,7 @@ inline std::string FirstStale(const EditState& state)
 {
     const EditState fresh;
     const auto& [addingObject, urmode, pick, measuring, measurePoints, measureEnds, groupingmode, selectedAttribute,
-                 selected, batchUpdate] = state;
+                 selected, batchUpdate, hitObject, hitAttribute, spinObject] = state;
     KUB_FRESH(addingObject);
     KUB_FRESH(urmode);
     KUB_FRESH(pick);
@@ -124,6 +124,9 @@ inline std::string FirstStale(const EditState& state)
     KUB_FRESH(selectedAttribute);
     KUB_FRESH(selected);
     KUB_FRESH(batchUpdate);
+    KUB_FRESH(hitObject);
+    KUB_FRESH(hitAttribute);
+    KUB_FRESH(spinObject);
     return "";
 }
 
