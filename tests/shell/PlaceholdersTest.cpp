@@ -154,14 +154,16 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetWallParameter",
     // RoomBuildRequests.cpp
     "CQenPlyr::CreateMadori",
+    // FixturesOnWalls.cpp
+    "CQenPlyr::SearchAndAttachToWall",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
     // RoomConversion.cpp
     "CQenPlyr::ConvertToMadori2",
-    // ApplyRecords.cpp
-    "CQenPlyr::FixGroup",
-    "CQenPlyr::FixToWall",
-    "CQenPlyr::FixAttribute",
+    // AppearanceStandIns.cpp
+    "CQenPlyr::SetMaterial",
+    "CQenPlyr::SetMap",
+    "CQenPlyr::SetAMetaData",
     // DocumentApi.cpp
     "CQenPlyr::GetSceneInfo",
     "CQenPlyr::GetKubNames",
@@ -173,21 +175,15 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetObjectParameter",
     "CQenPlyr::GetAttributeList",
     "CQenPlyr::GetGroupList",
-    "CQenPlyr::SetGrpData",
     "CQenPlyr::GetGrpData",
-    "CQenPlyr::ScriptSetSequence",
     "CQenPlyr::GetSequence",
-    "CQenPlyr::UpdateFilePath",
     // JsonSceneReader.cpp
     "CQenPlyr::UnmapJSON",
     // LocalDocuments.cpp
     "CQenPlyr::LoadOrvLocalProc",
     "CQenPlyr::SaveOrvLocalProc",
     // Merging.cpp
-    "CQenPlyr::CountMergedOrv",
     "CQenPlyr::RemoveRoomAndFixtures",
-    // OutputNumbering.cpp
-    "CQenPlyr::GetUndeletedSequence",
     // PluginModuleInstance.cpp
     "ScriptPeer",
     // PlyrCtrlDialogs.cpp
@@ -287,7 +283,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 90);
+    EXPECT_EQ(notBuilt, 87);
 }
 
 } // namespace
