@@ -64,23 +64,28 @@ void BM_ApplyTheLocalDocument(benchmark::State& state)
     std::vector<char> text(site.document.begin(), site.document.end());
     text.push_back('\0');
     std::vector<char> copy;
-    size_t models = 0;
+    size_t models = 0, groups = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto player = std::make_unique<TestPlayer>();
         const std::string base = "file://" + site.dir.path();
         player->SetDocumentBase(base.c_str());
+        player->load.baseDirectory = site.dir.path();
         player->load.localLoad = 1;
+        player->docs.orvversion = 2;
         copy = text; // the reader cuts its text
         state.ResumeTiming();
         benchmark::DoNotOptimize(player->ParseSceneInfo(copy.data()));
         state.PauseTiming();
         models = player->objects.countModel;
-        if (player->records.groups.size() != kObjects / 2) state.SkipWithError("the groups were not applied");
+        groups = player->records.groups.size();
         player.reset();
         state.ResumeTiming();
     }
+    state.counters["models"] = static_cast<double>(models);
+    state.counters["groups"] = static_cast<double>(groups);
     if (models != kObjects) state.SkipWithError("the document's file was not loaded");
+    if (groups != kObjects / 2) state.SkipWithError("the groups were not applied");
 }
 
 } // namespace
