@@ -8,8 +8,8 @@
 // keys with no record open are dropped, part names are cut to their slot at a character boundary, and a number that
 // is not finite or does not fit its field reads as its default.
 //
-// Sections: numbers | tokens | the key table | the reader | the local road | ParseSceneInfo | finishing a
-// merge | LoadOrv
+// Sections: numbers | tokens | the key table | the reader | reserved item names | the local road | ParseSceneInfo |
+// finishing a merge | LoadOrv
 
 #include "QenPlyr.h"
 
@@ -704,6 +704,8 @@ void OrvReader::ApplyAttributeKey(Key key, LineCursor& cursor)
 }
 
 } // namespace
+
+// ---- Reserved item names ----
 
 bool IsReservedItemName(std::string_view name)
 {
