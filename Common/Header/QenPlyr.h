@@ -672,11 +672,43 @@ public:
     // Recomputes the texture coordinates of the object's part of that name ("" every textured part).
     void RemapObject(kubObject* object, const char* partName);
 
+    // ---- Materials, texture maps and part metadata (Navigation/Materials.cpp, TextureMaps.cpp, TextureRemap.cpp,
+    // FileMetadata.cpp) ----
+    // Material kinds 0..9: 0..2 colours as 0xRRGGBB, 3 gloss, 4 transparency, 7 reflection and 9 brightness
+    // percent, 5 smoothing degrees, 6 reflection type, 8 pass-through. Values are clamped to the kind's range.
+    // 1 when the object's model has the part and the kind is valid (a material command is recorded), else 0.
+    int32_t SetMaterial(kubObject* object, const char* partName, int32_t kind, int32_t value);
+    // The value as the page reads it (colours 0xFFRRGGBB) into value, 0 first; 1 when found.
+    int32_t GetMaterial(kubObject* object, const char* partName, int32_t kind, int32_t* value);
+    // SetMaterial on the object and its linked copies or children; a null object reaches every model and clone.
+    void SetMaterials(kubObject* object, const char* partName, int32_t kind, int32_t value);
+    // The non-deleted models and clones that follow object in a change, in table order: its linked copies (extraui
+    // bit 8, furniture in a group: same file name, in or below the group) or else its children in its own file.
+    std::vector<kubObject*> LinkedCopies(kubObject* object) const;
+    // Map kinds: 0 colour texture, 1 bump, 3 light map, 5 environment, 10 specular. The texture now in the slot,
+    // or null (an emptied slot, an unknown part or kind, a slot the scene file gave no texture).
+    Texture* SetMap(kubObject* object, const char* partName, int32_t kind, const char* textureName);
+    Texture* SetBillboardMap(kubObject* object, const char* partName, int32_t kind, const char* textureName);
+    // SetMap on the object and its linked copies (null: every model and clone), then fetches the texture or its
+    // Zup package (null or "" package: the texture alone).
+    void SetMaps(kubObject* object, const char* partName, int32_t kind, const char* textureName,
+                 const char* packageName, bool absolute);
+    // The file-name part of the slot's texture into text (kPropertyTextSize bytes, "" first); 1 when found.
+    int32_t GetMap(kubObject* object, const char* partName, int32_t kind, char* text);
+    // RemapObject with a remap command on the object and its linked copies; the step stays open.
+    void SetRemaps(kubObject* object, const char* partName);
+    // The metadata of the first part of that name in the object's model (null: in the first object of the table
+    // that has one), with a metadata command; nothing for an empty part name.
+    void SetAMetaData(kubObject* object, const char* partName, const std::string& text);
+
     // ---- Operations of the room builder and the scene documents that the tick and the load chain call ----
     void CreateMadori();  // builds the string-form room from the room texts
     void CreateMadori2(); // builds the JSON-form room from the room2 texts
     void RebuildWalls();  // rebuilds every wall with an attached object
     void ConvertToMadori2(); // rewrites the pending string-form room texts in the JSON form
+    // Hangs a top-level fixture (a window, door or the like by its file's name) on the room wall whose face it
+    // stands in, in that wall's frame; anything else is left as it was. The caller rebuilds the wall.
+    void SearchAndAttachToWall(kubObject* object);
 
     // ---- The room builder's walls, skeletons and outlines (Room/) ----
     // Rebuilds the whole mesh of a wall model (room wall or panel) from the segment at wallIndex of segments, which
@@ -741,7 +773,24 @@ public:
     void FixGroup(int index);
     void FixToWall(int index);
     void FixAttribute(int index);
-    void CountMergedOrv();                 // recounts mergedCount from the loaded files' Orv ids
+    // A part record's textures, material values, remapping, metadata and sequence on one model.
+    void FixAttributeSub(const ATRDATA& record, kubModel* model);
+    void CountMergedOrv(); // recounts mergedCount from the loaded files' Orv ids
+    // The object a record names by its loaded file and index in that file; null when none.
+    kubObject* FindRecordObject(int32_t fileIndex, int32_t objectId);
+    // Numbering for output (Document/OutputNumbering.cpp). The resets recount the loaded files' deleted flags and
+    // the members of groups and sequences; the numbers are only as fresh as the last reset.
+    void ResetKubDeleted();
+    void ResetGroup();
+    void ResetSequence();
+    // The output number of a group: its place among the groups of two or more members, or -1.
+    int32_t GetUndeletedGroup(int32_t id) const;
+    // The output Orv id: the place of id among the runs of equal Orv ids of the live loaded files; -1 for -1.
+    int32_t GetUndeletedOrvId(int32_t id) const;
+    // A snapshot of the camera the documents carry (z with the sign of the scene files).
+    CameraData GetCameraData() const;
+    // Gives the model's first part named partName the sequence; nothing for an object that is no model.
+    void SetSequence(kubObject* object, const char* partName, uint32_t sequence);
     // The camera list as a JSON array text (the system's number form), appended to out.
     void CameraInfoToJSON(std::string& out) const;
     // Appends one snapshot per element of a JSON camera list; a text that does not parse adds nothing.

@@ -314,10 +314,10 @@ TEST(OrvReader, CrLfLinesReadAsLfLines)
     ASSERT_EQ(b.player.records.chunks.size(), 1u);
     EXPECT_EQ(b.player.records.chunks[0].value, "value");
     EXPECT_EQ(a.Object(0).metadata, b.Object(0).metadata);
-    // Only the CR before the LF goes.
+    // Only the CR before the LF goes; the others stay in the item's value as blanks, so it keeps to one line.
     Page c;
     ASSERT_EQ(c.Parse("name=a\rb\r\r\n"), 0);
-    EXPECT_EQ(c.player.records.chunks.at(0).value, "a\rb\r");
+    EXPECT_EQ(c.player.records.chunks.at(0).value, "a b ");
 }
 
 TEST(OrvReader, AQuoteOrApostropheEndsAValue)

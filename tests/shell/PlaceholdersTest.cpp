@@ -140,14 +140,16 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetWallParameter",
     // RoomBuildRequests.cpp
     "CQenPlyr::CreateMadori",
+    // FixturesOnWalls.cpp
+    "CQenPlyr::SearchAndAttachToWall",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
     // RoomConversion.cpp
     "CQenPlyr::ConvertToMadori2",
-    // ApplyRecords.cpp
-    "CQenPlyr::FixGroup",
-    "CQenPlyr::FixToWall",
-    "CQenPlyr::FixAttribute",
+    // AppearanceStandIns.cpp
+    "CQenPlyr::SetMaterial",
+    "CQenPlyr::SetMap",
+    "CQenPlyr::SetAMetaData",
     // DocumentApi.cpp
     "CQenPlyr::GetSceneInfo",
     "CQenPlyr::GetKubNames",
@@ -159,21 +161,15 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetObjectParameter",
     "CQenPlyr::GetAttributeList",
     "CQenPlyr::GetGroupList",
-    "CQenPlyr::SetGrpData",
     "CQenPlyr::GetGrpData",
-    "CQenPlyr::ScriptSetSequence",
     "CQenPlyr::GetSequence",
-    "CQenPlyr::UpdateFilePath",
     // JsonSceneReader.cpp
     "CQenPlyr::UnmapJSON",
     // LocalDocuments.cpp
     "CQenPlyr::LoadOrvLocalProc",
     "CQenPlyr::SaveOrvLocalProc",
     // Merging.cpp
-    "CQenPlyr::CountMergedOrv",
     "CQenPlyr::RemoveRoomAndFixtures",
-    // OutputNumbering.cpp
-    "CQenPlyr::GetUndeletedSequence",
     // PluginModuleInstance.cpp
     "ScriptPeer",
     // PlyrCtrlDialogs.cpp
@@ -273,7 +269,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 85);
+    EXPECT_EQ(notBuilt, 82);
 }
 
 } // namespace

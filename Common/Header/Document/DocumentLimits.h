@@ -8,3 +8,5 @@
 constexpr uint64_t kMostOrvDocumentBytes = uint64_t(64) << 20;
 // A part name fills a 16-byte slot: 15 bytes and the terminator.
 constexpr std::size_t kMostPartNameBytes = 15;
+// Group numbers one document may use (before the group base is added): the group list grows to the largest one.
+constexpr int32_t kMostDocumentGroups = 1 << 16;

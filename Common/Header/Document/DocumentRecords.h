@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlayerRecords.h"
+#include "Document/RecordObjectIndex.h"
 
 struct DocumentRecords {
     std::vector<MyChunk> chunks; // user data items
@@ -16,4 +17,8 @@ struct DocumentRecords {
     int32_t groupCount = 0; // also: group base, mergeGroupBase
     int32_t mergedCount = 0;
     std::vector<GRPDATA> sequences;
+    // Output numbers of the groups and sequences as the last recount left them (-1: not written).
+    std::vector<int32_t> groupNumbers;
+    std::vector<int32_t> sequenceNumbers;
+    RecordObjectIndex recordObjects; // the objects the records name
 };

@@ -1,13 +1,12 @@
 // The scene documents' operations that the page's scripting methods reach. Not yet built: writing documents, merging,
-// furniture info, groups, sequences and the JSON answers come with the document writer and the queries; until then
-// the writers answer empty texts and the queries no text. A document or JSON text handed in is kept and a reload of
-// its pseudo file requested, for the readers to pick up; user data items and the local open and save requests
-// work already.
+// furniture info and the JSON answers come with the document writer and the queries; until then the writers answer
+// empty texts and the queries no text. A document or JSON text handed in is kept and a reload of its pseudo file
+// requested, for the readers to pick up; the local open and save requests work already. User data items live in
+// UserDataItems.cpp, the page's setters of groups, sequences and file paths in PageSetters.cpp.
 
 #include "QenPlyr.h"
 #include "NotYetBuilt.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -45,37 +44,6 @@ void CQenPlyr::LoadOrvLocal(char* path)
 {
     CopyToSlot(host.pendingAction, kPendingActionSize, "LoadOrvLocalProc");
     path[0] = '\0';
-}
-
-void CQenPlyr::SetMyChunk(const char* name, const char* value)
-{
-    if (!name || !*name) return;
-    auto found =
-        std::find_if(records.chunks.begin(), records.chunks.end(), [&](const MyChunk& c) { return c.name == name; });
-    if (!value || !*value) {
-        if (found != records.chunks.end()) records.chunks.erase(found);
-    } else if (found != records.chunks.end()) {
-        found->value = value;
-    } else {
-        records.chunks.emplace_back(name, value);
-    }
-}
-
-void CQenPlyr::GetMyChunk(const char* name, char** out)
-{
-    std::string value;
-    if (name && *name)
-        for (const MyChunk& chunk : records.chunks)
-            if (chunk.name == name) {
-                value = chunk.value;
-                break;
-            }
-    *out = NewTextCopy(value.c_str());
-}
-
-void CQenPlyr::ResetMyChunk()
-{
-    records.chunks.clear();
 }
 
 void CQenPlyr::GetKubNames(char** out)
@@ -137,29 +105,14 @@ void CQenPlyr::GetGroupList(char** out)
     *out = nullptr;
 }
 
-void CQenPlyr::SetGrpData(const char*)
-{
-    KubNotYetBuilt("CQenPlyr::SetGrpData");
-}
-
 void CQenPlyr::GetGrpData(char** out)
 {
     KubNotYetBuilt("CQenPlyr::GetGrpData");
     *out = nullptr;
 }
 
-void CQenPlyr::ScriptSetSequence(const char*)
-{
-    KubNotYetBuilt("CQenPlyr::ScriptSetSequence");
-}
-
 void CQenPlyr::GetSequence(int32_t, const char*, char** out)
 {
     KubNotYetBuilt("CQenPlyr::GetSequence");
     *out = nullptr;
-}
-
-void CQenPlyr::UpdateFilePath(const char*)
-{
-    KubNotYetBuilt("CQenPlyr::UpdateFilePath");
 }

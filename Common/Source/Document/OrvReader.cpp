@@ -8,8 +8,8 @@
 // keys with no record open are dropped, part names are cut to their slot at a character boundary, and a number that
 // is not finite or does not fit its field reads as its default.
 //
-// Sections: numbers | tokens | the key table | the reader | the local road | ParseSceneInfo | finishing a
-// merge | LoadOrv
+// Sections: numbers | tokens | the key table | the reader | reserved item names | the local road | ParseSceneInfo |
+// finishing a merge | LoadOrv
 
 #include "QenPlyr.h"
 
@@ -27,6 +27,7 @@
 
 #include "Color.h"
 #include "Document/DocumentLimits.h"
+#include "Document/UserDataItems.h"
 #include "PathUtil.h"
 #include "ScriptText.h"
 #include "StringUtil.h"
@@ -580,7 +581,7 @@ void OrvReader::Apply(Key key, char* name, LineCursor& cursor)
     }
     // An unknown key outside a file block is the page's own data item, its value the rest of the line.
     if (fileBlock) return;
-    if (char* value = cursor.Rest()) p.records.chunks.emplace_back(name, value);
+    if (char* value = cursor.Rest()) p.records.chunks.emplace_back(OneLineText(name), OneLineText(value));
 }
 
 void OrvReader::ApplyFileKey(Key key, LineCursor& cursor)
@@ -701,6 +702,29 @@ void OrvReader::ApplyAttributeKey(Key key, LineCursor& cursor)
         if (char* value = cursor.Text()) record->sequence = ReadInt(value);
     }
 }
+
+} // namespace
+
+// ---- Reserved item names ----
+
+bool IsReservedItemName(std::string_view name)
+{
+    if (name.rfind("//ORV file v", 0) == 0) return true;
+    // The key the reader takes from the item's line is the name's first token; a name of delimiters alone would
+    // leave the value's first token to be taken as the key.
+    auto isDelimiter = [](char c) { return (kDelimiters[static_cast<unsigned char>(c)] & KeyDelimiter) != 0; };
+    size_t start = 0;
+    while (start < name.size() && isDelimiter(name[start]))
+        ++start;
+    if (start == name.size()) return true;
+    size_t end = start;
+    while (end < name.size() && !isDelimiter(name[end]))
+        ++end;
+    return Lookup(name.substr(start, end - start)) >= Key::NoFile;
+}
+
+namespace
+{
 
 // ---- The local road ----
 

@@ -35,6 +35,10 @@ template <class T> bool Same(const std::vector<T>& value, const std::vector<T>& 
 {
     return value.size() == fresh.size() && value.capacity() == fresh.capacity();
 }
+inline bool Same(const RecordObjectIndex& value, const RecordObjectIndex&)
+{
+    return value.Empty();
+}
 inline bool Same(const PICKREC& value, const PICKREC& fresh)
 {
     const auto& [hit, object, attribute, name, link, sound, animationGroup, depth] = value;
@@ -149,7 +153,8 @@ inline std::string FirstStale(const RoomPlan& state)
 inline std::string FirstStale(const DocumentRecords& state)
 {
     const DocumentRecords fresh;
-    const auto& [chunks, orvMinor, objParams, atrParams, groups, groupCount, mergedCount, sequences] = state;
+    const auto& [chunks, orvMinor, objParams, atrParams, groups, groupCount, mergedCount, sequences, groupNumbers,
+                 sequenceNumbers, recordObjects] = state;
     KUB_FRESH(chunks);
     KUB_FRESH(orvMinor);
     KUB_FRESH(objParams);
@@ -158,6 +163,9 @@ inline std::string FirstStale(const DocumentRecords& state)
     KUB_FRESH(groupCount);
     KUB_FRESH(mergedCount);
     KUB_FRESH(sequences);
+    KUB_FRESH(groupNumbers);
+    KUB_FRESH(sequenceNumbers);
+    KUB_FRESH(recordObjects);
     return "";
 }
 
