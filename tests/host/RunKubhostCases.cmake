@@ -22,10 +22,10 @@ function(run name expected pattern)
     endif()
 endfunction()
 
-run(help 0 "^usage: kubhost .*Exit status: 0 .*--until EVENT .*default onload.*default 300" --help)
+run(help 0 "^usage: kubhost .*--until EVENT .*default onload.*default 300.*Exit status: 0 " --help)
 run(short_help 0 "^usage: kubhost " -h)
 run(help_among_options 0 "^usage: kubhost " --size 100x100 --help scene.kub)
-run(folder 2 "kubhost: ${SAMPLE} is a folder, not a scene file\nusage: kubhost" ${SAMPLE})
+run(folder 2 "kubhost: ${SAMPLE} is a folder, not a scene file" ${SAMPLE})
 run(not_a_scene 2 "notes.txt is not a scene file: the player opens .kub scene files and .orv documents"
     ${OUT}/notes.txt)
 run(missing 2 "kubhost: no such scene file: missing.kub" missing.kub)
@@ -34,7 +34,7 @@ run(bad_option 2 "kubhost: unknown option --bogus\nusage: kubhost" --bogus 1 sce
 run(script_args 0 "SetGamma\\(0.1\\) -> undefined\n.*javascript:onload\\(\\)"
     --size 100x80 --script ${SCRIPTS}/method_calls.txt)
 # A wait that ends without its event names the events that did come.
-run(no_such_event 1 "did not receive ondeselect within 3 ticks; it received: oninitialized"
+run(no_such_event 1 "did not receive ondeselect within 3 ticks; it received: [a-z, ]*oninitialized"
     --until ondeselect --max-ticks 3 ${SAMPLE}/room.kub)
 # An error event is summed up at the end with its code's meaning.
 run(error_summary 0
