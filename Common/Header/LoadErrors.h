@@ -22,7 +22,9 @@
       "no scene in it.")                                                                                               \
     X(kLoadErrorLocalRefused, 0x203, "a page from the web named a local file",                                          \
       "The page's address is not a \"file:\" URL (a web page, \"about:blank\", \"data:\") and it named a local path "     \
-      "or \"file:\" URL as the scene or in a document: the player does not open it. \"onload\" follows.")
+      "or \"file:\" URL (in a \"filename\" attribute, a reload or a document): the player does not open it, and "      \
+      "\"onload\" follows. A tag whose \"src\" is a local file is refused by the browser before the player sees it: "   \
+      "no event comes at all.")
 
 #define KUB_LOAD_ERROR_CONSTANT(constant, code, brief, detail) constexpr int constant = code;
 KUB_LOAD_ERRORS(KUB_LOAD_ERROR_CONSTANT)

@@ -124,7 +124,7 @@ inline std::string EventReferenceMarkdown()
 inline const char* ValuesOfKind(const std::string& kind)
 {
     if (kind == "bool") return "0 or 1 (\"1\" or \"true\" in any case set 1, any other text 0)";
-    if (kind == "int") return "integer (leading digits; text without them reads 0)";
+    if (kind == "int") return "decimal integer (its leading digits: \"0xFF\" and other text read 0)";
     if (kind == "float") return "number (read as written; text without one reads 0)";
     return "text";
 }
@@ -186,7 +186,7 @@ inline std::string LoadErrorReferenceMarkdown()
         "- A remote scene that is not delivered is asked for again ten times; then 0x200 comes, and \"onload\" after\n"
         "  it.\n"
         "- A page that is not itself a local file (a web page, \"about:blank\", \"data:\") that names a local path or\n"
-        "  a \"file:\" URL gets 0x203; the file is never opened.\n"
+        "  a \"file:\" URL gets 0x203, and \"onload\" after it; the file is never opened.\n"
         "\n"
         "| code | decimal | meaning | details |\n"
         "|---|---|---|---|\n";
