@@ -32,6 +32,13 @@ namespace kubhost
 namespace
 {
 
+// The handler key of each event, null for the one that has none.
+const char* const kEventKeys[] = {
+#define KUB_HOST_EVENT_KEY(name, key) key,
+    KUB_SCRIPT_EVENTS(KUB_HOST_EVENT_KEY)
+#undef KUB_HOST_EVENT_KEY
+};
+
 bool ReadText(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -285,13 +292,8 @@ std::string FolderOf(const std::string& url)
 
 void AddEventHandlers(std::vector<std::pair<std::string, std::string>>& attributes)
 {
-    static const char* const keys[] = {
-#define KUB_HOST_EVENT_KEY(name, key) key,
-        KUB_SCRIPT_EVENTS(KUB_HOST_EVENT_KEY)
-#undef KUB_HOST_EVENT_KEY
-    };
     const auto named = attributes;
-    for (const char* key : keys) {
+    for (const char* key : kEventKeys) {
         if (!key) continue;
         bool given = false;
         for (const auto& a : named)
@@ -522,12 +524,7 @@ namespace
 // The event key whose handler the URL calls, and the URL's argument text; false for a URL of no event.
 bool EventOfUrl(const HostPage& page, const std::string& url, std::string& key, std::string& arguments)
 {
-    static const char* const keys[] = {
-#define KUB_HOST_EVENT_KEY(name, key) key,
-        KUB_SCRIPT_EVENTS(KUB_HOST_EVENT_KEY)
-#undef KUB_HOST_EVENT_KEY
-    };
-    for (const char* k : keys) {
+    for (const char* k : kEventKeys) {
         if (!k) continue;
         const std::string handler = page.HandlerFor(k);
         const std::string prefix = "javascript:" + handler + "(";
