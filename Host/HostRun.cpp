@@ -1,7 +1,8 @@
-// Sections: command line | the page for a scene | running the steps | the whole program
+// Sections: command line | the page for a scene | running the steps | what the page received | the whole program
 #include "HostRun.h"
 
 #include "Clipboard.h"
+#include "LoadErrors.h"
 #include "NotYetBuilt.h"
 #include "Panels.h"
 #include "PluginLibrary.h"
@@ -14,7 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -27,6 +31,13 @@ namespace kubhost
 
 namespace
 {
+
+// The handler key of each event, null for the one that has none.
+const char* const kEventKeys[] = {
+#define KUB_HOST_EVENT_KEY(name, key) key,
+    KUB_SCRIPT_EVENTS(KUB_HOST_EVENT_KEY)
+#undef KUB_HOST_EVENT_KEY
+};
 
 bool ReadText(const std::string& path, std::string& text)
 {
@@ -53,12 +64,119 @@ bool Count(const std::string& text, int32_t& value)
 
 } // namespace
 
-bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options, std::string& error)
+std::string ScriptArgsLine(const std::string& text)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, 8, "# args: ") == 0) return line.substr(8);
+    }
+    return std::string();
+}
+
+bool ScriptArgWords(const std::string& line, const ScriptPlaces& places, std::vector<std::string>& words,
+                    std::string& error)
+{
+    words.clear();
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else
+                word += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            inWord = true;
+        } else if (c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+            inWord = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quote) {
+        error = "the script's # args: line has an unclosed quote";
+        return false;
+    }
+    if (inWord) words.push_back(word);
+    const std::pair<const char*, const std::string*> fills[] = {{"{SAMPLE}", &places.sample},
+                                                                {"{SITES}", &places.sites}};
+    for (std::string& w : words) {
+        for (const auto& fill : fills) {
+            for (std::size_t at = w.find(fill.first); at != std::string::npos; at = w.find(fill.first, at)) {
+                if (fill.second->empty()) {
+                    error = std::string("the script's # args: line names ") + fill.first + ", which this kubhost "
+                            "does not know";
+                    return false;
+                }
+                w.replace(at, std::strlen(fill.first), *fill.second);
+                at += fill.second->size();
+            }
+        }
+    }
+    return true;
+}
+
+std::string UsageText()
+{
+    return "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]...\n"
+           "               [--until EVENT] [--max-ticks N] [--call \"Method(arg, ...)\"]...\n"
+           "               [--snapshot FILE.png] [--script FILE] [--print-dir DIR]\n"
+           "               [--report-placeholders] SCENE-OR-URL\n"
+           "       kubhost --help | -h\n"
+           "Loads the plug-in module as a browser would, embeds SCENE-OR-URL (a .kub scene file or a .orv document;\n"
+           "a local file, or an http(s) or file: URL) in a page, waits for EVENT, runs the calls and the script's\n"
+           "steps, and prints each call's result and then every \"javascript:\" URL the page received.\n"
+           "  --size WxH            the plug-in area (default 640x480)\n"
+           "  --site DIR --base URL DIR is served over http at URL; a scene inside DIR is embedded from a page there\n"
+           "  --page URL            the page's own address (about:blank, data:...)\n"
+           "  --attr NAME=VALUE     an attribute of the embed tag; every event key the tag does not name gets a\n"
+           "                        handler of the key's own name (so onload calls onload())\n"
+           "  --until EVENT         the event key waited for before the steps (default onload)\n"
+           "  --max-ticks N         ticks of 33 ms to wait for it (default 300)\n"
+           "  --call \"M(args)\"      a scripting method called after the wait, before the script's steps\n"
+           "  --snapshot FILE.png   the view written after all the steps\n"
+           "  --script FILE         steps, one a line (below); when the command line names no scene, the script's\n"
+           "                        \"# args:\" line gives the rest of it ({SAMPLE} the sample interior, {SITES} the\n"
+           "                        test sites), with the options given here winning; \"# exit:\" and \"# probe:\"\n"
+           "                        lines are the test runner's checks and are not run here\n"
+           "  --print-dir DIR       printed pages are written there as page-1.png, page-2.png, ...\n"
+           "  --report-placeholders at the end, the methods whose calls reached an operation not built\n"
+           "                        yet, and every such placeholder the run reached\n"
+           "script steps (one a line; # starts a comment): call Method(args) | tick [N] | wait EVENT [N] |\n"
+           "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
+           "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
+           "  panel choose PATH (answers the next open or save panel) | panel cancel |\n"
+           "  clipboard FILE (writes the clipboard's data to FILE)\n"
+           "Error events (\"onerrorloadingdata\") the page received are summed up on standard error at the end.\n"
+           "Exit status: 0 the event came and every step and expectation held; 1 it did not, a step failed or the\n"
+           "module could not be loaded; 2 a bad command line, or a scene that is missing, a folder or not a scene.\n";
+}
+
+namespace
+{
+
+bool ParseArguments(const std::vector<std::string>& args, HostOptions& options, std::string& error,
+                    const ScriptPlaces& places, bool takeScriptArgs)
 {
     options = HostOptions();
     std::vector<Step> calls, scriptSteps, snapshot;
+    std::string scriptArgs; // the script's "# args:" line
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        }
         if (arg == "--report-placeholders") {
             options.reportPlaceholders = true;
             continue;
@@ -121,10 +239,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
                 error = value + ": " + error;
                 return false;
             }
+            if (scriptArgs.empty()) scriptArgs = ScriptArgsLine(text);
         } else {
             error = "unknown option " + arg;
             return false;
         }
+    }
+    if (options.scene.empty() && takeScriptArgs && !scriptArgs.empty()) {
+        // The script names its own command line; the options given here come after it, so they win.
+        std::vector<std::string> words;
+        if (!ScriptArgWords(scriptArgs, places, words, error)) return false;
+        words.insert(words.end(), args.begin(), args.end());
+        return ParseArguments(words, options, error, places, false);
     }
     if (options.scene.empty()) {
         error = "no scene or URL";
@@ -138,6 +264,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
     options.steps.insert(options.steps.end(), scriptSteps.begin(), scriptSteps.end());
     options.steps.insert(options.steps.end(), snapshot.begin(), snapshot.end());
     return true;
+}
+
+} // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options, std::string& error,
+                      const ScriptPlaces& places)
+{
+    return ParseArguments(args, options, error, places, true);
 }
 
 // ---- The page for a scene -------------------------------------------------------------------------------------------
@@ -158,13 +292,8 @@ std::string FolderOf(const std::string& url)
 
 void AddEventHandlers(std::vector<std::pair<std::string, std::string>>& attributes)
 {
-    static const char* const keys[] = {
-#define KUB_HOST_EVENT_KEY(name, key) key,
-        KUB_SCRIPT_EVENTS(KUB_HOST_EVENT_KEY)
-#undef KUB_HOST_EVENT_KEY
-    };
     const auto named = attributes;
-    for (const char* key : keys) {
+    for (const char* key : kEventKeys) {
         if (!key) continue;
         bool given = false;
         for (const auto& a : named)
@@ -192,6 +321,17 @@ bool MakePageSetup(const HostOptions& options, PageSetup& setup, std::string& er
         const std::string file = RealPath(options.scene);
         if (file.empty()) {
             error = "no such scene file: " + options.scene;
+            return false;
+        }
+        std::error_code ignored;
+        if (std::filesystem::is_directory(file, ignored)) {
+            error = options.scene + " is a folder, not a scene file";
+            return false;
+        }
+        // The player opens a scene or a document by its name's extension and does nothing with any other file.
+        const std::string extension = std::filesystem::path(file).extension().string();
+        if (strcasecmp(extension.c_str(), ".kub") != 0 && strcasecmp(extension.c_str(), ".orv") != 0) {
+            error = options.scene + " is not a scene file: the player opens .kub scene files and .orv documents";
             return false;
         }
         std::string site = options.site.empty() ? std::string() : RealPath(options.site);
@@ -292,7 +432,8 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
 {
     bool ok = true;
     if (!page.WaitFor(options.until, options.maxTicks)) {
-        err << "kubhost: the page did not receive " << options.until << " within " << options.maxTicks << " ticks\n";
+        err << "kubhost: the page did not receive " << options.until << " within " << options.maxTicks
+            << " ticks; it received: " << ReceivedEvents(page) << "\n";
         ok = false;
     }
     std::string lastResult;
@@ -317,7 +458,8 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
             break;
         case Step::Wait:
             if (!page.WaitFor(step.text, step.count)) {
-                err << "kubhost: the page did not receive " << step.text << " within " << step.count << " ticks\n";
+                err << "kubhost: the page did not receive " << step.text << " within " << step.count
+                    << " ticks; it received: " << ReceivedEvents(page) << "\n";
                 ok = false;
             }
             break;
@@ -374,6 +516,64 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
     return ok ? kRunOk : kRunFailed;
 }
 
+// ---- What the page received ----
+
+namespace
+{
+
+// The event key whose handler the URL calls, and the URL's argument text; false for a URL of no event.
+bool EventOfUrl(const HostPage& page, const std::string& url, std::string& key, std::string& arguments)
+{
+    for (const char* k : kEventKeys) {
+        if (!k) continue;
+        const std::string handler = page.HandlerFor(k);
+        const std::string prefix = "javascript:" + handler + "(";
+        if (handler.empty() || url.compare(0, prefix.size(), prefix) != 0) continue;
+        key = k;
+        const std::size_t close = url.rfind(')');
+        arguments = close != std::string::npos && close >= prefix.size()
+                        ? url.substr(prefix.size(), close - prefix.size())
+                        : std::string();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string ReceivedEvents(const HostPage& page)
+{
+    std::vector<std::string> seen;
+    for (const std::string& url : page.JavascriptUrls()) {
+        std::string key, arguments;
+        if (!EventOfUrl(page, url, key, arguments)) continue;
+        const std::string entry = key == "onerrorloadingdata" ? key + "(" + arguments + ")" : key;
+        if (std::find(seen.begin(), seen.end(), entry) == seen.end()) seen.push_back(entry);
+    }
+    if (seen.empty()) return "no events";
+    std::string text;
+    for (const std::string& entry : seen)
+        text += (text.empty() ? "" : ", ") + entry;
+    return text;
+}
+
+std::string ErrorEventSummary(const HostPage& page)
+{
+    std::string text;
+    for (const std::string& url : page.JavascriptUrls()) {
+        std::string key, arguments;
+        if (!EventOfUrl(page, url, key, arguments) || key != "onerrorloadingdata") continue;
+        char* end = nullptr;
+        const long code = std::strtol(arguments.c_str(), &end, 10);
+        const char* meaning = end != arguments.c_str() ? LoadErrorMeaning(int(code)) : nullptr;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(code));
+        text += (text.empty() ? "" : "; ") + arguments;
+        if (meaning) text += std::string(" (") + hex + ": " + meaning + ")";
+    }
+    return text.empty() ? text : "error events the page received: onerrorloadingdata " + text;
+}
+
 // ---- The whole program ----------------------------------------------------------------------------------------------
 
 void PrintPlaceholders(const PlaceholderCalls& reached, std::ostream& out)
@@ -419,6 +619,8 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
                 err << "kubhost: refused " << request.url << " (a page from the web may not read local files)\n";
         for (const std::string& url : page.JavascriptUrls())
             out << url << "\n";
+        const std::string errors = ErrorEventSummary(page);
+        if (!errors.empty()) err << "kubhost: " << errors << "\n";
         page.Destroy();
     }
     library.Unload();

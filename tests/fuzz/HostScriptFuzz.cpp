@@ -1,5 +1,6 @@
-// The browser stand-in's readers of outside text: script files with their call expressions, and the URLs a
-// module asks for (looked up from a remote and a local page without a site on disk).
+// The browser stand-in's readers of outside text: script files with their call expressions and "# args:" lines,
+// and the URLs a module asks for (looked up from a remote and a local page without a site on disk).
+#include "HostRun.h"
 #include "HostScript.h"
 #include "ScriptCall.h"
 #include "SiteMap.h"
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const auto& arg : call.args)
                 kubhost::ToVariant(arg);
     }
+    std::vector<std::string> words;
+    static const kubhost::ScriptPlaces places{"/sample", "/sites"};
+    kubhost::ScriptArgWords(kubhost::ScriptArgsLine(text), places, words, error);
+    kubhost::ScriptArgWords(text, places, words, error);
     static const kubhost::SiteMap remote("/nonexistent-site", "http://kub.test/", "http://kub.test/index.html");
     static const kubhost::SiteMap local("/nonexistent-site", "http://kub.test/", "file:///nonexistent/index.html");
     remote.Lookup(text);

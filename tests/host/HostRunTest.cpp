@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +96,55 @@ TEST(HostCommandLine, RefusesBadArguments)
     }
 }
 
+TEST(HostCommandLine, HelpWinsOverEverythingElse)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"--size", "10x10", "-h", "a.kub"}, {"a.kub", "--help"}}) {
+        HostOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(args, o, error)) << args[0] << ": " << error;
+        EXPECT_TRUE(o.help) << args[0];
+    }
+    const std::string usage = kubhost::UsageText();
+    for (const char* part : {"usage: kubhost", "--help | -h", "default onload", "default 300", "Exit status: 0",
+                             "1 it did not", "2 a bad command line", "# args:", "# probe:"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+// A script that names its own command line runs as the test runner runs it; options given on the command line
+// come after the script's and win.
+TEST(HostCommandLine, ScriptArgsLineGivesTheRestOfTheCommandLine)
+{
+    const std::string script = ::testing::TempDir() + "kubhost_args.txt";
+    std::ofstream(script) << "# A comment.\n"
+                             "# args: --size 200x150 --attr \"title=a room\" --site {SITES}/one --base http://x.test/ "
+                             "{SAMPLE}/room.kub\n"
+                             "# probe: view.png 200x150\n"
+                             "tick 2\n";
+    const kubhost::ScriptPlaces places{"/sample", "/sites"};
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(kubhost::ParseCommandLine({"--size", "64x48", "--script", script}, o, error, places)) << error;
+    EXPECT_EQ(o.scene, "/sample/room.kub");
+    EXPECT_EQ(o.site, "/sites/one");
+    EXPECT_EQ(o.width, 64) << "the command line's own option wins";
+    ASSERT_EQ(o.attributes.size(), 1u);
+    EXPECT_EQ(o.attributes[0].second, "a room") << "quotes keep spaces";
+    ASSERT_EQ(o.steps.size(), 1u) << "the script's steps are read once";
+
+    // A command line that names its scene keeps it, and the script's line is not read.
+    ASSERT_TRUE(kubhost::ParseCommandLine({"--script", script, "other.kub"}, o, error, places)) << error;
+    EXPECT_EQ(o.scene, "other.kub");
+    EXPECT_EQ(o.width, 640);
+
+    // A placeholder that this host does not know is refused.
+    EXPECT_FALSE(kubhost::ParseCommandLine({"--script", script}, o, error, kubhost::ScriptPlaces()));
+    EXPECT_NE(error.find("{SITES}"), std::string::npos) << error;
+    std::ofstream(script) << "# args: \"open quote\n";
+    EXPECT_FALSE(kubhost::ParseCommandLine({"--script", script}, o, error, places));
+    std::remove(script.c_str());
+}
+
 class PageSetupTest : public ::testing::Test
 {
 protected:
@@ -174,6 +224,30 @@ TEST_F(PageSetupTest, AttributesKeepTagOrderAndEveryEventGetsAHandler)
 
     o.scene = (root / "missing.kub").string();
     EXPECT_FALSE(kubhost::MakePageSetup(o, s, error));
+}
+
+TEST_F(PageSetupTest, FoldersAndFilesThatAreNoScenesAreRefused)
+{
+    std::ofstream(root / "notes.txt") << "text";
+    std::ofstream(root / "plan.ORV") << "orv";
+    const struct {
+        std::filesystem::path scene;
+        bool placed;
+        const char* message;
+    } cases[] = {
+        {root / "site", false, "is a folder, not a scene file"},
+        {root / "notes.txt", false, "is not a scene file"},
+        {root / "plan.ORV", true, ""},
+        {root / "alone.kub", true, ""},
+    };
+    for (const auto& c : cases) {
+        HostOptions o;
+        o.scene = c.scene.string();
+        PageSetup s;
+        std::string error;
+        EXPECT_EQ(kubhost::MakePageSetup(o, s, error), c.placed) << o.scene;
+        EXPECT_NE(error.find(c.message), std::string::npos) << o.scene << ": " << error;
+    }
 }
 
 } // namespace

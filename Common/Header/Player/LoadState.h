@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "LoadErrors.h" // the codes of "onerrorloadingdata" that loading sends
 #include "SceneBudget.h"
 
 // What a download is for; the completion step handles each kind its own way (3 and 6 are not used).
@@ -34,12 +35,6 @@ uint32_t DownloadLimit(int32_t kind);
 constexpr uint32_t kMostChainFiles = 1024;
 // Texture and route files change little each: the chain redraws once per this many files, and when it ends.
 constexpr uint32_t kChainFilesPerRedraw = 16;
-
-// Codes of "onerrorloadingdata" sent by loading (the room builder sends 0x100).
-constexpr int kLoadErrorSceneDownload = 0x200;    // a scene file could not be downloaded, retries included
-constexpr int kLoadErrorDocumentDownload = 0x201; // a document could not be downloaded, retries included
-constexpr int kLoadErrorSceneUnreadable = 0x202;  // a scene file (local or downloaded) could not be read
-constexpr int kLoadErrorLocalRefused = 0x203;     // a page from the web named a local file
 
 struct LoadState {
     uint32_t downloadStartTime = 0;

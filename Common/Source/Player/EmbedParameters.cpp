@@ -2,7 +2,7 @@
 // attributes and the SetProperty and GetProperty scripting methods. One table of settings drives both methods;
 // the handler keys come from the event table (ScriptEvents.h).
 //
-// Sections: parsing and storing | effects | the settings table | SetProperty and GetProperty
+// Sections: parsing and storing | effects | the settings table | the settings listed | SetProperty and GetProperty
 
 #include "QenPlyr.h"
 
@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "EmbedSettings.h"
 #include "ScriptText.h"
 
 namespace
@@ -193,98 +194,178 @@ void GetSupportedViewMode(const CQenPlyr& p, std::string& out)
 
 // ---- The settings table ----
 
+// A setting: its key, how its value is read, how it is stored and read back, and what it does for the page
+// author (the settings reference, docs/settings.md, is written from this table).
 struct Setting {
     const char* key;
+    Kind kind;
     Setter set;
     Getter get;
+    const char* about;
 };
 
 #define KUB_MEMBER(group, field) &CQenPlyr::group, &decltype(CQenPlyr::group)::field
-#define KUB_FIELD(key, kind, group, field)                                                                             \
+#define KUB_FIELD(key, kind, group, field, about)                                                                      \
     {                                                                                                                  \
-        key, &SetField<KUB_MEMBER(group, field), Kind::kind>, &GetField<KUB_MEMBER(group, field)>                      \
+        key, Kind::kind, &SetField<KUB_MEMBER(group, field), Kind::kind>, &GetField<KUB_MEMBER(group, field)>, about   \
     }
-#define KUB_FIELD_THEN(key, kind, group, field, effect)                                                                \
+#define KUB_FIELD_THEN(key, kind, group, field, effect, about)                                                         \
     {                                                                                                                  \
-        key, &SetFieldThen<KUB_MEMBER(group, field), Kind::kind, effect>, &GetField<KUB_MEMBER(group, field)>          \
+        key, Kind::kind, &SetFieldThen<KUB_MEMBER(group, field), Kind::kind, effect>,                                  \
+            &GetField<KUB_MEMBER(group, field)>, about                                                                 \
     }
 
 const Setting kSettings[] = {
-    KUB_FIELD("uienable", Bool, nav, uienable),
-    KUB_FIELD("pickenable", Bool, nav, pickenable),
-    KUB_FIELD("gravityenable", Bool, nav, gravityenable),
-    KUB_FIELD("cameracollisionenable", Bool, nav, cameracollisionenable),
-    KUB_FIELD("openlinkinsamewindow", Bool, nav, openlinkinsamewindow),
-    KUB_FIELD("headlight", Bool, nav, headlight),
-    KUB_FIELD("walkthroughmode", Int, nav, walkthroughmode),
-    KUB_FIELD("navigationmode", Int, nav, navigationmode),
-    KUB_FIELD("speed", Float, nav, speed),
-    KUB_FIELD("gravity", Float, nav, gravity),
-    KUB_FIELD_THEN("renderinghint", Int, display, renderinghint, AddWallAlphaHint),
-    KUB_FIELD("translationmode", Int, editing, translationmode),
-    KUB_FIELD("boundingbox", Bool, overlay, boundingbox),
-    KUB_FIELD("limitmotion", Bool, nav, limitmotion),
-    KUB_FIELD("putonfloor", Bool, editing, putonfloor),
-    KUB_FIELD("floorspace", Float, editing, floorspace),
-    KUB_FIELD("atelierunit", Float, editing, atelierunit),
-    KUB_FIELD("mousemode", Int, input, mousemode),
-    KUB_FIELD("hidebusymsg", Bool, load, hidebusymsg),
-    KUB_FIELD("edgedraw", Int, display, edgedraw),
-    KUB_FIELD("edgecolor", Int, display, edgecolor),
-    KUB_FIELD("guidemode", Int, display, guidemode),
-    KUB_FIELD("gamepadmode", Int, pad, gamepadmode),
-    KUB_FIELD("debugattribute", Bool, nav, debugattribute),
-    KUB_FIELD_THEN("optimize", Int, display, optimize, ApplyOptimize),
-    KUB_FIELD("madoriwidth", Int, display, madoriwidth),
-    KUB_FIELD("madoriheight", Int, display, madoriheight),
-    KUB_FIELD("madoriformat", Text, display, madoriformat),
-    KUB_FIELD("fogrange", Float, display, fogrange),
-    KUB_FIELD("fogcolor", Int, display, fogcolor),
-    KUB_FIELD("fogmode", Int, display, fogmode),
-    KUB_FIELD("mirrorrange", Float, display, mirrorrange),
-    KUB_FIELD("mirrormode", Int, display, mirrormode),
-    KUB_FIELD("shadowmode", Int, display, shadowmode),
-    KUB_FIELD("stereoseparation", Float, display, stereoseparation),
-    KUB_FIELD("stereoconvergence", Float, display, stereoconvergence),
-    KUB_FIELD("stereomode", Int, display, stereomode),
-    KUB_FIELD("inspectionmode", Int, nav, inspectionmode),
-    KUB_FIELD("useplayedanim", Bool, anim, useplayedanim),
-    KUB_FIELD("floortex", Text, room, floortex),
-    KUB_FIELD("floorlig", Text, room, floorlig),
-    KUB_FIELD("floorref", Int, room, floorref),
-    KUB_FIELD("clickmodechange", Bool, editing, clickmodechange),
-    KUB_FIELD_THEN("extraui", Int, overlay, extraui, ApplyExtraUI),
-    KUB_FIELD_THEN("readonlymode", Int, editing, readonlymode, ApplyReadOnlyMode),
-    KUB_FIELD("orvversion", Int, docs, orvversion),
-    KUB_FIELD("groundgrid", Bool, display, groundgrid),
-    KUB_FIELD("savecamera", Bool, docs, savecamera),
-    KUB_FIELD("selattr3d", Bool, editing, selattr3d),
-    KUB_FIELD("moveobjonmouse3d", Bool, editing, moveobjonmouse3d),
-    KUB_FIELD("moveabovefloor", Bool, editing, moveabovefloor),
-    KUB_FIELD("showexchangeicon", Bool, overlay, showexchangeicon),
-    KUB_FIELD_THEN("groupingmode", Bool, edit, groupingmode, ApplyGroupingMode),
-    KUB_FIELD("usejoingesture", Bool, editing, usejoingesture),
-    KUB_FIELD("hidecopyicon", Bool, overlay, hidecopyicon),
-    KUB_FIELD("stviewwlkscl", Float, nav, stviewwlkscl),
-    KUB_FIELD("stviewmovscl", Float, nav, stviewmovscl),
-    KUB_FIELD("stviewrotscl", Float, nav, stviewrotscl),
-    KUB_FIELD("stviewrxmax", Float, nav, stviewrxmax),
-    KUB_FIELD("stviewrxmin", Float, nav, stviewrxmin),
-    KUB_FIELD("stviewrxlimit", Bool, nav, stviewrxlimit),
-    KUB_FIELD("tatamisize", Float, room, tatamisize),
-    KUB_FIELD("urmode", Bool, edit, urmode),
-    KUB_FIELD_THEN("initcamlatitude", Float, nav, initcamlatitude, MarkInitCamera),
-    KUB_FIELD_THEN("initcamlongitude", Float, nav, initcamlongitude, MarkInitCamera),
-    KUB_FIELD_THEN("initcamscale", Float, nav, initcamscale, MarkInitCamera),
-    KUB_FIELD("stviewwlktozoom", Bool, nav, stviewwlktozoom),
-    KUB_FIELD_THEN("wallalpha", Float, display, wallalpha, AddWallAlphaHint),
-    KUB_FIELD_THEN("hidewallmode", Bool, display, hidewallmode, ApplyHideWallMode),
-    KUB_FIELD("flooralpha", Float, display, flooralpha),
-    {"innerviewmode", SetInnerViewMode, GetInnerViewMode},
-    KUB_FIELD("useeasing", Bool, camera, useeasing),
-    KUB_FIELD_THEN("showbackdrop", Bool, display, showbackdrop, ApplyShowBackdrop),
-    {"showctrlthresh", SetShowCtrlThresh, GetShowCtrlThresh},
-    {"supportedviewmode", SetSupportedViewMode, GetSupportedViewMode},
+    KUB_FIELD("uienable", Bool, nav, uienable,
+              "1: the mouse and the keys navigate"),
+    KUB_FIELD("pickenable", Bool, nav, pickenable,
+              "1: clicks pick objects"),
+    KUB_FIELD("gravityenable", Bool, nav, gravityenable,
+              "1: the camera falls to the floor"),
+    KUB_FIELD("cameracollisionenable", Bool, nav, cameracollisionenable,
+              "1: the camera stops at walls and objects"),
+    KUB_FIELD("openlinkinsamewindow", Bool, nav, openlinkinsamewindow,
+              "1: part links open in the page's own window (\"_self\"), 0: in a new one"),
+    KUB_FIELD("headlight", Bool, nav, headlight,
+              "1: a light moves with the camera"),
+    KUB_FIELD("walkthroughmode", Int, nav, walkthroughmode,
+              "walk mode: 3 the control strip's buttons choose the navigation mode, 4 walk-through, 5 overview orbit"),
+    KUB_FIELD("navigationmode", Int, nav, navigationmode,
+              "navigation mode (in walk mode 3: 1 move, 2 pitch, 3 bank)"),
+    KUB_FIELD("speed", Float, nav, speed,
+              "navigation speed factor"),
+    KUB_FIELD("gravity", Float, nav, gravity,
+              "gravity strength"),
+    KUB_FIELD_THEN("renderinghint", Int, display, renderinghint, AddWallAlphaHint,
+              "rendering hint bits (0x10 sorted translucent walls, 0x80 mini-map, 0x200 mipmaps, 0x2000 plain drawing while dragging); 0x10 is added while \"wallalpha\" is not opaque"),
+    KUB_FIELD("translationmode", Int, editing, translationmode,
+              "what a drag does: 0 navigate, 1 move objects, 2 rotate objects"),
+    KUB_FIELD("boundingbox", Bool, overlay, boundingbox,
+              "1: the selected object shows its box"),
+    KUB_FIELD("limitmotion", Bool, nav, limitmotion,
+              "1: the camera stays between floor and ceiling"),
+    KUB_FIELD("putonfloor", Bool, editing, putonfloor,
+              "1: moved objects are put on the floor"),
+    KUB_FIELD("floorspace", Float, editing, floorspace,
+              "editing setting (-1 for none)"),
+    KUB_FIELD("atelierunit", Float, editing, atelierunit,
+              "editing unit"),
+    KUB_FIELD("mousemode", Int, input, mousemode,
+              "mouse mode (1 and 2: a click runs the clicked part's action)"),
+    KUB_FIELD("hidebusymsg", Bool, load, hidebusymsg,
+              "1: no busy message when a request arrives while a download runs"),
+    KUB_FIELD("edgedraw", Int, display, edgedraw,
+              "edge drawing"),
+    KUB_FIELD("edgecolor", Int, display, edgecolor,
+              "colour of drawn edges (0xAARRGGBB, read back as a signed integer)"),
+    KUB_FIELD("guidemode", Int, display, guidemode,
+              "guide image mode"),
+    KUB_FIELD("gamepadmode", Int, pad, gamepadmode,
+              "game pad mode"),
+    KUB_FIELD("debugattribute", Bool, nav, debugattribute,
+              "1: a click that matches no action of a part is reported"),
+    KUB_FIELD_THEN("optimize", Int, display, optimize, ApplyOptimize,
+              "optimisation bits (bit 1 also goes to the object table)"),
+    KUB_FIELD("madoriwidth", Int, display, madoriwidth,
+              "width of the floor-plan image in pixels (0: the view's)"),
+    KUB_FIELD("madoriheight", Int, display, madoriheight,
+              "height of the floor-plan image in pixels (0: the view's)"),
+    KUB_FIELD("madoriformat", Text, display, madoriformat,
+              "format of the floor-plan image (\"jpg\", \"png\", ...); at most 7 characters are kept"),
+    KUB_FIELD("fogrange", Float, display, fogrange,
+              "fog distance"),
+    KUB_FIELD("fogcolor", Int, display, fogcolor,
+              "fog colour (0xRRGGBB)"),
+    KUB_FIELD("fogmode", Int, display, fogmode,
+              "fog mode (0 off)"),
+    KUB_FIELD("mirrorrange", Float, display, mirrorrange,
+              "mirror distance"),
+    KUB_FIELD("mirrormode", Int, display, mirrormode,
+              "mirror mode (0 off)"),
+    KUB_FIELD("shadowmode", Int, display, shadowmode,
+              "shadow mode (0 off)"),
+    KUB_FIELD("stereoseparation", Float, display, stereoseparation,
+              "stereo eye separation"),
+    KUB_FIELD("stereoconvergence", Float, display, stereoconvergence,
+              "stereo convergence distance"),
+    KUB_FIELD("stereomode", Int, display, stereomode,
+              "stereo mode (0 off); quad-buffer stereo falls back to anaglyph on this machine"),
+    KUB_FIELD("inspectionmode", Int, nav, inspectionmode,
+              "inspection mode"),
+    KUB_FIELD("useplayedanim", Bool, anim, useplayedanim,
+              "1: played animation groups are recorded for their file and written to documents"),
+    KUB_FIELD("floortex", Text, room, floortex,
+              "texture of a generated floor"),
+    KUB_FIELD("floorlig", Text, room, floorlig,
+              "light map of a generated floor"),
+    KUB_FIELD("floorref", Int, room, floorref,
+              "reflection of a generated floor in percent"),
+    KUB_FIELD("clickmodechange", Bool, editing, clickmodechange,
+              "editing setting"),
+    KUB_FIELD_THEN("extraui", Int, overlay, extraui, ApplyExtraUI,
+              "on-screen tools, bits: 1 camera icon, 2 object handles, 4 control panel, 8 grouping modifier, 16 undo, 32 view-mode buttons, 64 material undo, 128 backdrop button; with 4, \"orvversion\" 0 becomes 1, and with 4 and 32 the requested view mode becomes 0"),
+    KUB_FIELD_THEN("readonlymode", Int, editing, readonlymode, ApplyReadOnlyMode,
+              "restrictions, bits: 1 selection refused, 2 transform edits refused, 4 and 8 handle icons hidden; any bit besides 1 brings 1 with it; -1 (the default) has every bit"),
+    KUB_FIELD("orvversion", Int, docs, orvversion,
+              "newest Orv document minor version accepted (a newer one sends \"onorvversionerror\")"),
+    KUB_FIELD("groundgrid", Bool, display, groundgrid,
+              "1: the ground grid is drawn"),
+    KUB_FIELD("savecamera", Bool, docs, savecamera,
+              "1: documents carry the camera"),
+    KUB_FIELD("selattr3d", Bool, editing, selattr3d,
+              "editing setting"),
+    KUB_FIELD("moveobjonmouse3d", Bool, editing, moveobjonmouse3d,
+              "editing setting"),
+    KUB_FIELD("moveabovefloor", Bool, editing, moveabovefloor,
+              "editing setting"),
+    KUB_FIELD("showexchangeicon", Bool, overlay, showexchangeicon,
+              "1: the exchange icon shows"),
+    KUB_FIELD_THEN("groupingmode", Bool, edit, groupingmode, ApplyGroupingMode,
+              "1: grouping mode (a running measurement ends); 0 ends it and sends \"ongroupingmodeend\""),
+    KUB_FIELD("usejoingesture", Bool, editing, usejoingesture,
+              "grouping setting"),
+    KUB_FIELD("hidecopyicon", Bool, overlay, hidecopyicon,
+              "1: the copy icon is hidden"),
+    KUB_FIELD("stviewwlkscl", Float, nav, stviewwlkscl,
+              "overview wheel scale"),
+    KUB_FIELD("stviewmovscl", Float, nav, stviewmovscl,
+              "overview move scale"),
+    KUB_FIELD("stviewrotscl", Float, nav, stviewrotscl,
+              "overview rotate scale"),
+    KUB_FIELD("stviewrxmax", Float, nav, stviewrxmax,
+              "highest pitch in degrees"),
+    KUB_FIELD("stviewrxmin", Float, nav, stviewrxmin,
+              "lowest pitch in degrees"),
+    KUB_FIELD("stviewrxlimit", Bool, nav, stviewrxlimit,
+              "1: the pitch limits apply"),
+    KUB_FIELD("tatamisize", Float, room, tatamisize,
+              "tatami size"),
+    KUB_FIELD("urmode", Bool, edit, urmode,
+              "1: undo/redo mode: editing operations are refused and reported by \"onopinurmode\""),
+    KUB_FIELD_THEN("initcamlatitude", Float, nav, initcamlatitude, MarkInitCamera,
+              "initial camera latitude in degrees (setting it marks the initial camera as given)"),
+    KUB_FIELD_THEN("initcamlongitude", Float, nav, initcamlongitude, MarkInitCamera,
+              "initial camera longitude in degrees (setting it marks the initial camera as given)"),
+    KUB_FIELD_THEN("initcamscale", Float, nav, initcamscale, MarkInitCamera,
+              "initial camera distance factor (setting it marks the initial camera as given)"),
+    KUB_FIELD("stviewwlktozoom", Bool, nav, stviewwlktozoom,
+              "1: the wheel zooms in the overview"),
+    KUB_FIELD_THEN("wallalpha", Float, display, wallalpha, AddWallAlphaHint,
+              "wall opacity, 0 to 1; below 1 adds 0x10 to \"renderinghint\""),
+    KUB_FIELD_THEN("hidewallmode", Bool, display, hidewallmode, ApplyHideWallMode,
+              "1: walls between the camera and the room are hidden"),
+    KUB_FIELD("flooralpha", Float, display, flooralpha,
+              "floor opacity, 0 to 1"),
+    {"innerviewmode", Kind::Int, SetInnerViewMode, GetInnerViewMode,
+     "view mode asked for (-1 none); taken only with \"extraui\" bit 4, and reads back the view mode in use"},
+    KUB_FIELD("useeasing", Bool, camera, useeasing,
+              "1: scripted camera moves are eased"),
+    KUB_FIELD_THEN("showbackdrop", Bool, display, showbackdrop, ApplyShowBackdrop,
+              "1: the backdrop shows"),
+    {"showctrlthresh", Kind::Int, SetShowCtrlThresh, GetShowCtrlThresh,
+     "the control panel's show threshold; taken and read only with \"extraui\" bit 4 (else reads 0)"},
+    {"supportedviewmode", Kind::Int, SetSupportedViewMode, GetSupportedViewMode,
+     "the view modes the control panel offers; taken and read only with \"extraui\" bit 4 (else reads 0)"},
 };
 
 #undef KUB_FIELD
@@ -299,7 +380,32 @@ const Setting* FindSetting(const char* key)
     return nullptr;
 }
 
+// ---- The settings listed ----
+
+const char* KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Bool:
+        return "bool";
+    case Kind::Int:
+        return "int";
+    case Kind::Float:
+        return "float";
+    case Kind::Text:
+        return "text";
+    }
+    return "";
+}
+
 } // namespace
+
+std::vector<EmbedSettingInfo> EmbedSettingsList()
+{
+    std::vector<EmbedSettingInfo> list;
+    for (const Setting& setting : kSettings)
+        list.push_back({setting.key, KindName(setting.kind), setting.about});
+    return list;
+}
 
 // ---- SetProperty and GetProperty ----
 
