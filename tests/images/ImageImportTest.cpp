@@ -315,6 +315,62 @@ TEST(ImageImport, OversizedAndDamagedFilesGiveNoBitmap)
     }
 }
 
+namespace
+{
+
+// A BMP header followed by the given number of data bytes (zeros, black pixels).
+Bytes BmpWithData(int32_t width, int32_t height, int bits, uint32_t compression, size_t dataBytes)
+{
+    Bytes b = BmpHeader(width, height, bits, compression, uint32_t(dataBytes));
+    b.resize(b.size() + dataBytes, 0);
+    return b;
+}
+
+// The oldest BMP header: 16-bit sides and no compression field.
+Bytes CoreBmp(uint16_t width, uint16_t height, size_t dataBytes)
+{
+    Bytes b{'B', 'M'};
+    Put32(b, uint32_t(26 + dataBytes));
+    Put32(b, 0);
+    Put32(b, 26);
+    Put32(b, 12);
+    Put16(b, width);
+    Put16(b, height);
+    Put16(b, 1);
+    Put16(b, 24);
+    b.resize(b.size() + dataBytes, 0);
+    return b;
+}
+
+} // namespace
+
+// What a BMP header declares is held to the data the file holds before anything is allocated: a header declaring a
+// huge picture over a few bytes costs no more than those bytes (no budget here to stop it first).
+TEST(ImageImport, BmpHeadersAreHeldToTheDataTheirFilesHold)
+{
+    const size_t kRow5 = 16; // 5 pixels of 3 bytes, padded to 4
+    const struct {
+        const char* name;
+        Bytes file;
+        bool decoded;
+    } cases[] = {
+        {"55-byte header declaring 4096 x 16000", HostileBmpHeader(), false},
+        {"oldest header declaring 4096 x 16000", CoreBmp(4096, 16000, 1), false},
+        {"run-length header declaring 4096 x 16000 over 64 bytes", BmpWithData(4096, 16000, 8, 1, 64), false},
+        {"5 x 3 with every padded row", BmpWithData(5, 3, 24, 0, 3 * kRow5), true},
+        {"5 x 3 without the last row's padding", BmpWithData(5, 3, 24, 0, 3 * kRow5 - 1), false},
+        {"oldest header, 5 x 3", CoreBmp(5, 3, 3 * kRow5), true},
+    };
+    for (const auto& c : cases) {
+        int32_t nw = -1, nh = -1;
+        const BitmapPtr b = Decode(c.file, "a.bmp", false, false, 0, &nw, &nh);
+        EXPECT_EQ(b != nullptr, c.decoded) << c.name;
+        EXPECT_EQ(nw, c.decoded ? 5 : 0) << c.name;
+        EXPECT_EQ(nh, c.decoded ? 3 : 0) << c.name;
+    }
+    EXPECT_EQ(HostileBmpHeader().size(), 55u);
+}
+
 // ---- The cache's loaders ------------------------------------------------------------------------------------------
 
 TEST(ImageImport, CreateReadsALocalFileIntoOnePage)

@@ -1,7 +1,9 @@
 // Movies as textures: short movies written in the test with libavformat and libavcodec give one page per frame with
-// the frame's colour and duration; a movie of one frame is a still image; the page count is capped; damaged files and
-// texts that would make the reader open other files or URLs leave the texture unloaded.
+// the frame's colour and duration; a movie of one frame is a still image; the page count and the frame size are
+// capped; damaged files, streams declaring huge frames and texts that would make the reader open other files or URLs
+// leave the texture unloaded.
 #include "FakeTextureUpload.h"
+#include "MovieImportFiles.h"
 #include "TextureManager.h"
 
 extern "C" {
@@ -267,5 +269,58 @@ TEST(MovieImport, MoviesPastTheBudgetStayUnloaded)
         EXPECT_EQ(l.texture->loaded ? l.texture->pageCount : 0, c.loads ? 10 : 0) << c.name;
         EXPECT_EQ(l.f.cache.pixels.taken, c.loads ? 10 * kPage : 0) << c.name << ": only the pages stay in the budget";
         EXPECT_EQ(l.f.upload.CallsOf("Upload").size(), c.loads ? 10u : 0u) << c.name;
+    }
+}
+
+TEST(MovieImport, FramesAreHeldToTheSizeTheirStreamDeclares)
+{
+    const moviefiles::Bytes small = moviefiles::WriteM4v(16, 16, 2);
+    moviefiles::Bytes growing = small;
+    const moviefiles::Bytes larger = moviefiles::WriteM4v(32, 32, 2);
+    growing.insert(growing.end(), larger.begin(), larger.end());
+    const struct {
+        const char* name;
+        Bytes file;
+        int pages; // 0: refused
+    } cases[] = {
+        {"16 x 16 frames", small, 2},
+        {"16 x 16 frames in a header declaring 8191 x 7936", moviefiles::HostileM4v(), 0},
+        {"a header declaring one column more than 4096 x 4096, the largest frame read",
+         moviefiles::DeclareM4vSize(small, 16, 16, 4097, 4096), 0},
+        {"frames growing to 32 x 32 after two: the two before", growing, 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.file.empty()) << c.name;
+        Loaded l;
+        Load(l, c.file, "clip.m4v");
+        EXPECT_EQ(l.texture->loaded, c.pages > 0) << c.name;
+        EXPECT_EQ(l.texture->loaded ? l.texture->pageCount : 0, c.pages) << c.name;
+        for (int p = 0; p < (l.texture->loaded ? l.texture->pageCount : 0); ++p)
+            EXPECT_EQ(l.texture->pages[p].width, 16) << c.name << ": page " << p;
+        EXPECT_EQ(l.f.cache.pixels.taken, uint64_t(c.pages) * 16 * 16 * 4) << c.name;
+    }
+    EXPECT_LE(moviefiles::HostileM4v().size(), 64u) << "the hostile stream stays a few dozen bytes";
+}
+
+// Each frame is scaled to its page as it is converted: a 300 x 200 movie gives 512 x 256 pages, 64 x 64 ones where
+// the texture side ends at 64, with the frame's colour throughout.
+TEST(MovieImport, FramesAreScaledToTheirPages)
+{
+    const Bytes movie = WriteMovie({"mov", 600, {60, 60}, 300, 200});
+    for (const int32_t maxSide : {1024, 64}) {
+        Loaded l;
+        l.f.cache.maxTextureSize = maxSide;
+        l.texture = l.f.cache.Add("clip.mov", false);
+        l.f.cache.CreateFromBuffer(l.texture, movie.data(), movie.size(), false);
+        ASSERT_TRUE(l.texture->loaded) << maxSide;
+        ASSERT_EQ(l.texture->pageCount, 2) << maxSide;
+        for (int p = 0; p < 2; ++p) {
+            const Page& page = l.texture->pages[p];
+            EXPECT_EQ(page.width, maxSide == 1024 ? 512 : 64) << maxSide;
+            EXPECT_EQ(page.height, maxSide == 1024 ? 256 : 64) << maxSide;
+            EXPECT_EQ(page.imageWidth, 300) << maxSide;
+            EXPECT_EQ(page.imageHeight, 200) << maxSide;
+            EXPECT_TRUE(Near(l.Centre(p), ColourOf(size_t(p)))) << maxSide << ": page " << p;
+        }
     }
 }

@@ -114,25 +114,33 @@ inline void Put32(Bytes& b, uint32_t v)
     Put16(b, v >> 16);
 }
 
+// A BMP file header and 40-byte info header for a width x height picture of bits a pixel, compressed as told (0:
+// none, 1 and 2: run-length), that declares dataBytes of pixel data right after it; the data is not written.
+inline Bytes BmpHeader(int32_t width, int32_t height, int bits, uint32_t compression, uint32_t dataBytes)
+{
+    Bytes b{'B', 'M'};
+    Put32(b, 54 + dataBytes);
+    Put32(b, 0);
+    Put32(b, 54); // pixel data offset
+    Put32(b, 40); // info header size
+    Put32(b, uint32_t(width));
+    Put32(b, uint32_t(height));
+    Put16(b, 1);
+    Put16(b, uint32_t(bits));
+    Put32(b, compression);
+    Put32(b, dataBytes);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 0);
+    Put32(b, 0);
+    return b;
+}
+
 // Uncompressed BMP of 24 or 32 bits a pixel, rows bottom-up and padded to 4 bytes.
 inline Bytes WriteBmp(const Picture& p, int bits)
 {
     const uint32_t row = (uint32_t(p.width) * uint32_t(bits / 8) + 3) & ~3u;
-    Bytes b{'B', 'M'};
-    Put32(b, 54 + row * uint32_t(p.height));
-    Put32(b, 0);
-    Put32(b, 54); // pixel data offset
-    Put32(b, 40); // info header size
-    Put32(b, uint32_t(p.width));
-    Put32(b, uint32_t(p.height));
-    Put16(b, 1);
-    Put16(b, uint32_t(bits));
-    Put32(b, 0); // no compression
-    Put32(b, row * uint32_t(p.height));
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
+    Bytes b = BmpHeader(p.width, p.height, bits, 0, row * uint32_t(p.height));
     for (int32_t y = p.height - 1; y >= 0; --y) {
         const size_t start = b.size();
         for (int32_t x = 0; x < p.width; ++x) {
@@ -142,6 +150,14 @@ inline Bytes WriteBmp(const Picture& p, int bits)
         }
         b.resize(start + row, 0);
     }
+    return b;
+}
+
+// A 55-byte file: a header declaring 4096 x 16000 pixels of 24 bits, and one byte of them.
+inline Bytes HostileBmpHeader()
+{
+    Bytes b = BmpHeader(4096, 16000, 24, 0, 1);
+    b.push_back(0);
     return b;
 }
 

@@ -62,6 +62,43 @@ bool TgaLongEnough(const uint8_t* b, size_t size)
     return kTgaHeader + idLength + mapBytes + pixelBytes <= size;
 }
 
+uint32_t Le32(const uint8_t* p)
+{
+    return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16;
+}
+
+constexpr size_t kBmpFileHeader = 14;
+constexpr uint32_t kBmpCoreHeader = 12; // the oldest info header: 16-bit sides, no compression
+
+// stb_image decodes every row a BMP declares, from zeros past the end, before a cut file shows; so what the header
+// declares is first held to what the file holds. An uncompressed picture's rows, padded to 4 bytes, must lie between
+// the data offset and the end; a run-length one can spell out at most 255 pixels with each 2 bytes of its data.
+bool BmpLongEnough(const uint8_t* b, size_t size)
+{
+    if (size < kBmpFileHeader + 4) return false;
+    const uint64_t offset = Le32(b + 10);
+    const bool core = Le32(b + 14) == kBmpCoreHeader;
+    if (size < kBmpFileHeader + (core ? kBmpCoreHeader : 20)) return false;
+    uint64_t width = 0, height = 0, bits = 0;
+    uint32_t compression = 0;
+    if (core) {
+        width = Le16(b + 18);
+        height = Le16(b + 20);
+        bits = Le16(b + 24);
+    } else {
+        const int64_t rows = int32_t(Le32(b + 22)); // below zero: stored from the top row down
+        width = Le32(b + 18);
+        height = uint64_t(rows < 0 ? -rows : rows);
+        bits = Le16(b + 28);
+        compression = Le32(b + 30);
+    }
+    if (offset > size) return false;
+    const uint64_t data = size - offset;
+    if (compression == 1 || compression == 2) return width * height <= data / 2 * 255; // each side below 2^32
+    const uint64_t row = (width * bits + 31) / 32 * 4;
+    return row == 0 || height <= data / row;
+}
+
 uint32_t Be32(const uint8_t* p)
 {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -230,6 +267,7 @@ private:
     bool StbSize(int32_t& width, int32_t& height)
     {
         if (format == ImageFormat::Tga && !TgaLongEnough(bytes, size)) return false;
+        if (format == ImageFormat::Bmp && !BmpLongEnough(bytes, size)) return false;
         StbSource source{bytes, size};
         int w = 0, h = 0, components = 0;
         if (!stbi_info_from_callbacks(&kStbCallbacks, &source, &w, &h, &components)) return false;

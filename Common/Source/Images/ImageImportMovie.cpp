@@ -1,6 +1,6 @@
 // Movies as textures through FFmpeg: the file is read from memory only, demuxed by one of the movie formats, and
 // every frame of its first decodable video stream becomes a page with the frame's own duration.
-// Sections: reading from memory - the decoder - CreateFromQTMovie.
+// Sections: reading from memory - declared sizes - the decoder - CreateFromQTMovie.
 #include "ImageImportMovie.h"
 
 #include "ImageImport.h"
@@ -15,6 +15,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -26,6 +27,8 @@ namespace
 // The movie formats a texture may come in. Formats that name other files or URLs (playlists, concatenation, image
 // sequences) are not among them, and every nested open is refused as well.
 const char kMovieFormats[] = "mov,mp4,avi,matroska,webm,mpeg,mpegts,mpegvideo,m4v,h264,hevc,flv,asf,ogg,dv";
+
+constexpr int kInputBufferSize = 16 << 10;
 
 struct MemoryInput {
     const uint8_t* data;
@@ -64,6 +67,52 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
     return AVERROR(EPERM);
 }
 
+// One movie file opened from memory by the movie formats alone; everything is released with it.
+class MovieInput
+{
+public:
+    MovieInput(const uint8_t* bytes, size_t size) : input{bytes, size} {}
+    ~MovieInput()
+    {
+        avformat_close_input(&format);
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+    MovieInput(const MovieInput&) = delete;
+    MovieInput& operator=(const MovieInput&) = delete;
+
+    // Opens the file and reads its container's header; false when no movie format takes it.
+    bool Open();
+
+    AVFormatContext* format = nullptr;
+
+private:
+    MemoryInput input;
+    AVIOContext* io = nullptr;
+};
+
+bool MovieInput::Open()
+{
+    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kInputBufferSize));
+    if (!buffer) return false;
+    io = avio_alloc_context(buffer, kInputBufferSize, 0, &input, &MemoryInput::Read, nullptr, &MemoryInput::Seek);
+    if (!io) {
+        av_free(buffer);
+        return false;
+    }
+    format = avformat_alloc_context();
+    if (!format) return false;
+    format->pb = io;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->io_open = &RefuseNestedOpen;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kMovieFormats, 0);
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    const int opened = avformat_open_input(&format, "", nullptr, &options); // frees format on failure
+    av_dict_free(&options);
+    return opened >= 0;
+}
+
 // FFmpeg's own messages would go to the browser's standard error; a file that cannot be read is not reported.
 void QuietLibraryLog()
 {
@@ -71,9 +120,89 @@ void QuietLibraryLog()
     (void)quiet;
 }
 
-// ---- The decoder --------------------------------------------------------------------------------------------------
+// ---- Declared sizes -----------------------------------------------------------------------------------------------
 
-constexpr int kInputBufferSize = 16 << 10;
+// FFmpeg's decoders size their tables by the first picture header they read before they apply max_pixels, so a few
+// bytes declaring a huge picture would cost its full size. Every size the video streams declare, in the container
+// and in the headers of the bitstream as each codec's parser reads them, is checked before any decoder starts.
+
+bool Above(int64_t width, int64_t height, int64_t maxPixels)
+{
+    return width > 0 && height > 0 && uint64_t(width) * uint64_t(height) > uint64_t(maxPixels);
+}
+
+// The parser of one video stream, with a context of its own that the headers it reads give their sizes to.
+class HeaderParser
+{
+public:
+    ~HeaderParser()
+    {
+        if (parser) av_parser_close(parser);
+        avcodec_free_context(&context);
+    }
+
+    // False when the codec has no parser.
+    bool Open(const AVCodecParameters* stream)
+    {
+        parser = av_parser_init(stream->codec_id);
+        context = avcodec_alloc_context3(nullptr);
+        if (!parser || !context || avcodec_parameters_to_context(context, stream) < 0) return false;
+        parser->flags |= PARSER_FLAG_COMPLETE_FRAMES; // the demuxer hands over whole frames
+        return true;
+    }
+
+    // False when the packet's headers declare a picture of more than maxPixels.
+    bool Within(const AVPacket& packet, int64_t maxPixels)
+    {
+        // Sizes already known are kept by some parsers; each packet's headers are read afresh.
+        context->width = context->height = context->coded_width = context->coded_height = 0;
+        const uint8_t* data = packet.data;
+        int left = packet.size;
+        while (left > 0) {
+            uint8_t* out = nullptr; // the frame, not looked at
+            int outSize = 0;
+            const int used = av_parser_parse2(parser, context, &out, &outSize, data, left, AV_NOPTS_VALUE,
+                                              AV_NOPTS_VALUE, 0);
+            if (used <= 0) break;
+            data += used;
+            left -= used;
+        }
+        return !Above(context->width, context->height, maxPixels) &&
+               !Above(context->coded_width, context->coded_height, maxPixels) &&
+               !Above(parser->width, parser->height, maxPixels) &&
+               !Above(parser->coded_width, parser->coded_height, maxPixels);
+    }
+
+private:
+    AVCodecParserContext* parser = nullptr;
+    AVCodecContext* context = nullptr;
+};
+
+// False when a video stream of the movie declares a picture of more than maxPixels, or the file cannot be opened.
+bool DeclaredSizesWithin(const uint8_t* bytes, size_t size, int64_t maxPixels)
+{
+    MovieInput in(bytes, size);
+    if (!in.Open()) return false;
+    std::vector<std::unique_ptr<HeaderParser>> parsers(in.format->nb_streams);
+    for (unsigned i = 0; i < in.format->nb_streams; ++i) {
+        const AVCodecParameters* stream = in.format->streams[i]->codecpar;
+        if (stream->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        if (Above(stream->width, stream->height, maxPixels)) return false;
+        parsers[i].reset(new (std::nothrow) HeaderParser);
+        if (parsers[i] && !parsers[i]->Open(stream)) parsers[i].reset();
+    }
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
+    if (!packet) return false;
+    while (av_read_frame(in.format, packet.get()) >= 0) {
+        const size_t i = size_t(packet->stream_index);
+        const bool within = i >= parsers.size() || !parsers[i] || parsers[i]->Within(*packet, maxPixels);
+        av_packet_unref(packet.get());
+        if (!within) return false;
+    }
+    return true;
+}
+
+// ---- The decoder --------------------------------------------------------------------------------------------------
 
 // swscale writes whole vectors, so its rows are padded and aligned, with slack after the last one.
 size_t ScaledStride(int width)
@@ -81,34 +210,32 @@ size_t ScaledStride(int width)
     return (size_t(width) * 4 + 63) & ~size_t(63);
 }
 
-// What converting a frame holds: the converted picture and its copy without the padding.
-uint64_t WorkingBytes(int width, int height)
+// What converting a frame holds: its picture, converted and scaled to the page in one step.
+uint64_t WorkingBytes(int pageWidth, int pageHeight)
 {
-    return width > 0 && height > 0 ? ScaledStride(width) * size_t(height) + 64 + PixelBytes(width, height) : 0;
+    return ScaledStride(pageWidth) * size_t(pageHeight) + 64;
 }
 
-// The largest frame whose two converted pictures fit in what the budget has left. FFmpeg's decoders refuse larger
-// ones before decoding them, also those that probe the streams.
+// The largest frame decoded, and within it, one that the budget has room for (a frame counts as one picture of its
+// size, as the frames read do). FFmpeg's decoders refuse larger ones before decoding them, also those that probe the
+// streams.
 int64_t MaxFramePixels(const PixelBudget& budget)
 {
     const uint64_t left = budget.taken < budget.limit ? budget.limit - budget.taken : 0;
-    return int64_t(std::min<uint64_t>(kMaxImagePixels, left / 8));
+    return int64_t(std::min<uint64_t>(kMaxMovieFramePixels, left / 4));
 }
 
 // One open movie and its video decoder; every FFmpeg object is released with it.
 class MovieReader
 {
 public:
-    MovieReader(const uint8_t* bytes, size_t size) : input{bytes, size} {}
+    MovieReader(const uint8_t* bytes, size_t size) : in(bytes, size), format(in.format) {}
     ~MovieReader()
     {
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&decoder);
-        avformat_close_input(&format);
-        if (io) av_freep(&io->buffer);
-        avio_context_free(&io);
     }
     MovieReader(const MovieReader&) = delete;
     MovieReader& operator=(const MovieReader&) = delete;
@@ -129,42 +256,28 @@ private:
 
     bool FindStreams(int64_t maxPixels);
     bool OpenDecoder(int64_t maxPixels);
+    // Takes the page size from the stream's declared frame size and holds its conversion from the budget; false when
+    // that size is missing, above kMaxMovieFramePixels or past the budget.
+    bool DeclaredSizeFits(AnimationFrames& frames);
     // False once no further frame should be read.
     bool TakeFrame(AnimationFrames& frames);
 
-    MemoryInput input;
-    AVIOContext* io = nullptr;
-    AVFormatContext* format = nullptr;
+    MovieInput in;
+    AVFormatContext*& format; // the input's, once open
     AVCodecContext* decoder = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
     int stream = -1;
-    std::vector<uint8_t> scaled, rgba;
+    int declaredWidth = 0, declaredHeight = 0; // every frame has this size
+    int pageWidth = 0, pageHeight = 0;         // what each frame is scaled to
+    std::vector<uint8_t> scaled;
     std::vector<FrameTiming> timing;
 };
 
 bool MovieReader::Open(int64_t maxPixels)
 {
-    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kInputBufferSize));
-    if (!buffer) return false;
-    io = avio_alloc_context(buffer, kInputBufferSize, 0, &input, &MemoryInput::Read, nullptr, &MemoryInput::Seek);
-    if (!io) {
-        av_free(buffer);
-        return false;
-    }
-    format = avformat_alloc_context();
-    if (!format) return false;
-    format->pb = io;
-    format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format->io_open = &RefuseNestedOpen;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kMovieFormats, 0);
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
-    const int opened = avformat_open_input(&format, "", nullptr, &options); // frees format on failure
-    av_dict_free(&options);
-    if (opened < 0) return false;
-    return FindStreams(maxPixels) && OpenDecoder(maxPixels);
+    return in.Open() && FindStreams(maxPixels) && OpenDecoder(maxPixels);
 }
 
 bool MovieReader::FindStreams(int64_t maxPixels)
@@ -186,7 +299,10 @@ bool MovieReader::OpenDecoder(int64_t maxPixels)
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (int(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
     decoder = avcodec_alloc_context3(codec);
-    if (!decoder || avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) < 0) return false;
+    const AVCodecParameters* declared = format->streams[stream]->codecpar;
+    if (!decoder || avcodec_parameters_to_context(decoder, declared) < 0) return false;
+    declaredWidth = declared->width;
+    declaredHeight = declared->height;
     decoder->thread_count = 1; // the player runs on its host's thread alone
     decoder->max_pixels = maxPixels;
     if (avcodec_open2(decoder, codec, nullptr) < 0) return false;
@@ -217,34 +333,41 @@ int32_t MovieReader::FrameMilliseconds(size_t i) const
     return ms > 0 && ms <= INT32_MAX ? int32_t(ms) : 0;
 }
 
+bool MovieReader::DeclaredSizeFits(AnimationFrames& frames)
+{
+    const int w = declaredWidth, h = declaredHeight;
+    if (w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) > kMaxMovieFramePixels) return false;
+    frames.PageSize(w, h, pageWidth, pageHeight);
+    return frames.Work(WorkingBytes(pageWidth, pageHeight));
+}
+
 bool MovieReader::TakeFrame(AnimationFrames& frames)
 {
     const int w = frame->width, h = frame->height;
-    if (!frames.Work(WorkingBytes(w, h)) || !frames.Room(w, h)) return false;
-    scaler = sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                  nullptr, nullptr, nullptr);
+    // A frame of another size would escape what was checked from the declared one.
+    if (w != declaredWidth || h != declaredHeight || !frames.Room(w, h)) return false;
+    // Scaling while converting: no picture of the frame's own size is made.
+    scaler = sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), pageWidth, pageHeight, AV_PIX_FMT_RGBA,
+                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return false;
-    const size_t stride = ScaledStride(w);
+    const size_t stride = ScaledStride(pageWidth);
     try {
-        scaled.resize(stride * size_t(h) + 64);
-        rgba.resize(size_t(w) * size_t(h) * 4);
+        scaled.resize(stride * size_t(pageHeight) + 64);
     } catch (const std::bad_alloc&) {
         return false;
     }
     uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {int(stride), 0, 0, 0};
-    if (sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides) != h) return false;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + size_t(y) * size_t(w) * 4, scaled.data() + size_t(y) * stride, size_t(w) * 4);
-    if (!frames.Add(rgba.data(), w, h, 0)) return false;
+    if (sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides) != pageHeight) return false;
+    if (!frames.AddPage(scaled.data(), stride, w, h, 0)) return false;
     timing.push_back(FrameTiming{frame->best_effort_timestamp, frame->pkt_duration});
     return true;
 }
 
 void MovieReader::ReadFrames(AnimationFrames& frames)
 {
-    // The size the stream declares is checked against the budget before anything is decoded.
-    if (!frames.Work(WorkingBytes(decoder->width, decoder->height))) return;
+    // The size the stream declares is checked against the caps and the budget before anything is decoded.
+    if (!DeclaredSizeFits(frames)) return;
     bool more = true;
     bool draining = false;
     while (more) {
@@ -283,8 +406,10 @@ bool CreateFromQTMovie(Texture& texture, TextureManager& cache, const uint8_t* b
     QuietLibraryLog();
     AnimationFrames frames(cache, halfSize);
     {
+        const int64_t maxPixels = MaxFramePixels(cache.pixels);
+        if (!DeclaredSizesWithin(bytes, size, maxPixels)) return false;
         MovieReader reader(bytes, size);
-        if (!reader.Open(MaxFramePixels(cache.pixels))) return false;
+        if (!reader.Open(maxPixels)) return false;
         reader.ReadFrames(frames);
         for (size_t i = 0; i < reader.FramesRead(); ++i)
             frames.SetMilliseconds(i, reader.FrameMilliseconds(i));

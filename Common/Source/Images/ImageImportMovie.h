@@ -23,6 +23,11 @@ class TextureManager;
 constexpr size_t kMaxAnimationPages = 1000;
 constexpr uint64_t kMaxAnimationPixels = uint64_t(256) << 20;
 
+// The largest movie frame decoded. Its page ends at the cache's maxTextureSize a side, and the player draws into a
+// surface of at most 4096 pixels a side, so a frame beyond 4096 x 4096 pixels would only be decoded to be shrunk.
+constexpr int32_t kMaxMovieFrameSide = 4096;
+constexpr uint64_t kMaxMovieFramePixels = uint64_t(kMaxMovieFrameSide) * kMaxMovieFrameSide;
+
 // The frames of one file, scaled to texture size and turned bottom-up as they come.
 class AnimationFrames
 {
@@ -38,9 +43,14 @@ public:
     // True while another frame of width x height may still be added; false at the caps, and when the frame would
     // not fit in the budget, which ends the file.
     bool Room(int32_t width, int32_t height);
+    // The page a frame of width x height becomes.
+    void PageSize(int32_t width, int32_t height, int32_t& pageWidth, int32_t& pageHeight) const;
     // Adds a top-down RGBA picture shown for milliseconds (0 or below: 100 ms). False when it was not kept (no room,
     // no memory).
     bool Add(const uint8_t* rgba, int32_t width, int32_t height, int32_t milliseconds);
+    // Adds a frame of width x height that the reader already scaled to its page (PageSize): top-down RGBA, rows
+    // stride bytes apart. False as for Add.
+    bool AddPage(const uint8_t* page, size_t stride, int32_t width, int32_t height, int32_t milliseconds);
     size_t Count() const { return frames.size(); }
     // Changes frame i's duration, for readers that learn it only from the frames after it (0 or below: 100 ms).
     void SetMilliseconds(size_t i, int32_t milliseconds);
@@ -50,6 +60,9 @@ public:
     bool Install(Texture& texture, int32_t loopCount);
 
 private:
+    bool Keep(const uint8_t* picture, size_t stride, bool atPageSize, int32_t width, int32_t height,
+              int32_t milliseconds);
+
     struct Frame {
         CBitmap* bitmap;
         int32_t naturalWidth, naturalHeight, milliseconds;
@@ -77,7 +90,8 @@ bool IsGifFile(const uint8_t* bytes, size_t size);
 bool CreateFromAnimatedGif(Texture& texture, TextureManager& cache, const uint8_t* bytes, size_t size, bool halfSize);
 constexpr uint64_t kMaxGifCanvasPixels = uint64_t(16) << 20;
 
-// A movie file into the texture, one page per video frame with the frame's duration, read from memory only. False,
-// with the texture untouched, when no video stream can be decoded or its frames (the declared size checked before
-// decoding) and pages would pass the cache's budget.
+// A movie file into the texture, one page per video frame with the frame's duration, read from memory only; each frame
+// is scaled to its page as it is converted. False, with the texture untouched, when no video stream can be decoded,
+// its declared frame size is above kMaxMovieFramePixels, or its frames and pages would pass the cache's budget (the
+// declared size checked before decoding). Reading ends at a frame whose size is not the declared one.
 bool CreateFromQTMovie(Texture& texture, TextureManager& cache, const uint8_t* bytes, size_t size, bool halfSize);

@@ -72,11 +72,16 @@ bool AnimationFrames::Work(uint64_t bytes)
     return !overBudget;
 }
 
+void AnimationFrames::PageSize(int32_t width, int32_t height, int32_t& pageWidth, int32_t& pageHeight) const
+{
+    TextureSize(width, height, true, halfSize, cache.maxTextureSize, pageWidth, pageHeight);
+}
+
 bool AnimationFrames::Room(int32_t width, int32_t height)
 {
     if (overBudget || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxImagePixels) return false;
     int32_t pw = 0, ph = 0;
-    TextureSize(width, height, true, halfSize, cache.maxTextureSize, pw, ph);
+    PageSize(width, height, pw, ph);
     const uint64_t cost = FrameCost(width, height, pw, ph);
     if (frames.size() >= kMaxAnimationPages || pixels + cost > kMaxAnimationPixels) return false;
     overBudget = !cache.pixels.Has(cost * 4);
@@ -85,20 +90,31 @@ bool AnimationFrames::Room(int32_t width, int32_t height)
 
 bool AnimationFrames::Add(const uint8_t* rgba, int32_t width, int32_t height, int32_t milliseconds)
 {
-    if (!rgba || !Room(width, height)) return false;
+    return Keep(rgba, size_t(width) * 4, false, width, height, milliseconds);
+}
+
+bool AnimationFrames::AddPage(const uint8_t* page, size_t stride, int32_t width, int32_t height, int32_t milliseconds)
+{
+    return Keep(page, stride, true, width, height, milliseconds);
+}
+
+bool AnimationFrames::Keep(const uint8_t* picture, size_t stride, bool atPageSize, int32_t width, int32_t height,
+                           int32_t milliseconds)
+{
+    if (!picture || !Room(width, height)) return false;
     int32_t pw = 0, ph = 0;
-    TextureSize(width, height, true, halfSize, cache.maxTextureSize, pw, ph);
+    PageSize(width, height, pw, ph);
     const uint64_t cost = FrameCost(width, height, pw, ph);
     if (!claim.Hold(working + (pixels + cost) * 4)) return false; // Room saw that it fits
     // The page is scaled to the size it is drawn at before it is kept: once installed, a frame costs its texture.
     std::unique_ptr<uint8_t[]> page(new (std::nothrow) uint8_t[size_t(pw) * size_t(ph) * 4]);
     if (!page) return false;
-    if (pw == width && ph == height) {
-        const size_t row = size_t(width) * 4;
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(page.get() + size_t(height - 1 - y) * row, rgba + size_t(y) * row, row);
+    if (atPageSize || (pw == width && ph == height)) {
+        const size_t row = size_t(pw) * 4;
+        for (int32_t y = 0; y < ph; ++y)
+            std::memcpy(page.get() + size_t(ph - 1 - y) * row, picture + size_t(y) * stride, row);
     } else {
-        ResampleFlipped(rgba, width, height, page.get(), pw, ph);
+        ResampleFlipped(picture, width, height, page.get(), pw, ph);
     }
     CBitmap* bitmap = new (std::nothrow) CBitmap;
     if (!bitmap) return false;
