@@ -1,6 +1,8 @@
 // Writes the sample interior that the demo shows into a site folder: room.kub (a floor, three walls as models,
 // a rug, a table, a sofa, a bookcase and a floor lamp, each with its own material; the floor textured with
-// textures/planks.png), one point light and a camera looking into the room from its open side.
+// textures/planks.png), one point light and a camera looking into the room from its open side. linked.kub is the
+// same room whose bookcase, clicked, calls the page's "showcatalogue('bookcase')", and whose back wall, touched by
+// the camera, calls "touched('backwall')".
 //
 //   kub_sample_scene FOLDER
 #include "KubWriter.h"
@@ -107,7 +109,7 @@ kubhost::RgbaImage Planks()
     return image;
 }
 
-KubScene SampleInterior()
+KubScene SampleInterior(bool linked)
 {
     SceneBuilder s;
     kubwriter::RawMap planks;
@@ -145,6 +147,19 @@ KubScene SampleInterior()
              {285, 0, 320, 300, 60, 385}},
             fabric);
     s.Model("Bookcase", {{20, 0, 340, 90, 200, 398}}, shelf);
+    if (linked) {
+        s.scene.urls.push_back("javascript:showcatalogue('bookcase')");
+        kubwriter::RawMaterial& m = s.scene.materials[shelf];
+        m.linkName = 0;
+        m.useFlags |= 1u << 12; // the link name is in use
+        m.trigger = 1;          // a click
+        // The back wall tells the page when the camera walks into it.
+        s.scene.urls.push_back("javascript:touched('backwall')");
+        kubwriter::RawMaterial& wallMaterial = s.scene.materials[accent];
+        wallMaterial.linkName = 1;
+        wallMaterial.useFlags |= 1u << 12;
+        wallMaterial.trigger = 4; // the camera's touch
+    }
     s.Model("FloorLamp", {{340, 0, 330, 370, 4, 360}, {353, 4, 343, 357, 160, 347}, {335, 160, 325, 375, 190, 365}},
             brass);
 
@@ -186,7 +201,8 @@ int main(int argc, char** argv)
     const std::string folder = std::string(argv[1]) + "/";
     mkdir(folder.c_str(), 0755);
     mkdir((folder + "textures").c_str(), 0755);
-    if (!kubwriter::WriteFile(folder + "room.kub", SampleInterior().File()) ||
+    if (!kubwriter::WriteFile(folder + "room.kub", SampleInterior(false).File()) ||
+        !kubwriter::WriteFile(folder + "linked.kub", SampleInterior(true).File()) ||
         !kubhost::WritePng(folder + "textures/planks.png", Planks())) {
         std::fprintf(stderr, "kub_sample_scene: cannot write into %s\n", folder.c_str());
         return 1;

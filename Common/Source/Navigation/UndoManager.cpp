@@ -12,6 +12,8 @@
 #include <string>
 
 #include "QenPlyr.h"
+
+#include "ClickText.h"
 #include "SceneObject.h"
 
 // ---- Command keys ----
@@ -206,11 +208,6 @@ void CQenPlyr::SetUndoRedoState(int state)
     draw.redrawRequest = 1;
 }
 
-namespace
-{
-
-// The "onclick" text of a selected object: its model's name, then ":" and the object's metadata, or else that of
-// its loaded file, when there is one.
 std::string ClickText(const CQenPlyr& p, const kubModel& model, const kubObject& object)
 {
     std::string text(model.name, strnlen(model.name, sizeof model.name));
@@ -220,8 +217,6 @@ std::string ClickText(const CQenPlyr& p, const kubModel& model, const kubObject&
     if (!metadata->empty()) text += ":" + *metadata;
     return text;
 }
-
-} // namespace
 
 void CQenPlyr::FinishUndoRedo(kubObject* selectedBefore)
 {
