@@ -14,7 +14,7 @@ namespace
 
 kubAttribute& Part(Scene& s, const char* name, const char* link, uint16_t mask)
 {
-    kubAttribute& part = s.p.wall->attributes[0];
+    kubAttribute& part = s.wall->attributes[0];
     std::strncpy(part.name, name, sizeof part.name - 1);
     part.link = link;
     part.triggerMask = mask;
@@ -47,7 +47,9 @@ TEST(AttributeActions, LinksOpenForMatchingTriggersOnly)
         kubAttribute& part = Part(s, "Door", c.link, c.mask);
         EXPECT_EQ(s.p.FireAttribute(&part, c.trigger), c.ran) << c.name;
         EXPECT_EQ(s.p.CallsOf("Fire_OnLink").size(), c.opened[0] ? 1u : 0u) << c.name;
-        if (c.opened[0]) EXPECT_TRUE(Called(s.p, c.opened)) << c.name;
+        if (c.opened[0]) {
+            EXPECT_TRUE(Called(s.p, c.opened)) << c.name;
+        }
         EXPECT_EQ(Called(s.p, "Fire_OnClick(Door)"), c.ran == 1) << c.name;
     }
 }

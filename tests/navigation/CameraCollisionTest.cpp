@@ -57,7 +57,7 @@ TEST(CameraCollision, TouchActionsRunOnBlockingAndPassThroughParts)
     for (const uint16_t passThrough : {0, 1}) {
         Scene s;
         s.p.SetProperty("onclick", "clicked");
-        kubAttribute& part = s.p.wall->attributes[0];
+        kubAttribute& part = s.wall->attributes[0];
         std::strcpy(part.name, "Door");
         part.link = "http://kub.test/door.html";
         part.triggerMask = 4;
@@ -73,7 +73,7 @@ TEST(CameraCollision, TouchActionsRunOnBlockingAndPassThroughParts)
 TEST(CameraCollision, PassingThroughStillMeetsABlockingWallBehind)
 {
     Scene s(350);
-    s.p.wall->attributes[0].passThrough = 1;
+    s.wall->attributes[0].passThrough = 1;
     AddModel(s.p, {{WallFacingCamera(420), 0, 0}});
     _D3DVECTOR to{0, 150, 450};
     EXPECT_TRUE(s.p.CheckCollision({0, 150, 300}, to));
@@ -83,8 +83,8 @@ TEST(CameraCollision, PassingThroughStillMeetsABlockingWallBehind)
 TEST(CameraCollision, ClonesCountWhenNoModelWasMet)
 {
     Scene s;
-    s.p.wall->deleted = 1;
-    kubModel* source = s.p.wall;
+    s.wall->deleted = 1;
+    kubModel* source = s.wall;
     if (s.p.objects.nextSlot >= s.p.objects.Size()) s.p.objects.ReAllocate(s.p.objects.Size() + 16);
     kubClone* clone = s.p.objects.AddClone(0, int32_t(s.p.objects.nextSlot));
     ASSERT_NE(clone, nullptr);
@@ -106,10 +106,10 @@ TEST(CameraCollision, DamagedScenesCollideWithNothing)
     s.p.objects.nextSlot += 1;
     if (s.p.objects.nextSlot >= s.p.objects.Size()) s.p.objects.ReAllocate(s.p.objects.Size() + 16);
     ASSERT_NE(s.p.objects.AddModel(0, int32_t(s.p.objects.nextSlot)), nullptr);
-    s.p.wall->ComputeTransform({0, 0, 0}, {0, 0, 0}, {0, 0, 0});
+    s.wall->ComputeTransform({0, 0, 0}, {0, 0, 0}, {0, 0, 0});
     _D3DVECTOR to{0, 150, 450};
     EXPECT_FALSE(s.p.CheckCollision({0, 150, 300}, to)) << "singular world matrix";
-    s.p.wall->ComputeTransform({0, 0, 0}, {0, 0, 0}, {1, 1, 1});
+    s.wall->ComputeTransform({0, 0, 0}, {0, 0, 0}, {1, 1, 1});
     for (const _D3DVECTOR& bad : {_D3DVECTOR{kNaN, 150, 450}, _D3DVECTOR{0, kNaN, 0}}) {
         _D3DVECTOR target = bad;
         EXPECT_FALSE(s.p.CheckCollision({0, 150, 300}, target));
@@ -118,8 +118,8 @@ TEST(CameraCollision, DamagedScenesCollideWithNothing)
     to = {0, 150, 450};
     EXPECT_FALSE(s.p.CheckCollision(from, to));
     // A part whose corners name vertices the model does not have.
-    s.p.wall->attributes[0].displayList->corners[0].vertex = 1000000;
-    s.p.wall->attributes[0].displayList->corners[1].vertex = 1000000;
+    s.wall->attributes[0].displayList->corners[0].vertex = 1000000;
+    s.wall->attributes[0].displayList->corners[1].vertex = 1000000;
     to = {0, 150, 450};
     s.p.CheckCollision({0, 150, 300}, to);
 }

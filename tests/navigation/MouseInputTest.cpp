@@ -54,7 +54,9 @@ TEST(MouseInput, ANavigationClickIsQueuedOnlyWithinFourPixels)
         EXPECT_EQ(s.p.input.leftDown, 0);
         EXPECT_TRUE(Called(s.p, "ReleaseCapture()"));
         EXPECT_EQ(Pending(s.p), c.queued ? "FireAttribute" : "") << c.dx << "," << c.dy;
-        if (c.queued) EXPECT_EQ(s.p.input.pressTime, s.p.GetTicks());
+        if (c.queued) {
+            EXPECT_EQ(s.p.input.pressTime, s.p.GetTicks());
+        }
     }
 }
 
