@@ -2,7 +2,7 @@
 // a rug, a table, a sofa, a bookcase and a floor lamp, each with its own material; the floor textured with
 // textures/planks.png), one point light and a camera looking into the room from its open side. linked.kub is the
 // same room whose bookcase, clicked, calls the page's "showcatalogue('bookcase')", and whose back wall, touched by
-// the camera, calls "touched('backwall')".
+// the camera, calls "touched('backwall')"; its faces are turned outwards, as the camera's collision expects.
 //
 //   kub_sample_scene FOLDER
 #include "KubWriter.h"
@@ -56,6 +56,7 @@ public:
     }
 
     KubScene scene;
+    bool outward = false; // faces turned so that the camera's collision meets them from outside
 
 private:
     // One face of a box: four corners counter-clockwise seen from outside, as two triangles.
@@ -65,7 +66,10 @@ private:
         for (const auto& v : c)
             scene.vertices.push_back(v);
         const TDLUV uv[4] = {{0, vSize / tile}, {uSize / tile, vSize / tile}, {uSize / tile, 0}, {0, 0}};
-        const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        // Inside out: the normal the player computes, (b - a) x (c - a), points into the box unless outward is set.
+        const int inward[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        const int outwardCorners[2][3] = {{0, 2, 1}, {0, 3, 2}};
+        const auto& corners = outward ? outwardCorners : inward;
         for (int t = 0; t < 2; ++t) {
             KubScene::Face f;
             for (int k = 0; k < 3; ++k) {
@@ -112,6 +116,7 @@ kubhost::RgbaImage Planks()
 KubScene SampleInterior(bool linked)
 {
     SceneBuilder s;
+    s.outward = linked;
     kubwriter::RawMap planks;
     planks.name = "textures\\planks.png";
     planks.width = 64;

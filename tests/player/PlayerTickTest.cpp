@@ -90,8 +90,10 @@ TEST(PlayerTick, AGamePadWalkingStraightOnKeepsTheHoverCount)
     t.player.camera.cameraRotation.y += 10;
     t.Tick();
     EXPECT_EQ(t.player.input.hoverCount, 1);
-    t.player.input.wheelTicks = 2; // the wheel restarts it every tick
+    // The wheel restarts it every tick it turns (the navigation step takes each turn).
+    t.player.input.wheelTicks = 2;
     t.Tick();
+    t.player.input.wheelTicks = 2;
     t.Tick();
     EXPECT_EQ(t.player.input.hoverCount, 1);
 }
