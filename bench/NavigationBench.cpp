@@ -78,6 +78,16 @@ void BuildScene(CQenPlyr& p, bool across)
     SetPointerPosition(100, 60);
 }
 
+// The page hears nothing, as with no handler named: the test player's call log would be measured too.
+class BenchPlayer : public TestPlayer
+{
+public:
+    void Fire_OnCameraMove(float x, float y, float z, float rx, float ry, float rz) override
+    {
+        CQenPlyr::Fire_OnCameraMove(x, y, z, rx, ry, rz);
+    }
+};
+
 // Back to the start of the walk once the camera has crossed the rows.
 void Rewind(CQenPlyr& p)
 {
@@ -87,7 +97,7 @@ void Rewind(CQenPlyr& p)
 
 void NavigationStep(benchmark::State& state, bool across)
 {
-    TestPlayer p;
+    BenchPlayer p;
     Projection projection;
     BuildScene(p, across);
     p.renderer = &projection;

@@ -86,8 +86,12 @@ bool PartMet(const kubModel& model, const kubAttribute& part, const _D3DVECTOR& 
 
 } // namespace
 
-bool CQenPlyr::CameraCollides(kubModel* model, const _D3DVECTOR& from, const _D3DVECTOR& to, kubAttribute** hit,
-                              const _D3DMATRIX& world)
+namespace
+{
+
+// CameraCollides with the camera's radius r worked out once by the caller.
+bool Collides(kubModel* model, const _D3DVECTOR& from, const _D3DVECTOR& to, kubAttribute** hit,
+              const _D3DMATRIX& world, float r)
 {
     if (!model || !model->vertices || !model->attributes) return false;
     _D3DMATRIX inverse;
@@ -97,7 +101,6 @@ bool CQenPlyr::CameraCollides(kubModel* model, const _D3DVECTOR& from, const _D3
     TransformVector(b, to, inverse);
     if (!Finite(a) || !Finite(b)) return false;
 
-    const float r = CameraRadius(renderer);
     const Box reach = SegmentBox(a, b, r);
     if (!Overlap(reach, model->boxMin, model->boxMax)) return false;
     _D3DVECTOR dir;
@@ -115,11 +118,20 @@ bool CQenPlyr::CameraCollides(kubModel* model, const _D3DVECTOR& from, const _D3
     return false;
 }
 
+} // namespace
+
+bool CQenPlyr::CameraCollides(kubModel* model, const _D3DVECTOR& from, const _D3DVECTOR& to, kubAttribute** hit,
+                              const _D3DMATRIX& world)
+{
+    return Collides(model, from, to, hit, world, CameraRadius(renderer));
+}
+
 bool CQenPlyr::CheckCollision(const _D3DVECTOR& from, _D3DVECTOR& to)
 {
     if (!nav.cameracollisionenable) return false;
     // The touch actions may change the camera: the start is kept by value.
     const _D3DVECTOR start = from;
+    const float r = CameraRadius(renderer);
     bool touched = false;
     // Models first; clones only when no model was met. A blocking part ends the search at once.
     for (const uint32_t kind : {uint32_t(KUB_MODEL), uint32_t(KUB_CLONE)}) {
@@ -132,7 +144,7 @@ bool CQenPlyr::CheckCollision(const _D3DVECTOR& from, _D3DVECTOR& to)
             _D3DMATRIX world;
             GetWorldTransform(world, object);
             kubAttribute* part = nullptr;
-            if (!CameraCollides(model, start, to, &part, world) || !part) continue;
+            if (!Collides(model, start, to, &part, world, r) || !part) continue;
             if (!part->passThrough) {
                 to = start;
                 FireAttribute(part, kTouchTrigger);

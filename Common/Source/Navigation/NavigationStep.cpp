@@ -465,6 +465,8 @@ int CQenPlyr::CheckSpeed()
     if (nav.inspectionmode) return InspectionStep(*this, x, y);
     if (editing.translationmode != 0) return PlanPanStep(*this, x, y);
 
+    // The scene box and the collision ask for every model's world matrix; nothing in the step moves an object.
+    const auto held = HoldWorldMatrices();
     const _D3DVECTOR old = camera.cameraPosition;
     const float oldDistance = view.orbitDistance;
     long button = input.leftDown ? 1 : 0;
