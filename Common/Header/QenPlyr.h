@@ -565,9 +565,19 @@ public:
     int OnKeyDown(unsigned, unsigned key, long flags);
     int OnKeyUp(unsigned, unsigned key, long flags);
     int OnHotKey(unsigned, unsigned identifier, long); // identifiers 1 to 7 as the hot-key fields hold them
+    // A left press on the control panel: the button's id (0 none, and the press goes on).
+    int ControlPanelPress(int x, int y);
 
     // ---- Operations of navigation and editing that the tick and the load chain call ----
     int CheckSpeed();                    // the per-frame navigation step; non-zero when the camera moved
+    // Records the drag and wheel history; after a release replaces the inputs by coasting values.
+    void Easing(long* x, long* y, long* button, long* shift, long inputActive);
+    void NavStart(long x, long y); // a button gesture that navigates begins (the position is not used)
+    void NavEnd(long x, long y);   // and ends
+    // Tests of Windows-style mouse flags against the navigation mode (and, with uienable 0, the modifier bits).
+    bool IsPitching(unsigned long flags) const;
+    bool IsBanking(unsigned long flags) const;
+    bool IsMoving(unsigned long flags) const;
     void GetMouseCoords(int& x, int& y); // the mouse in view pixels
     int GetDblClickInterval() const;     // the system's double-click time in milliseconds
     bool PickAttribute(int x, int y);    // picks the material part under the point into pick
@@ -576,8 +586,8 @@ public:
     int ControllerHitTest(int x, int y); // the object handle under the point, 0 none
     // The camera's position (translation row) and horizontal view direction (third row, y = 0, unit length).
     void GetCameraPosDir(const _D3DMATRIX& matrix, _D3DVECTOR& position, _D3DVECTOR& direction);
-    // Runs the part's actions for the triggers in triggerMask.
-    void FireAttribute(kubAttribute* part, uint16_t triggerMask);
+    // Runs the part's actions (link, sound, animation) for the triggers in triggerMask; 1 when one ran, else 0.
+    int FireAttribute(kubAttribute* part, uint16_t triggerMask);
     void ProcessGrouping(); // adds the picked model to the group being formed
     // The left-button drag of the selection and the right-button spin (Navigation/ObjectDrag.cpp); view pixels.
     void TransStart(int x, int y);
@@ -628,11 +638,17 @@ public:
     void MeasureStart(int x, int y);
     void MeasureEnd(int x, int y);
     void RubberBandSelect(); // groups the models inside the rectangle from the press to the last mouse position
+    void SnapToBB(_D3DVECTOR& point); // moves a world point onto a nearby on-screen box edge (plan measuring)
     void SetBackDrop();     // applies backdropFile to backdropTexture
     void SetViewMode(int mode);
     void SetCameraMode(int mode);
-    // The camera's collision moving from from to to; true on a hit, to may be held back at from.
+    // The camera's collision moving from from to to; true on a hit, to may be held back at from. Touched parts
+    // run their touch actions.
     bool CheckCollision(const _D3DVECTOR& from, _D3DVECTOR& to);
+    // The camera (a sphere the size of the near plane's corner) moving from from to to against one model placed by
+    // world: true with *hit the first part met; false for a singular world matrix or a move shorter than 0.001.
+    bool CameraCollides(kubModel* model, const _D3DVECTOR& from, const _D3DVECTOR& to, kubAttribute** hit,
+                        const _D3DMATRIX& world);
     void SwapObject();        // the newly loaded furniture replaces the selection
     void SelectFirstParent(); // selects the first top-level model or clone of the last loaded file
 

@@ -1,8 +1,10 @@
 // Writes the sample interior that the demo shows into a site folder: room.kub (a floor, three walls as models,
 // a rug, a table, a sofa, a bookcase and a floor lamp, each with its own material; the floor textured with
-// textures/planks.png), one point light and a camera looking into the room from its open side; and two pieces of
-// furniture in files of their own for pages that place them: furn_chair.kub (a high-backed chair 40 x 90 x 40)
-// and furn_table.kub (a table 120 x 75 x 80), each standing on its own origin.
+// textures/planks.png), one point light and a camera looking into the room from its open side. linked.kub is the
+// same room whose bookcase, clicked, calls the page's "showcatalogue('bookcase')", and whose back wall, touched by
+// the camera, calls "touched('backwall')"; its faces are turned outwards, as the camera's collision expects. Two
+// pieces of furniture come in files of their own for pages that place them: furn_chair.kub (a high-backed chair
+// 40 x 90 x 40) and furn_table.kub (a table 120 x 75 x 80), each standing on its own origin.
 //
 //   kub_sample_scene FOLDER
 #include "KubWriter.h"
@@ -56,6 +58,7 @@ public:
     }
 
     KubScene scene;
+    bool outward = false; // faces turned so that the camera's collision meets them from outside
 
 private:
     // One face of a box: four corners counter-clockwise seen from outside, as two triangles.
@@ -65,7 +68,10 @@ private:
         for (const auto& v : c)
             scene.vertices.push_back(v);
         const TDLUV uv[4] = {{0, vSize / tile}, {uSize / tile, vSize / tile}, {uSize / tile, 0}, {0, 0}};
-        const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        // Inside out: the normal the player computes, (b - a) x (c - a), points into the box unless outward is set.
+        const int inward[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        const int outwardCorners[2][3] = {{0, 2, 1}, {0, 3, 2}};
+        const auto& corners = outward ? outwardCorners : inward;
         for (int t = 0; t < 2; ++t) {
             KubScene::Face f;
             for (int k = 0; k < 3; ++k) {
@@ -109,9 +115,10 @@ kubhost::RgbaImage Planks()
     return image;
 }
 
-KubScene SampleInterior()
+KubScene SampleInterior(bool linked)
 {
     SceneBuilder s;
+    s.outward = linked;
     kubwriter::RawMap planks;
     planks.name = "textures\\planks.png";
     planks.width = 64;
@@ -147,6 +154,19 @@ KubScene SampleInterior()
              {285, 0, 320, 300, 60, 385}},
             fabric);
     s.Model("Bookcase", {{20, 0, 340, 90, 200, 398}}, shelf);
+    if (linked) {
+        s.scene.urls.push_back("javascript:showcatalogue('bookcase')");
+        kubwriter::RawMaterial& m = s.scene.materials[shelf];
+        m.linkName = 0;
+        m.useFlags |= 1u << 12; // the link name is in use
+        m.trigger = 1;          // a click
+        // The back wall tells the page when the camera walks into it.
+        s.scene.urls.push_back("javascript:touched('backwall')");
+        kubwriter::RawMaterial& wallMaterial = s.scene.materials[accent];
+        wallMaterial.linkName = 1;
+        wallMaterial.useFlags |= 1u << 12;
+        wallMaterial.trigger = 4; // the camera's touch
+    }
     s.Model("FloorLamp", {{340, 0, 330, 370, 4, 360}, {353, 4, 343, 357, 160, 347}, {335, 160, 325, 375, 190, 365}},
             brass);
 
@@ -212,7 +232,8 @@ int main(int argc, char** argv)
     const std::string folder = std::string(argv[1]) + "/";
     mkdir(folder.c_str(), 0755);
     mkdir((folder + "textures").c_str(), 0755);
-    if (!kubwriter::WriteFile(folder + "room.kub", SampleInterior().File()) ||
+    if (!kubwriter::WriteFile(folder + "room.kub", SampleInterior(false).File()) ||
+        !kubwriter::WriteFile(folder + "linked.kub", SampleInterior(true).File()) ||
         !kubwriter::WriteFile(folder + "furn_chair.kub", Chair().File()) ||
         !kubwriter::WriteFile(folder + "furn_table.kub", Table().File()) ||
         !kubhost::WritePng(folder + "textures/planks.png", Planks())) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Attribute.h"
+#include "Cursor.h"
 #include "LoadTestPlayer.h"
 #include "SceneObject.h"
 
@@ -49,11 +50,10 @@ TEST(PlayerTick, TheHoverTimeCountsQuietTicksAfterTheLastMove)
     Ticker t;
     t.player.scene.sceneLoaded = 1;
     t.player.pad.gamepad = 1; // with a pad, the sixth quiet tick aims at the view centre and redraws
-    t.player.input.lastX = 10;
-    t.player.input.lastY = 20;
+    SetPointerPosition(10, 20);
     std::vector<int> redrawn;
     for (int tick = 0; tick < 340; ++tick) {
-        if (tick == 3) t.player.input.lastX = 11; // the mouse moves
+        if (tick == 3) SetPointerPosition(11, 20); // the mouse moves
         if (t.Tick() == "DrawHwnd(1,1,1)") redrawn.push_back(tick);
     }
     EXPECT_EQ(redrawn, (std::vector<int>{3 + 6})) << "the sixth tick after the one that saw the move";
@@ -62,7 +62,7 @@ TEST(PlayerTick, TheHoverTimeCountsQuietTicksAfterTheLastMove)
     // A shown tip goes at the 330th tick after the move, with the arrow cursor.
     Ticker u;
     u.player.scene.sceneLoaded = 1;
-    u.player.input.lastX = 5;
+    SetPointerPosition(5, 0);
     u.Tick(); // sees the position
     for (int tick = 1; tick < 330; ++tick) {
         u.Tick();
@@ -90,8 +90,10 @@ TEST(PlayerTick, AGamePadWalkingStraightOnKeepsTheHoverCount)
     t.player.camera.cameraRotation.y += 10;
     t.Tick();
     EXPECT_EQ(t.player.input.hoverCount, 1);
-    t.player.input.wheelTicks = 2; // the wheel restarts it every tick
+    // The wheel restarts it every tick it turns (the navigation step takes each turn).
+    t.player.input.wheelTicks = 2;
     t.Tick();
+    t.player.input.wheelTicks = 2;
     t.Tick();
     EXPECT_EQ(t.player.input.hoverCount, 1);
 }

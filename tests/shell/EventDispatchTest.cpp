@@ -48,8 +48,9 @@ TEST_F(EventDispatch, PressesTrackButtonsAndReleasesComeOneAtATime)
     SetPointerButtons(3);
     NPCocoaEvent right = Mouse(NPCocoaEventMouseDown, 14, 31, 1);
     player->HandleCocoaEvent(&right);
-    EXPECT_EQ(player->events, (std::vector<std::string>{"down 5 12 30", "down 7 14 31"}))
-        << "shift stays with the tracked press; right adds to left";
+    // The player leaves a right press alone while the left button is held; the flags still carry both.
+    EXPECT_EQ(player->events, (std::vector<std::string>{"down 5 12 30"})) << "shift stays with the tracked press";
+    EXPECT_EQ(player->mouseFlags, 0x07) << "right adds to left";
     EXPECT_EQ(player->mouseTracking, 1);
 
     // Both released and shift let go: right first, left on the next event.
@@ -93,10 +94,11 @@ TEST_F(EventDispatch, ClickCountTwoIsADoubleClickOthersAreSinglePresses)
         SetPointerButtons(1);
         NPCocoaEvent down = Mouse(NPCocoaEventMouseDown, 5, 5, 0, 0, c.clicks);
         player->HandleCocoaEvent(&down);
+        EXPECT_EQ(player->input.doubleClicked, c.doubleClicked) << "click count " << c.clicks;
         SetPointerButtons(0);
         NPCocoaEvent up = Mouse(NPCocoaEventMouseUp, 5, 5, 0);
         player->HandleCocoaEvent(&up);
-        EXPECT_EQ(player->input.doubleClicked, c.doubleClicked) << "click count " << c.clicks;
+        EXPECT_EQ(player->input.doubleClicked, 0) << "the release after a double click clears it";
     }
 }
 

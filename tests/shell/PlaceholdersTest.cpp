@@ -24,32 +24,18 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
-    // AttributeActions.cpp
-    "CQenPlyr::FireAttribute",
     // Backdrop.cpp
     "CQenPlyr::SetBackDrop",
-    // CameraCollision.cpp
-    "CQenPlyr::CheckCollision",
     // FileMetadata.cpp
     "CQenPlyr::SetMetaData",
     // Grouping.cpp
     "CQenPlyr::ProcessGrouping",
     // InputHandlers.cpp
-    "CQenPlyr::OnLButtonDown",
-    "CQenPlyr::OnLButtonDblClick",
-    "CQenPlyr::OnLButtonUp",
-    "CQenPlyr::OnRButtonDown",
-    "CQenPlyr::OnRButtonUp",
-    "CQenPlyr::OnMButtonDown",
-    "CQenPlyr::OnMButtonUp",
-    "CQenPlyr::OnMouseMove",
     "CQenPlyr::OnMouseWheel",
     "CQenPlyr::OnKeyDown",
     "CQenPlyr::OnKeyUp",
     "CQenPlyr::OnHotKey",
-    // MouseInput.cpp
-    "CQenPlyr::GetMouseCoords",
-    "CQenPlyr::GetDblClickInterval",
+    "CQenPlyr::ControlPanelPress",
     // NavigationApi.cpp
     "CQenPlyr::SetAttributeColor",
     "CQenPlyr::SetAttributeTexture",
@@ -121,8 +107,7 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::MeasureStart",
     "CQenPlyr::MeasureEnd",
     "CQenPlyr::RubberBandSelect",
-    // NavigationStep.cpp
-    "CQenPlyr::CheckSpeed",
+    "CQenPlyr::SnapToBB",
     // ObjectDrag.cpp
     // ObjectPlacement.cpp
     "CQenPlyr::MoveToCamera",

@@ -18,8 +18,18 @@ struct CameraState {
     _D3DVECTOR walkTarget{};
     int32_t useeasing = 0;   // also: useEasing
     int32_t easingState = 0; // 0 none, 1 a drag coasts, 2 a wheel turn coasts
-    int32_t easing[13] = {};
-    float easingKeys[3][30] = {};
+    // Coasting of a released gesture: the velocity and its (negated) acceleration, the synthetic mouse of a
+    // coasting drag, the seconds it has coasted, and the time of the previous easing step on the player's clock.
+    float easingVelocity[3] = {};
+    float easingAcceleration[3] = {};
+    float easingPoint[2] = {};
+    float easingElapsed = 0;
+    uint64_t easingTime = 0; // milliseconds; also: prevtime
+    int32_t lastShiftState = 0;
+    // Per time slot of the easing ring: mouse movement of a held drag and wheel amount consumed.
+    int32_t dragHistoryX[30] = {};
+    int32_t dragHistoryY[30] = {};
+    int32_t wheelHistory[30] = {};
     float floorHeight = 0;
     float ceilingHeight = 0;
     int32_t cameraMode = 0;

@@ -15,7 +15,7 @@ struct NavigationState {
     float gravity = 9.8f;
     float speed = 1.0f;
     int32_t navigationmode = 0; // also: navigationMode
-    int32_t savedNavigationMode = 0;
+    int32_t savedNavigationMode = 0; // also: previousNavigationMode
     int32_t walkthroughmode = 0; // also: walkThroughMode
     float projectionAngle = 63.43f;
     float projectionDistance = 1.0f;

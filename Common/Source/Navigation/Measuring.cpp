@@ -1,5 +1,5 @@
-// Measuring in the plan view and grouping by a dragged rectangle. Not yet built: no segment is measured and the
-// rectangle selects nothing.
+// Measuring in the plan view and grouping by a dragged rectangle. Not yet built: no segment is measured, an end
+// point snaps to no box edge and the rectangle selects nothing.
 
 #include "QenPlyr.h"
 #include "NotYetBuilt.h"
@@ -17,4 +17,9 @@ void CQenPlyr::MeasureEnd(int, int)
 void CQenPlyr::RubberBandSelect()
 {
     KubNotYetBuilt("CQenPlyr::RubberBandSelect");
+}
+
+void CQenPlyr::SnapToBB(_D3DVECTOR&)
+{
+    KubNotYetBuilt("CQenPlyr::SnapToBB");
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QenPlyr.h"
+
 #include "SceneObject.h"
 
 // ---- Command keys ----

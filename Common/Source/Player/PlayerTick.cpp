@@ -376,6 +376,9 @@ void CQenPlyr::DrawScene()
     const int download = CheckDownload();
     const int animation = CheckAnimation() ? 1 : 0;
     DrawHwnd(static_cast<unsigned long>(speed | download | animation | draw.redrawRequest), 1, 1);
+    // The navigation step and the frame have taken this tick's hover and game-pad moves.
+    input.hoverRequest = 0;
+    pad.padMoved = 0;
 }
 
 // ---- Idle work and page visibility ----

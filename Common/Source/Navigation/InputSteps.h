@@ -1,0 +1,56 @@
+// Steps the mouse handlers and the navigation step share: the views, the modifier keys and the deferred actions.
+#pragma once
+
+#include "QenPlyr.h"
+#include "ThreeDLib.h"
+
+#include <cstring>
+
+namespace input_steps
+{
+
+// Exactly the shift key among the modifier keys held now.
+bool ShiftAlone();
+
+inline bool PlanView(const CQenPlyr& p)
+{
+    return p.camera.cameraMode != 0 && p.camera.topView != 0;
+}
+
+inline bool PerspectiveView(const CQenPlyr& p)
+{
+    return p.camera.cameraMode == 0 && p.camera.topView == 0;
+}
+
+// Queues a click action for the tick, which runs it once the double-click time has passed.
+inline void QueueClickAction(CQenPlyr& p, const char* name)
+{
+    p.input.pressTime = p.GetTicks();
+    CopyToSlot(p.host.pendingAction, sizeof p.host.pendingAction, name);
+}
+
+inline bool PendingIs(const CQenPlyr& p, const char* name)
+{
+    return std::strncmp(p.host.pendingAction, name, sizeof p.host.pendingAction) == 0;
+}
+
+// Two window points unprojected at depth with the model-view matrix m (null: the identity); the renderer's own
+// matrix comes back. False without a renderer.
+inline bool Unproject(CQenPlyr& p, const _D3DMATRIX* m, float depth, int x0, int y0, int x1, int y1, _D3DVECTOR& p0,
+                      _D3DVECTOR& p1)
+{
+    if (!p.renderer) return false;
+    ThreeDLib& r = *p.renderer;
+    const _D3DMATRIX identity = IDENTITYMATRIX;
+    r.matrixMode(ThreeDLib::tdlModelView);
+    r.pushMatrix();
+    r.loadMatrix(&(m ? *m : identity).m[0][0]);
+    p0 = {float(x0), float(y0), depth};
+    p1 = {float(x1), float(y1), depth};
+    r.unProject(&p0.x, &p0.y, &p0.z);
+    r.unProject(&p1.x, &p1.y, &p1.z);
+    r.popMatrix();
+    return true;
+}
+
+} // namespace input_steps
