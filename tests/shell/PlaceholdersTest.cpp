@@ -148,16 +148,11 @@ const char* const kPlaceholders[] = {
     // TextureRemap.cpp
     "CQenPlyr::RemapObject",
     // RoomApi.cpp
-    "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
     "CQenPlyr::GetArea",
     "CQenPlyr::GetWallParameter",
-    // RoomBuildRequests.cpp
-    "CQenPlyr::CreateMadori",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
-    // RoomConversion.cpp
-    "CQenPlyr::ConvertToMadori2",
     // ApplyRecords.cpp
     "CQenPlyr::FixGroup",
     "CQenPlyr::FixToWall",
@@ -287,7 +282,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 90);
+    EXPECT_EQ(notBuilt, 89);
 }
 
 } // namespace
