@@ -19,8 +19,7 @@
 namespace
 {
 
-// Slots of the string-form room scene: five lights, the camera, the room model.
-constexpr std::size_t kRoomCameraSlot = 5;
+// The string-form room scene: five lights, the camera and last the room model.
 constexpr int32_t kRoomObjectCount = 7;
 // Gloss complement of walls and the ceiling: no gloss.
 constexpr uint32_t kNoGloss = 100;
@@ -169,7 +168,9 @@ void CQenPlyr::CreateMadori()
         return;
     }
     SetRoomDirectoriesAndEntry(*this, 2, kRoomObjectCount);
-    kubModel* model = RoomModel(*this, kRoomObjectCount - 1);
+    // The scene's last objects: a table that still held objects keeps them before the room's.
+    const std::size_t modelSlot = objects.nextSlot - 1;
+    kubModel* model = RoomModel(*this, modelSlot);
     if (!model || !MakeModel(*model, description, height)) {
         Reset();
         ClearStringRoomTexts(*this);
@@ -193,5 +194,5 @@ void CQenPlyr::CreateMadori()
         return;
     }
     FinishParts(*model);
-    CompleteRoom(*this, kRoomCameraSlot, nullptr);
+    CompleteRoom(*this, modelSlot - 1, nullptr);
 }
