@@ -37,7 +37,8 @@ RoomTexts MakeRoom()
         const std::string a = std::to_string(k), b = std::to_string((k + 1) % kWalls);
         std::string c1 = a, c2 = b;
         if (k % 2) {
-            t.points += "," + Point(kRadius * 1.04, (k + 1.0 / 3) * step) + "," + Point(kRadius * 1.04, (k + 2.0 / 3) * step);
+            t.points +=
+                "," + Point(kRadius * 1.04, (k + 1.0 / 3) * step) + "," + Point(kRadius * 1.04, (k + 2.0 / 3) * step);
             c1 = std::to_string(next++);
             c2 = std::to_string(next++);
             t.floors += "," + c1 + "," + c2;
@@ -113,8 +114,8 @@ void BM_TessellateStringFloorAndCeiling(benchmark::State& state)
     for (auto _ : state) {
         for (int kind : {1, -1}) {
             std::copy(edges.begin(), edges.end(), segments.begin());
-            benchmark::DoNotOptimize(room.player.TesselateLoop(&model, kind == 1 ? &floor : &ceiling, n,
-                                                               points.data(), n, segments.data(), kind));
+            benchmark::DoNotOptimize(room.player.TesselateLoop(&model, kind == 1 ? &floor : &ceiling, n, points.data(),
+                                                               n, segments.data(), kind));
         }
     }
 }

@@ -39,8 +39,7 @@ TEST(RoomConversion, AWholeRoomBecomesTheJsonForm)
     const RoomState& room = c.player.room;
     EXPECT_EQ(c.player.plan.madoriConverted, 2);
     EXPECT_EQ(c.player.scene.files[0].kind, 4);
-    EXPECT_TRUE(room.roomPoints.empty() && room.roomWalls.empty() && room.roomFloors.empty() &&
-                room.roomAttrs.empty());
+    EXPECT_TRUE(room.roomPoints.empty() && room.roomWalls.empty() && room.roomFloors.empty() && room.roomAttrs.empty());
     EXPECT_EQ(room.room2Points, "[[0,0],[400,0],[400,300],[0,300]]");
     const std::string side_l =
         R"("l":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"})";
@@ -84,8 +83,7 @@ TEST(RoomConversion, RoomsThatWouldLoseSomethingStayInTheStringForm)
              t.attrs.insert(t.attrs.rfind("cl,"), "f2,o,,0,0,");
          }},
         {"no floor", [](Texts& t) { t.attrs.erase(t.attrs.find("fl,"), t.attrs.rfind("cl,") - t.attrs.find("fl,")); }},
-        {"package behind a URL",
-         [](Texts& t) { t.attrs.replace(0, 12, "w0,http://host.test/paper.jpg:pk.zup"); }},
+        {"package behind a URL", [](Texts& t) { t.attrs.replace(0, 12, "w0,http://host.test/paper.jpg:pk.zup"); }},
         {"base strip package behind a URL",
          [](Texts& t) { t.attrs.replace(t.attrs.find("skirting.jpg"), 12, "http://h.test/s.jpg:p.zup"); }},
         {"floor loop running the other way", [](Texts& t) { t.floors = "0,3,2,1,0"; }},

@@ -139,18 +139,17 @@ TEST(StringRoom, DamagedDescriptionsTakeTheFailurePathAndBuildNothing)
         {"walls not one chain", [](StringTexts& t) { t.walls = "0,0,1,1,1,1,2,2,3,3,0,0"; }},
         {"two walls", [](StringTexts& t) { t.walls = "0,0,1,1,1,1,0,0"; }},
         {"attrs not in fives", [](StringTexts& t) { t.attrs += ",x"; }},
-        {"no ceiling record",
-         [](StringTexts& t) { t.attrs = "w0,a,,b,8,w1,a,,b,8,w2,a,,b,8,w3,a,,b,8"; }},
-        {"base height that is no number",
-         [](StringTexts& t) { t.attrs.replace(t.attrs.find(",8,"), 3, ",inf,"); }},
+        {"no ceiling record", [](StringTexts& t) { t.attrs = "w0,a,,b,8,w1,a,,b,8,w2,a,,b,8,w3,a,,b,8"; }},
+        {"base height that is no number", [](StringTexts& t) { t.attrs.replace(t.attrs.find(",8,"), 3, ",inf,"); }},
         {"floor loop not closed", [](StringTexts& t) { t.floors = "0,1,2,3"; }},
         {"floor point out of range", [](StringTexts& t) { t.floors = "0,1,7,3,0"; }},
         {"floor loop of two corners", [](StringTexts& t) { t.floors = "0,1,0"; }},
         {"floor loop missing for a record", [](StringTexts& t) { t.attrs.insert(t.attrs.rfind("cl,"), "f2,a,,0,0,"); }},
-        {"ceiling the wrong way round", [](StringTexts& t) {
-             t.points = "0,0,0,300,400,300,400,0";
+        {"ceiling the wrong way round", [](StringTexts& t) { t.points = "0,0,0,300,400,300,400,0"; }},
+        {"no texts",
+         [](StringTexts& t) {
+             t = {"", "", "", ""};
          }},
-        {"no texts", [](StringTexts& t) { t = {"", "", "", ""}; }},
     };
     for (const Case& c : cases) {
         StringRoomRig rig;
@@ -186,7 +185,8 @@ TEST(StringRoom, LongNamesAreCutAtCharacterBoundariesToTheirFields)
     StringRoomRig rig;
     StringTexts t;
     const std::string wide = "\xE5\xA3\x81\xE5\xA3\x81\xE5\xA3\x81\xE5\xA3\x81\xE5\xA3\x81"; // five 3-byte characters
-    t.attrs = "abcdefghijklmnopqrst,a,,b,8," + wide + ",a,,b,8,w2,a,,b,8,w3,a,,b,8,"
+    t.attrs = "abcdefghijklmnopqrst,a,,b,8," + wide +
+              ",a,,b,8,w2,a,,b,8,w3,a,,b,8,"
               "floorfloorfloorfloor,oak.jpg,,0,0,cl,p.jpg,,0,0";
     rig.BuildString(t);
     ASSERT_EQ(rig.Built(), 1);

@@ -160,8 +160,8 @@ void MakeWall(CQenPlyr& p, kubModel& model, const JsonRoomWall& wall)
 
 void BuildJsonRoomWalls(CQenPlyr& p, const JsonRoomDescription& room)
 {
-    SetRoomDirectoriesAndEntry(
-        p, 4, static_cast<int32_t>(room.walls.size() + room.floors.size() + room.ceilings.size() + 6));
+    SetRoomDirectoriesAndEntry(p, 4,
+                               static_cast<int32_t>(room.walls.size() + room.floors.size() + room.ceilings.size() + 6));
     RegisterRoomLightMaps(p);
     p.plan.planPoints2 = room.points;
 

@@ -58,8 +58,8 @@ void CQenPlyr::ScriptCreateMadori(const char* points, const char* walls, const c
     room.roomCameraRot = cameraTurn;
 }
 
-void CQenPlyr::ScriptCreateMadori2(const char* walls2, const char* floors2, const char* ceilings2,
-                                   const char* points2, const char* package)
+void CQenPlyr::ScriptCreateMadori2(const char* walls2, const char* floors2, const char* ceilings2, const char* points2,
+                                   const char* package)
 {
     if (!KeepPackage(*this, package)) return;
     load.reloadPending = 1;

@@ -166,8 +166,8 @@ double LoopArea(const StringRoomDescription& room)
     double sum = 0;
     const std::vector<int32_t>& list = room.floorList;
     for (std::size_t k = 0; k + 1 < list.size(); ++k) {
-        const kubPoint &a = room.points[static_cast<std::size_t>(list[k])];
-        const kubPoint &b = room.points[static_cast<std::size_t>(list[k + 1])];
+        const kubPoint& a = room.points[static_cast<std::size_t>(list[k])];
+        const kubPoint& b = room.points[static_cast<std::size_t>(list[k + 1])];
         sum += double(a.x) * b.y - double(b.x) * a.y;
     }
     return sum;

@@ -108,8 +108,8 @@ bool MakeModel(kubModel& model, const StringRoomDescription& room, float height)
     model.pickable = model.pickableInChain = 0;
     model.roomKind = RoomKindMadori;
     model.height = height;
-    if (!model.Create(static_cast<uint32_t>(room.records.size() + room.walls.size()),
-                      static_cast<uint32_t>(vertices), nullptr))
+    if (!model.Create(static_cast<uint32_t>(room.records.size() + room.walls.size()), static_cast<uint32_t>(vertices),
+                      nullptr))
         return false;
     try {
         model.points.reset(new kubPoint[room.points.size()]);

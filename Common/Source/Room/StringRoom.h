@@ -35,10 +35,10 @@ struct StringFloorEdge {
 };
 
 struct StringRoomDescription {
-    std::vector<kubPoint> points;     // plan points (x, -z), index -1
-    std::vector<kubSegment> walls;    // start, control 1, control 2, end
-    std::vector<int32_t> floorList;   // the floors text's entries, as the model keeps them
-    std::vector<StringRoomRecord> records; // walls, then floors, then the ceiling
+    std::vector<kubPoint> points;                         // plan points (x, -z), index -1
+    std::vector<kubSegment> walls;                        // start, control 1, control 2, end
+    std::vector<int32_t> floorList;                       // the floors text's entries, as the model keeps them
+    std::vector<StringRoomRecord> records;                // walls, then floors, then the ceiling
     std::vector<std::vector<StringFloorEdge>> floorLoops; // one per floor record
 
     std::size_t WallCount() const { return walls.size(); }

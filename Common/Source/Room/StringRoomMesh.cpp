@@ -155,8 +155,8 @@ void BuildOutline(Mesh& m)
         const kubSegment& following = m.Wall((s + 1) % m.S);
         const kubPoint turn = Perp(following.CalcBezierd(0.0f, m.Plan()));
         const kubPoint back = Unit(kubPoint(polyline[n - 1].x - polyline[n].x, polyline[n - 1].y - polyline[n].y));
-        SetStripVertices(m, s, static_cast<std::size_t>(wall.firstVertex + n),
-                         m.Plan()[following.start], Mitre(back, MitreLength(normal, turn), normal));
+        SetStripVertices(m, s, static_cast<std::size_t>(wall.firstVertex + n), m.Plan()[following.start],
+                         Mitre(back, MitreLength(normal, turn), normal));
     }
     const int32_t last = static_cast<int32_t>(m.N - 1);
     const float closing = m.outlineSegments[m.N - 1].length;
@@ -210,8 +210,8 @@ void WriteCorner(INDEX& corner, const CornerValues& c)
 struct Division {
     uint32_t bottomA, bottomB, topA, topB;
     kubPoint nA, nB, face;
-    float uA, uB, top;        // texture v at the top
-    float lA, lB, lightTop;   // light-map u at both ends, v at the top
+    float uA, uB, top;      // texture v at the top
+    float lA, lB, lightTop; // light-map u at both ends, v at the top
 };
 
 void WriteDivision(INDEX* corners, const Division& d)
@@ -305,14 +305,12 @@ bool BuildFlats(CQenPlyr& p, Mesh& m)
     const int n = static_cast<int>(m.N);
     kubAttribute& ceiling = m.Part(m.R - 1);
     SetLightMap(p, ceiling, "ceiling00.jpg");
-    if (!p.TesselateLoop(&m.model, &ceiling, n, m.outlinePoints.data(), n, m.outlineSegments.data(), -1))
-        return false;
+    if (!p.TesselateLoop(&m.model, &ceiling, n, m.outlinePoints.data(), n, m.outlineSegments.data(), -1)) return false;
     for (std::size_t l = 0; l < m.room.floorLoops.size(); ++l) {
         kubAttribute& floor = m.Part(m.S + l);
         SetLightMap(p, floor, "floor00.jpg");
         const int c = FloorEdges(m, m.room.floorLoops[l]);
-        if (!p.TesselateLoop(&m.model, &floor, n, m.outlinePoints.data(), c, m.outlineSegments.data(), 1))
-            return false;
+        if (!p.TesselateLoop(&m.model, &floor, n, m.outlinePoints.data(), c, m.outlineSegments.data(), 1)) return false;
     }
     return true;
 }

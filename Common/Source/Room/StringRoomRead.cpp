@@ -3,7 +3,6 @@
 //
 // Sections: items | points and walls | floor loops | attrs records | the description
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +16,6 @@
 int32_t ItemInt(const std::string& item)
 {
     // atoi's reading (leading blanks, a sign, digits, anything else ends it), without its overflow.
-    errno = 0;
     const long value = std::strtol(item.c_str(), nullptr, 10);
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
@@ -41,8 +39,7 @@ bool ReadPoints(const std::vector<std::string>& items, std::vector<kubPoint>& ou
     return true;
 }
 
-bool ReadWalls(const std::vector<std::string>& items, const std::vector<kubPoint>& points,
-               std::vector<kubSegment>& out)
+bool ReadWalls(const std::vector<std::string>& items, const std::vector<kubPoint>& points, std::vector<kubSegment>& out)
 {
     if (items.size() % 4 != 0 || items.size() / 4 < 3 ||
         items.size() / 4 > static_cast<std::size_t>(kMostOutlinePoints))
@@ -117,10 +114,12 @@ bool ReadLoop(const std::vector<int32_t>& list, std::size_t begin, const std::ve
             if (i + 1 >= list.size() || list[i + 1] != (edge.forward ? wall.end : wall.start)) return false;
             corners += wall.divisions;
         }
+        // A loop that never closes stops at the outline's bound, not at the end of the text.
+        if (corners > kMostOutlinePoints) return false;
         edges.push_back(edge);
         if (list[i + 1] == first) {
             next = i + 2;
-            return corners >= 3 && corners <= kMostOutlinePoints;
+            return corners >= 3;
         }
         ++i;
     }
