@@ -967,8 +967,13 @@ public:
     void MakeThumbnail(int32_t, int32_t, int32_t, const char*);
     void ShowOverviewAxis(int32_t);
 
-    // ---- The room builder (Room/RoomApi.cpp) ----
-    void ScriptCreateMadori(const char*, const char*, const char*, const char*, float, float*, float, const char*);
+    // ---- The room builder (Room/RoomApi.cpp, Room/RoomBuildRequests.cpp) ----
+    // Keep a room description (null texts as "") and its package for the next tick, which empties the scene and
+    // builds it; a page from the web naming a local package gets "onerrorloadingdata" and nothing is kept.
+    void ScriptCreateMadori(const char* points, const char* walls, const char* floors, const char* attrs,
+                            float roomHeight, float* cameraPosition, float cameraTurn, const char* package);
+    void ScriptCreateMadori2(const char* walls2, const char* floors2, const char* ceilings2, const char* points2,
+                             const char* package);
     void GetWallExtent(char*);
     float GetArea(const char*, int32_t);
     void ScriptSetWallParameter(const char*);

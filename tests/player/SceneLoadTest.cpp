@@ -432,14 +432,19 @@ TEST(SceneLoad, NamesResolveAgainstThePageWithEitherSeparator)
     EXPECT_EQ(page.player.CallsOf("DrawHwnd"), std::vector<std::string>{"DrawHwnd(1,1,1)"});
 }
 
-TEST(SceneLoad, ADocumentsFilesArriveOneByOneWithItsRoomsBuiltBetween)
+TEST(SceneLoad, ADocumentsFilesArriveOneByOneAfterItsRoomIsBuilt)
 {
     WebPage page;
     page.served.Write("one.kub", MinimalScene().File());
     page.served.Write("two.kub", MinimalScene().File());
     page.player.scene.files.resize(3);
-    page.player.scene.files[0].fileName = "http://example.test/one.kub";
-    page.player.scene.files[1].kind = 2; // a room of the string form
+    // A room of the string form leads, as documents carry it; the reader has kept its texts.
+    page.player.scene.files[0].kind = 2;
+    page.player.room.roomPoints = "0,0,400,0,400,300,0,300";
+    page.player.room.roomWalls = "0,0,1,1,1,1,2,2,2,2,3,3,3,3,0,0";
+    page.player.room.roomFloors = "0,1,2,3,0";
+    page.player.room.roomAttrs = "a,,,,0,b,,,,0,c,,,,0,d,,,,0,floor,,,0,0,ceiling,,,0,0";
+    page.player.scene.files[1].fileName = "http://example.test/one.kub";
     page.player.scene.files[2].fileName = "http://example.test/two.kub";
     // The document itself, as its completion finds it: read from a pending text.
     page.player.load.localLoad = 0;
@@ -459,8 +464,9 @@ TEST(SceneLoad, ADocumentsFilesArriveOneByOneWithItsRoomsBuiltBetween)
               (std::vector<std::string>{"7 http://example.test/one.kub", "7 http://example.test/two.kub",
                                         "9 http://example.test/one.zup", "9 http://example.test/two.zup"}));
     EXPECT_EQ(log.ticks, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(current[0], 0);
-    EXPECT_EQ(current[1], 2) << "the room between the files was built on the completion of the first";
+    EXPECT_EQ(current[0], 1) << "the room was built on the document's completion, before the first file";
+    EXPECT_EQ(current[1], 2);
+    EXPECT_EQ(page.Events("Fire_OnMadoriCreated").size(), 1u);
     for (const KUBDATA& entry : page.player.scene.files)
         EXPECT_EQ(entry.loaded, 1);
     EXPECT_EQ(page.Events("Fire_OnLoad").size(), 1u) << "onload when the last file is in";

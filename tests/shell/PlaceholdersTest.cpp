@@ -119,18 +119,13 @@ const char* const kPlaceholders[] = {
     // TextureRemap.cpp
     "CQenPlyr::RemapObject",
     // RoomApi.cpp
-    "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
     "CQenPlyr::GetArea",
     "CQenPlyr::GetWallParameter",
-    // RoomBuildRequests.cpp
-    "CQenPlyr::CreateMadori",
     // FixturesOnWalls.cpp
     "CQenPlyr::SearchAndAttachToWall",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
-    // RoomConversion.cpp
-    "CQenPlyr::ConvertToMadori2",
     // AppearanceStandIns.cpp
     "CQenPlyr::SetMaterial",
     "CQenPlyr::SetMap",
@@ -254,7 +249,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 82);
+    EXPECT_EQ(notBuilt, 81);
 }
 
 } // namespace

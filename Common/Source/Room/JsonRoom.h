@@ -102,3 +102,17 @@ void BuildJsonRoomWalls(CQenPlyr& p, const JsonRoomDescription& room);
 bool BuildJsonRoomFlats(CQenPlyr& p, const JsonRoomDescription& room);
 // Camera, package, background, texts, merge text, part sort buffer, event and first frame.
 void CompleteJsonRoom(CQenPlyr& p, const JsonRoomDescription& room);
+
+// ---- Steps both room forms take ----
+
+// The failure path of a room that cannot be built: an empty scene with the splash image, "onerrorloadingdata" with
+// kRoomBuildError and the load event still to come. The caller empties its own texts.
+void FailRoomBuild(CQenPlyr& p);
+// The texture base and document directories from the package path, and the current loaded-file entry: package,
+// kind and object range.
+void SetRoomDirectoriesAndEntry(CQenPlyr& p, int32_t kind, int32_t objectCount);
+// Registers the six light maps of the room's package (made at once for a local room).
+void RegisterRoomLightMaps(CQenPlyr& p);
+// Camera (the object in cameraSlot), package, background, the room's texts (clearTexts, when given), merge text,
+// part sort buffer, event and first frame.
+void CompleteRoom(CQenPlyr& p, std::size_t cameraSlot, void (*clearTexts)(CQenPlyr&));

@@ -153,12 +153,17 @@ void SizeSortBuffer(CQenPlyr& p)
 void CompleteJsonRoom(CQenPlyr& p, const JsonRoomDescription& room)
 {
     const std::size_t models = room.walls.size() + room.floors.size() + room.ceilings.size();
-    kubObject* camera = p.objects.FindByIndex(static_cast<int32_t>(models + kCameraAfterModels));
+    CompleteRoom(p, models + kCameraAfterModels, ClearJsonRoomTexts);
+}
+
+void CompleteRoom(CQenPlyr& p, std::size_t cameraSlot, void (*clearTexts)(CQenPlyr&))
+{
+    kubObject* camera = p.objects.FindByIndex(static_cast<int32_t>(cameraSlot));
     PlaceCamera(p, camera && camera->kind == KUB_CAMERA ? camera : nullptr);
     CentreGridAndOrbit(p);
     LoadPackages(p);
     SetBackground(p);
-    ClearJsonRoomTexts(p);
+    if (clearTexts) clearTexts(p);
     MergePendingText(p);
     SizeSortBuffer(p);
     if (p.renderer) p.renderer->splash(0);

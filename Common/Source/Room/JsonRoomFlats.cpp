@@ -14,13 +14,18 @@
 
 // ---- Failure ----
 
-void FailJsonRoom(CQenPlyr& p)
+void FailRoomBuild(CQenPlyr& p)
 {
     p.Reset();
     p.SetSplash();
     p.scene.sceneLoaded = 1;
     p.scene.onLoadPending = 1;
     p.Fire_OnErrorLoadingData(kRoomBuildError);
+}
+
+void FailJsonRoom(CQenPlyr& p)
+{
+    FailRoomBuild(p);
     ClearJsonRoomTexts(p);
 }
 

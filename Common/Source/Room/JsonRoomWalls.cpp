@@ -89,10 +89,7 @@ bool MakeJsonRoomScene(CQenPlyr& p, const JsonRoomDescription& room)
 
 // ---- Directories and light maps ----
 
-namespace
-{
-
-void SetDirectoriesAndEntry(CQenPlyr& p, const JsonRoomDescription& room)
+void SetRoomDirectoriesAndEntry(CQenPlyr& p, int32_t kind, int32_t objectCount)
 {
     p.load.sceneDirectory = GetPathString(p.room.roomPackage);
     p.load.baseDirectory = p.load.sceneDirectory;
@@ -101,12 +98,12 @@ void SetDirectoriesAndEntry(CQenPlyr& p, const JsonRoomDescription& room)
     KUBDATA& entry = p.scene.files[static_cast<std::size_t>(current)];
     entry.packageName = p.room.roomPackage;
     if (p.load.localLoad) entry.packagePath = p.room.roomPackage;
-    entry.kind = 4;
+    entry.kind = kind;
     entry.firstObject = 0;
-    entry.objectCount = static_cast<int32_t>(room.walls.size() + room.floors.size() + room.ceilings.size() + 6);
+    entry.objectCount = objectCount;
 }
 
-void RegisterLightMaps(CQenPlyr& p)
+void RegisterRoomLightMaps(CQenPlyr& p)
 {
     const bool halfSize = (p.display.renderinghint & 8) != 0;
     for (const char* name : kLightMaps) {
@@ -117,6 +114,9 @@ void RegisterLightMaps(CQenPlyr& p)
         if (!texture->loaded && p.load.localLoad) p.textures.Create(texture, halfSize);
     }
 }
+
+namespace
+{
 
 // ---- Walls ----
 
@@ -160,8 +160,9 @@ void MakeWall(CQenPlyr& p, kubModel& model, const JsonRoomWall& wall)
 
 void BuildJsonRoomWalls(CQenPlyr& p, const JsonRoomDescription& room)
 {
-    SetDirectoriesAndEntry(p, room);
-    RegisterLightMaps(p);
+    SetRoomDirectoriesAndEntry(p, 4,
+                               static_cast<int32_t>(room.walls.size() + room.floors.size() + room.ceilings.size() + 6));
+    RegisterRoomLightMaps(p);
     p.plan.planPoints2 = room.points;
 
     std::vector<kubModel*> walls(room.walls.size());

@@ -1,16 +1,10 @@
-// The room builder's operations that the page's scripting methods reach. Not yet built: the string-form room from
-// the page, reading a wall's parameters back, areas and extents; until then nothing is built and the getters
-// answer that no wall is selected.
+// The room builder's operations that the page's scripting methods reach. Not yet built: wall extents, wall
+// parameters as text and areas; until then the getters answer that no wall is selected.
 
 #include "QenPlyr.h"
 #include "KubMath.h"
 #include "NotYetBuilt.h"
 #include "SceneObject.h"
-
-void CQenPlyr::ScriptCreateMadori(const char*, const char*, const char*, const char*, float, float*, float, const char*)
-{
-    KubNotYetBuilt("CQenPlyr::ScriptCreateMadori");
-}
 
 void CQenPlyr::GetWallExtent(char* text)
 {
