@@ -631,6 +631,36 @@ public:
     // Recomputes the texture coordinates of the object's part of that name ("" every textured part).
     void RemapObject(kubObject* object, const char* partName);
 
+    // ---- Materials, texture maps and part metadata (Navigation/Materials.cpp, TextureMaps.cpp, TextureRemap.cpp,
+    // FileMetadata.cpp) ----
+    // Material kinds 0..9: 0..2 colours as 0xRRGGBB, 3 gloss, 4 transparency, 7 reflection and 9 brightness
+    // percent, 5 smoothing degrees, 6 reflection type, 8 pass-through. Values are clamped to the kind's range.
+    // 1 when the object's model has the part and the kind is valid (a material command is recorded), else 0.
+    int32_t SetMaterial(kubObject* object, const char* partName, int32_t kind, int32_t value);
+    // The value as the page reads it (colours 0xFFRRGGBB) into value, 0 first; 1 when found.
+    int32_t GetMaterial(kubObject* object, const char* partName, int32_t kind, int32_t* value);
+    // SetMaterial on the object and its linked copies or children; a null object reaches every model and clone.
+    void SetMaterials(kubObject* object, const char* partName, int32_t kind, int32_t value);
+    // The non-deleted models and clones that follow object in a change, in table order: its linked copies (extraui
+    // bit 8, furniture in a group: same file name, in or below the group) or else its children in its own file;
+    // childrenToo takes its own file's children in either case and linked copies only from other files.
+    std::vector<kubObject*> LinkedCopies(kubObject* object, bool childrenToo) const;
+    // Map kinds: 0 colour texture, 1 bump, 3 light map, 5 environment, 10 specular. The texture now in the slot,
+    // or null (an emptied slot, an unknown part or kind, a slot the scene file gave no texture).
+    Texture* SetMap(kubObject* object, const char* partName, int32_t kind, const char* textureName);
+    Texture* SetBillboardMap(kubObject* object, const char* partName, int32_t kind, const char* textureName);
+    // SetMap on the object and its linked copies (null: every model and clone), then fetches the texture or its
+    // Zup package (null or "" package: the texture alone).
+    void SetMaps(kubObject* object, const char* partName, int32_t kind, const char* textureName,
+                 const char* packageName, bool absolute);
+    // The file-name part of the slot's texture into text (kPropertyTextSize bytes, "" first); 1 when found.
+    int32_t GetMap(kubObject* object, const char* partName, int32_t kind, char* text);
+    // RemapObject with a remap command on the object and its linked copies; the step stays open.
+    void SetRemaps(kubObject* object, const char* partName);
+    // The metadata of the first part of that name in the object's model (null: in the first object of the table
+    // that has one), with a metadata command; nothing for an empty part name.
+    void SetAMetaData(kubObject* object, const char* partName, const std::string& text);
+
     // ---- Operations of the room builder and the scene documents that the tick and the load chain call ----
     void CreateMadori();  // builds the string-form room from the room texts
     void CreateMadori2(); // builds the JSON-form room from the room2 texts

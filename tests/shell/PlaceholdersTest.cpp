@@ -26,12 +26,8 @@ namespace
 const char* const kPlaceholders[] = {
     // AttributeActions.cpp
     "CQenPlyr::FireAttribute",
-    // Backdrop.cpp
-    "CQenPlyr::SetBackDrop",
     // CameraCollision.cpp
     "CQenPlyr::CheckCollision",
-    // FileMetadata.cpp
-    "CQenPlyr::SetMetaData",
     // Grouping.cpp
     "CQenPlyr::ProcessGrouping",
     // InputHandlers.cpp
@@ -51,8 +47,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetMouseCoords",
     "CQenPlyr::GetDblClickInterval",
     // NavigationApi.cpp
-    "CQenPlyr::SetAttributeColor",
-    "CQenPlyr::SetAttributeTexture",
     "CQenPlyr::AddObject",
     "CQenPlyr::DeleteObject",
     "CQenPlyr::DeselectObject",
@@ -61,67 +55,19 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::TurnObject",
     "CQenPlyr::SetObjectScale",
     "CQenPlyr::SetObjectSize",
-    "CQenPlyr::SetObjectTexture",
-    "CQenPlyr::SetObjectColor",
-    "CQenPlyr::SetLightColor",
-    "CQenPlyr::SetLightIntensity",
-    "CQenPlyr::SetAction",
-    "CQenPlyr::SetObjectVisibility",
-    "CQenPlyr::SetAttributeVisibility",
-    "CQenPlyr::SetObjectAppearance",
-    "CQenPlyr::SetAttributeAppearance",
     "CQenPlyr::AddObjectAt",
     "CQenPlyr::AddObjectAhead",
     "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::SetObjectAlpha",
-    "CQenPlyr::SetAttributeAlpha",
-    "CQenPlyr::ApplyFilter",
-    "CQenPlyr::ResetFilter",
-    "CQenPlyr::GetAttributeTexture",
-    "CQenPlyr::GetAttributeColor",
-    "CQenPlyr::GetObjectTexture",
-    "CQenPlyr::GetObjectColor",
     "CQenPlyr::OnJoyClicked",
-    "CQenPlyr::RemapAttributeTexture",
-    "CQenPlyr::RemapObjectTexture",
-    "CQenPlyr::SetAttributeMaterial",
-    "CQenPlyr::SetObjectMaterial",
-    "CQenPlyr::GetAttributeMaterial",
-    "CQenPlyr::GetObjectMaterial",
-    "CQenPlyr::SetAttributeMap",
-    "CQenPlyr::SetObjectMap",
-    "CQenPlyr::GetAttributeMap",
-    "CQenPlyr::GetObjectMap",
-    "CQenPlyr::BlinkAttribute",
-    "CQenPlyr::ModulateSceneBrightness",
-    "CQenPlyr::ResetSceneBrightness",
     "CQenPlyr::AddKUBAt",
-    "CQenPlyr::SetBkColor",
-    "CQenPlyr::SetBkImage",
-    "CQenPlyr::GetBkImage",
     "CQenPlyr::DeleteObjectByName",
-    "CQenPlyr::SetAttributeMap2",
-    "CQenPlyr::SetObjectMap2",
-    "CQenPlyr::SetKubMaterial",
-    "CQenPlyr::GetKubMaterial",
-    "CQenPlyr::SetKubMap",
-    "CQenPlyr::GetKubMap",
     "CQenPlyr::CopySelectedObject",
     "CQenPlyr::NotifyMouseWheel",
     "CQenPlyr::SelectAttribute",
-    "CQenPlyr::PreSetMetaData",
-    "CQenPlyr::ScriptSetMetaData",
-    "CQenPlyr::ScriptSetBackDrop",
-    "CQenPlyr::GetObjectNoFromMetaData",
     "CQenPlyr::DeleteObjectByNo",
-    "CQenPlyr::ExchangeMetaData",
-    "CQenPlyr::SetAttributeMetaData",
-    "CQenPlyr::GetAttributeMetaData",
     "CQenPlyr::AttachKUBToWall",
     "CQenPlyr::AddObjectWithParameter",
-    "CQenPlyr::SetMetaDataByNo",
     "CQenPlyr::MoveObject",
-    "CQenPlyr::ApplyVariation",
     // Measuring.cpp
     "CQenPlyr::MeasureStart",
     "CQenPlyr::MeasureEnd",
@@ -145,8 +91,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::ControllerHitTest",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
-    // TextureRemap.cpp
-    "CQenPlyr::RemapObject",
     // RoomApi.cpp
     "CQenPlyr::ScriptCreateMadori",
     "CQenPlyr::GetWallExtent",
@@ -287,7 +231,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 90);
+    EXPECT_EQ(notBuilt, 40);
 }
 
 } // namespace
