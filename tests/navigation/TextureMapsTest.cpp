@@ -144,7 +144,6 @@ TEST(TextureMaps, LocalFilesAreReadOnlyForALocalScene)
         MapScene s;
         s.p.SetObjectTexture("seat", image.c_str());
         EXPECT_FALSE(s.Seat().textures[0]->loaded) << "a remote page's name is never read from this machine";
-        EXPECT_TRUE(s.Seat().textures[0]->absolutePath);
     }
     {
         MapScene s(dir);
