@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "EditScene.h"
 #include "MeshScene.h"
@@ -59,6 +60,24 @@ TEST(Materials, EachKindStoresClampedValueAndReadsItBack)
         EXPECT_EQ(ObjectMaterial(s.p, "part1", c.kind), c.answer) << c.name;
         EXPECT_EQ(s.Model(0)->materialChanged, 1u) << c.name;
     }
+}
+
+TEST(Materials, NeighbouringValuesAreChangesAfterARoundTrip)
+{
+    // Stored as a cosine or a fraction, 31 degrees and 29 percent read back just below; cut instead of rounded they
+    // would make 30 and 28 look like no change.
+    struct Case {
+        int32_t kind, first, second;
+    } const cases[] = {{5, 31, 30}, {4, 29, 28}, {7, 29, 28}, {9, 57, 56}, {5, 1, 0}, {4, 1, 0}};
+    for (const Case& c : cases)
+        for (const auto& [from, to] : {std::pair{c.first, c.second}, std::pair{c.second, c.first}}) {
+            EditScene s(1);
+            s.GiveParts(0, 1);
+            s.p.edit.selected = s.Model(0);
+            s.p.SetObjectMaterial("part0", c.kind, from);
+            s.p.SetObjectMaterial("part0", c.kind, to);
+            EXPECT_EQ(ObjectMaterial(s.p, "part0", c.kind), to) << "kind " << c.kind << " from " << from;
+        }
 }
 
 TEST(Materials, StoredForms)
@@ -189,11 +208,13 @@ TEST(Materials, AttributeAlphaIsNotRecordedObjectAlphaIs)
     EXPECT_FLOAT_EQ(Part(s, 0).colour[3], 128.0f / 255.0f);
     EXPECT_EQ(s.p.operations.operation, nullptr);
 
-    s.p.edit.selected = s.Model(0);
-    s.p.SetObjectAlpha("part0", 50);
-    EXPECT_FLOAT_EQ(Part(s, 0).colour[3], 0.5f);
-    ASSERT_NE(s.p.operations.operation, nullptr);
-    EXPECT_TRUE(s.p.operations.operation->updated());
+    EditScene t(1, kUndoMaterials);
+    t.GiveParts(0, 1);
+    t.p.edit.selected = t.Model(0);
+    t.p.SetObjectAlpha("part0", 50);
+    EXPECT_FLOAT_EQ(Part(t, 0).colour[3], 0.5f);
+    ASSERT_NE(t.p.operations.operation, nullptr);
+    EXPECT_TRUE(t.p.operations.operation->updated());
 }
 
 // ---- Linked copies ----

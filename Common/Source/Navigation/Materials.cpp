@@ -157,7 +157,9 @@ int32_t CQenPlyr::SetMaterial(kubObject* object, const char* partName, int32_t k
     kubModel* model = ModelOf(object);
     kubAttribute* part = FirstPartNamed(model, partName);
     if (!part || kind < 0 || kind >= kMaterialKinds) return 0;
-    const int32_t old = PageValue(*part, kind, false);
+    // Compared in the getter's rounded form: a cut would read 31 degrees back as 30 and then refuse 30 as no change.
+    int32_t old = PageValue(*part, kind, true);
+    if (kind <= 2) old &= 0xFFFFFF;
     const int32_t now = StoreValue(*this, *model, *part, kind, value, old);
     operations.addMaterialCommand(object, part, kind, old, now);
     model->materialChanged = 1;
