@@ -699,8 +699,9 @@ public:
     // SetMaterial on the object and its linked copies or children; a null object reaches every model and clone.
     void SetMaterials(kubObject* object, const char* partName, int32_t kind, int32_t value);
     // The non-deleted models and clones that follow object in a change, in table order: its linked copies (extraui
-    // bit 8, furniture in a group: same file name, in or below the group) or else its children in its own file.
-    std::vector<kubObject*> LinkedCopies(kubObject* object) const;
+    // bit 8, furniture in a group: same file name, in or below the group) or else its children in its own file;
+    // childrenToo takes its own file's children in either case and linked copies only from other files.
+    std::vector<kubObject*> LinkedCopies(kubObject* object, bool childrenToo) const;
     // Map kinds: 0 colour texture, 1 bump, 3 light map, 5 environment, 10 specular. The texture now in the slot,
     // or null (an emptied slot, an unknown part or kind, a slot the scene file gave no texture).
     Texture* SetMap(kubObject* object, const char* partName, int32_t kind, const char* textureName);

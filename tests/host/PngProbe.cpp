@@ -1,7 +1,7 @@
 // Pixel probes on a written view, for the host scripts:
-//   kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]... [unlike OTHER.png]...
+//   kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]... [like X Y RRGGBB]... [unlike OTHER.png]...
 // The image must have that size, at least N distinct colours (channels taken to 4 bits, so noise does not count),
-// for each differ two pixels that are clearly apart, and for each unlike another view of the same size from which
+// for each differ two pixels that are clearly apart, for each like a pixel close to that colour, and for each unlike another view of the same size from which
 // at least a tenth of its pixels are clearly apart. Exit 0 when every probe holds.
 #include "PngFile.h"
 
@@ -28,7 +28,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]... [unlike OTHER.png]...\n");
+                     "usage: kub_png_probe FILE.png WxH [colours=N] [differ X1 Y1 X2 Y2]... [like X Y RRGGBB]... "
+                     "[unlike OTHER.png]...\n");
         return 2;
     }
     kubhost::RgbaImage image;
@@ -60,6 +61,16 @@ int main(int argc, char** argv)
             if (!Apart(image.At(x1, y1), image.At(x2, y2))) {
                 std::fprintf(stderr, "(%u,%u) %08X and (%u,%u) %08X are alike\n", x1, y1, image.At(x1, y1), x2, y2,
                              image.At(x2, y2));
+                return 1;
+            }
+        } else if (probe == "like" && i + 3 < argc) {
+            const uint32_t x = uint32_t(std::atoi(argv[i + 1])), y = uint32_t(std::atoi(argv[i + 2]));
+            // RRGGBB in the pixel's own byte order (red in the top byte, as At answers it).
+            const uint32_t wanted = uint32_t(std::strtoul(argv[i + 3], nullptr, 16)) << 8 | 0xFF;
+            i += 3;
+            if (x >= image.width || y >= image.height || Apart(image.At(x, y), wanted)) {
+                std::fprintf(stderr, "(%u,%u) %08X is not like %08X\n", x, y,
+                             x < image.width && y < image.height ? image.At(x, y) : 0u, wanted);
                 return 1;
             }
         } else if (probe == "unlike" && i + 1 < argc) {

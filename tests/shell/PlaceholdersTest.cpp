@@ -24,112 +24,6 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
-    // Backdrop.cpp
-    "CQenPlyr::SetBackDrop",
-    // FileMetadata.cpp
-    "CQenPlyr::SetMetaData",
-    // Grouping.cpp
-    "CQenPlyr::ProcessGrouping",
-    // InputHandlers.cpp
-    "CQenPlyr::OnMouseWheel",
-    "CQenPlyr::OnKeyDown",
-    "CQenPlyr::OnKeyUp",
-    "CQenPlyr::OnHotKey",
-    "CQenPlyr::ControlPanelPress",
-    // NavigationApi.cpp
-    "CQenPlyr::SetAttributeColor",
-    "CQenPlyr::SetAttributeTexture",
-    "CQenPlyr::AddObject",
-    "CQenPlyr::DeleteObject",
-    "CQenPlyr::SetObjectScale",
-    "CQenPlyr::SetObjectSize",
-    "CQenPlyr::SetObjectTexture",
-    "CQenPlyr::SetObjectColor",
-    "CQenPlyr::SetLightColor",
-    "CQenPlyr::SetLightIntensity",
-    "CQenPlyr::SetAction",
-    "CQenPlyr::SetObjectVisibility",
-    "CQenPlyr::SetAttributeVisibility",
-    "CQenPlyr::SetObjectAppearance",
-    "CQenPlyr::SetAttributeAppearance",
-    "CQenPlyr::AddObjectAt",
-    "CQenPlyr::AddObjectAhead",
-    "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::SetObjectAlpha",
-    "CQenPlyr::SetAttributeAlpha",
-    "CQenPlyr::ApplyFilter",
-    "CQenPlyr::ResetFilter",
-    "CQenPlyr::GetAttributeTexture",
-    "CQenPlyr::GetAttributeColor",
-    "CQenPlyr::GetObjectTexture",
-    "CQenPlyr::GetObjectColor",
-    "CQenPlyr::OnJoyClicked",
-    "CQenPlyr::RemapAttributeTexture",
-    "CQenPlyr::RemapObjectTexture",
-    "CQenPlyr::SetAttributeMaterial",
-    "CQenPlyr::SetObjectMaterial",
-    "CQenPlyr::GetAttributeMaterial",
-    "CQenPlyr::GetObjectMaterial",
-    "CQenPlyr::SetAttributeMap",
-    "CQenPlyr::SetObjectMap",
-    "CQenPlyr::GetAttributeMap",
-    "CQenPlyr::GetObjectMap",
-    "CQenPlyr::BlinkAttribute",
-    "CQenPlyr::ModulateSceneBrightness",
-    "CQenPlyr::ResetSceneBrightness",
-    "CQenPlyr::AddKUBAt",
-    "CQenPlyr::SetBkColor",
-    "CQenPlyr::SetBkImage",
-    "CQenPlyr::GetBkImage",
-    "CQenPlyr::DeleteObjectByName",
-    "CQenPlyr::SetAttributeMap2",
-    "CQenPlyr::SetObjectMap2",
-    "CQenPlyr::SetKubMaterial",
-    "CQenPlyr::GetKubMaterial",
-    "CQenPlyr::SetKubMap",
-    "CQenPlyr::GetKubMap",
-    "CQenPlyr::CopySelectedObject",
-    "CQenPlyr::NotifyMouseWheel",
-    "CQenPlyr::PreSetMetaData",
-    "CQenPlyr::ScriptSetMetaData",
-    "CQenPlyr::ScriptSetBackDrop",
-    "CQenPlyr::GetObjectNoFromMetaData",
-    "CQenPlyr::DeleteObjectByNo",
-    "CQenPlyr::ExchangeMetaData",
-    "CQenPlyr::SetAttributeMetaData",
-    "CQenPlyr::GetAttributeMetaData",
-    "CQenPlyr::AttachKUBToWall",
-    "CQenPlyr::AddObjectWithParameter",
-    "CQenPlyr::SetMetaDataByNo",
-    "CQenPlyr::MoveObject",
-    "CQenPlyr::ApplyVariation",
-    // Measuring.cpp
-    "CQenPlyr::MeasureStart",
-    "CQenPlyr::MeasureEnd",
-    "CQenPlyr::RubberBandSelect",
-    "CQenPlyr::SnapToBB",
-    // ObjectDrag.cpp
-    // ObjectPlacement.cpp
-    "CQenPlyr::MoveToCamera",
-    // ObjectSwap.cpp
-    "CQenPlyr::SwapObject",
-    // Picking.cpp
-    // SoundActions.cpp
-    "CQenPlyr::PlaySoundFile",
-    // TextureRemap.cpp
-    "CQenPlyr::RemapObject",
-    // RoomApi.cpp
-    "CQenPlyr::GetWallExtent",
-    "CQenPlyr::GetArea",
-    "CQenPlyr::GetWallParameter",
-    // FixturesOnWalls.cpp
-    "CQenPlyr::SearchAndAttachToWall",
-    // WallPanel.cpp
-    "CQenPlyr::ExchangeToWallObject",
-    // AppearanceStandIns.cpp
-    "CQenPlyr::SetMaterial",
-    "CQenPlyr::SetMap",
-    "CQenPlyr::SetAMetaData",
     // DocumentApi.cpp
     "CQenPlyr::GetSceneInfo",
     "CQenPlyr::GetKubNames",
@@ -150,6 +44,52 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SaveOrvLocalProc",
     // Merging.cpp
     "CQenPlyr::RemoveRoomAndFixtures",
+    // Grouping.cpp
+    "CQenPlyr::ProcessGrouping",
+    // InputHandlers.cpp
+    "CQenPlyr::OnMouseWheel",
+    "CQenPlyr::OnKeyDown",
+    "CQenPlyr::OnKeyUp",
+    "CQenPlyr::OnHotKey",
+    "CQenPlyr::ControlPanelPress",
+    // Measuring.cpp
+    "CQenPlyr::MeasureStart",
+    "CQenPlyr::MeasureEnd",
+    "CQenPlyr::RubberBandSelect",
+    "CQenPlyr::SnapToBB",
+    // NavigationApi.cpp
+    "CQenPlyr::AddObject",
+    "CQenPlyr::DeleteObject",
+    "CQenPlyr::SetObjectScale",
+    "CQenPlyr::SetObjectSize",
+    "CQenPlyr::AddObjectAt",
+    "CQenPlyr::AddObjectAhead",
+    "CQenPlyr::SetObjectPosition",
+    "CQenPlyr::OnJoyClicked",
+    "CQenPlyr::AddKUBAt",
+    "CQenPlyr::DeleteObjectByName",
+    "CQenPlyr::CopySelectedObject",
+    "CQenPlyr::NotifyMouseWheel",
+    "CQenPlyr::DeleteObjectByNo",
+    "CQenPlyr::AttachKUBToWall",
+    "CQenPlyr::AddObjectWithParameter",
+    "CQenPlyr::MoveObject",
+    // ObjectPlacement.cpp
+    "CQenPlyr::MoveToCamera",
+    // ObjectSwap.cpp
+    "CQenPlyr::SwapObject",
+    // SoundActions.cpp
+    "CQenPlyr::PlaySoundFile",
+    // FixturesOnWalls.cpp
+    "CQenPlyr::SearchAndAttachToWall",
+    // RoomApi.cpp
+    "CQenPlyr::GetWallExtent",
+    "CQenPlyr::GetArea",
+    "CQenPlyr::GetWallParameter",
+    // WallPanel.cpp
+    "CQenPlyr::ExchangeToWallObject",
+    // Sound.cpp
+    "CSound::OnTask",
     // PluginModuleInstance.cpp
     "ScriptPeer",
     // PlyrCtrlDialogs.cpp
@@ -164,8 +104,6 @@ const char* const kPlaceholders[] = {
     "joystickShutdown",
     "forceFeedBack",
     "CPlyrCtrl::doJoyStick",
-    // Sound.cpp
-    "CSound::OnTask",
 };
 
 // The folders whose code may hold placeholders.
@@ -249,7 +187,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 81);
+    EXPECT_EQ(notBuilt, 31);
 }
 
 } // namespace

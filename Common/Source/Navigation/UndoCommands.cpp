@@ -56,7 +56,7 @@ kubCommandKey kubMaterialCommand::key() const
 
 kubCommandKey kubMapCommand::key() const
 {
-    return {type, object, (int64_t(attribute.index) << 32) | uint32_t(slot), {}};
+    return {type, object, int64_t(uint64_t(uint32_t(attribute.index)) << 32 | uint32_t(slot)), {}};
 }
 
 kubCommandKey kubMetadataCommand::key() const
