@@ -4,6 +4,7 @@
 // the part keywords.
 #include "PieceScene.h"
 
+#include "Cursor.h"
 #include "PluginWindow.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,41 @@ TEST_P(PlanPicking, APickablePieceWinsOverOneThatIsNot)
     v.pieces.Add("furn_low", {kBlock});
     ASSERT_TRUE(PickAt({0, 100, 0}));
     EXPECT_EQ(PickedName(v.p), "furn_low");
+}
+
+TEST_P(Picking, ADoubleClickInTheClickModeSelectsAPartNamedByAKeyword)
+{
+    kubModel* chair = v.pieces.Add("furn_chair", {kBlock}, {"seat"});
+    v.pieces.Place(chair, {0, 0, 140});
+    v.p.host.initialized = 1;
+    v.p.editing.clickmodechange = 1;
+    v.p.editing.selattr3d = 1;
+    const _D3DVECTOR at = v.WindowOf({0, 20, 130});
+    struct Case {
+        const char* keywords;
+        bool partSelected;
+    } cases[] = {{"seat", true}, {"back", false}};
+    for (const Case& c : cases) {
+        v.p.edit.selected = nullptr;
+        v.p.edit.selectedAttribute = &chair->attributes[0];
+        v.p.host.pendingAction[0] = '\0';
+        v.p.editing.translationmode = 0;
+        v.p.SelectAttribute(c.keywords);
+        v.p.edit.selectedAttribute = c.partSelected ? nullptr : &chair->attributes[0];
+        SetPointerPosition(at.x, at.y);
+        v.p.OnLButtonDblClick(0, 1, 0);
+        const std::string pending(v.p.host.pendingAction);
+        if (c.partSelected) {
+            EXPECT_EQ(v.p.edit.selectedAttribute, &chair->attributes[0]) << c.keywords;
+            EXPECT_EQ(pending, "AttrSelected") << c.keywords << ": the release tells the page";
+            EXPECT_EQ(v.p.edit.selected, nullptr) << c.keywords << ": the part, not the piece";
+            EXPECT_EQ(v.p.editing.translationmode, 0) << c.keywords;
+        } else {
+            EXPECT_EQ(v.p.edit.selectedAttribute, nullptr) << c.keywords << ": a part the keywords miss is let go";
+            EXPECT_EQ(v.p.edit.selected, chair) << c.keywords;
+            EXPECT_EQ(v.p.editing.translationmode, 1) << c.keywords << ": a selected piece is ready to move";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Picking, ::testing::Values(true, false),

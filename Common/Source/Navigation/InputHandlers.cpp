@@ -139,6 +139,7 @@ void EndLeftGesture(CQenPlyr& p, int x, int y)
 
 // ---- Double click ----
 
+// With part keywords in use, a new selection stays in the open step so that a part change can join it.
 void ChangeSelection(CQenPlyr& p, kubObject* object)
 {
     if (!object) {
@@ -148,7 +149,7 @@ void ChangeSelection(CQenPlyr& p, kubObject* object)
         p.Fire_OnDeselect();
     } else if (p.editing.readonlymode & 1) {
         p.operations.addSelObjCommand(&p.edit.selected, p.edit.selected, object);
-        p.operations.pushoperation();
+        if (p.editing.selectedAttributeName.empty()) p.operations.pushoperation();
         p.edit.selected = object;
         if (CQenPlyr::ModelOf(object)) p.Fire_OnClick(p.ClickText(*object).c_str());
     }
@@ -177,11 +178,30 @@ void WalkToFloor(CQenPlyr& p, int x, int y)
 }
 
 // In the click mode a double click selects, deselects, switches moving on or off, or walks to the floor point.
+// A part named by one of the keywords is selected by itself (the release tells the page); no object is then.
+bool SelectPartByKeyword(CQenPlyr& p)
+{
+    if ((p.docs.orvversion <= 1 && !p.editing.selattr3d) || p.editing.selectedAttributeName.empty() ||
+        !p.edit.pick.attribute)
+        return false;
+    if (p.IsKeywordHit(p.edit.pick.attribute->name)) {
+        p.edit.selectedAttribute = p.edit.pick.attribute;
+        CopyToSlot(p.host.pendingAction, sizeof p.host.pendingAction, "AttrSelected");
+        return true;
+    }
+    if (p.edit.selectedAttribute) {
+        p.edit.selectedAttribute = nullptr;
+        p.draw.redrawRequest = 1;
+    }
+    return false;
+}
+
 void ClickModeDoubleClick(CQenPlyr& p, int x, int y)
 {
     p.PickAttribute(x, y);
-    kubObject* object = p.GetPickableObject();
-    if (object != p.edit.selected) ChangeSelection(p, object);
+    const bool partSelected = SelectPartByKeyword(p);
+    kubObject* object = partSelected ? nullptr : p.GetPickableObject();
+    if (!partSelected && object != p.edit.selected) ChangeSelection(p, object);
     if (p.editing.translationmode != 0) {
         if (object) return;
         p.editing.translationmode = p.editing.prevTranslationMode = 0;
@@ -190,6 +210,7 @@ void ClickModeDoubleClick(CQenPlyr& p, int x, int y)
         p.editing.translationmode = p.editing.prevTranslationMode = 1;
         p.draw.redrawRequest = 1;
     } else {
+        if (partSelected) return;
         WalkToFloor(p, x, y);
         FirePicked(p, kDoubleClickTrigger);
     }
