@@ -712,6 +712,9 @@ public:
                  const char* packageName, bool absolute);
     // The file-name part of the slot's texture into text (kPropertyTextSize bytes, "" first); 1 when found.
     int32_t GetMap(kubObject* object, const char* partName, int32_t kind, char* text);
+    // Degrees of the texture turn of the first room floor or string-form room that has the part; 0 for none, and
+    // for a string-form room's part outside its floor and wall range.
+    float GetTextureAngle(const char* partName);
     // RemapObject with a remap command on the object and its linked copies; the step stays open.
     void SetRemaps(kubObject* object, const char* partName);
     // The metadata of the first part of that name in the object's model (null: in the first object of the table

@@ -209,4 +209,32 @@ TEST(TextureMaps, RemapAtScaleTwoMatchesAMeshTwiceTheSize)
     EXPECT_TRUE(s.p.operations.undoStack.empty()) << "remapping alone is not undoable";
 }
 
+TEST(TextureMaps, TextureAngleComesFromTheFirstRoomModelWithThePart)
+{
+    EditScene s(3, kUndoMaps);
+    for (int i = 0; i < 3; ++i)
+        s.GiveParts(i, 6);
+    auto name = [&](int model, int part, const char* text) {
+        kubAttribute& a = s.Model(model)->attributes[part];
+        std::snprintf(a.name, sizeof a.name, "%s", text);
+        a.textureAngle = 3.1415927f / 2;
+    };
+    name(0, 1, "floor"); // an ordinary model: never asked
+    name(1, 1, "floor");
+    name(2, 1, "tile");
+    name(2, 3, "rug");
+    s.Model(0)->attributes[1].textureAngle = 1;
+    s.Model(1)->roomKind = RoomKindFloor;
+    s.Model(2)->roomKind = RoomKindMadori;
+    s.Model(2)->pointCount = 2; // parts 2 and 3 lie in the string-form room's range
+    struct Case {
+        const char* part;
+        float degrees;
+    } cases[] = {{"floor", 90}, {"rug", 90}, {"tile", 0}, {"none", 0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(s.p.GetTextureAngle(c.part), c.degrees, 1e-3) << c.part;
+    s.Model(1)->deleted = 1;
+    EXPECT_EQ(s.p.GetTextureAngle("floor"), 0.0f) << "a deleted room is not asked";
+}
+
 } // namespace

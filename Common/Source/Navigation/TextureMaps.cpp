@@ -2,7 +2,7 @@
 // texture a slot shows.
 //
 // Sections: slots and names | SetMap and SetBillboardMap | fetching | SetMaps and SetKubMap | GetMap |
-// page methods
+// texture angle | page methods
 
 #include "QenPlyr.h"
 
@@ -222,6 +222,26 @@ int32_t CQenPlyr::GetMap(kubObject* object, const char* partName, int32_t kind, 
     if (const Texture* texture = part->textures[slot->slot])
         CopyToSlot(text, kPropertyTextSize, GetFileNameString(texture->title).c_str());
     return 1;
+}
+
+// ---- Texture angle ----
+
+float CQenPlyr::GetTextureAngle(const char* partName)
+{
+    for (uint32_t slot = 0; slot < objects.Size(); ++slot) {
+        kubObject* object = objects.FindByIndex(static_cast<int32_t>(slot));
+        if (!object || object->deleted || object->kind != KUB_MODEL) continue;
+        kubModel* model = static_cast<kubModel*>(object);
+        if (!(model->roomKind & (RoomKindMadori | RoomKindFloor))) continue;
+        kubAttribute* part = FirstPartNamed(model, partName);
+        if (!part) continue;
+        const int64_t index = part - model->attributes;
+        const int64_t points = model->pointCount;
+        if ((model->roomKind & RoomKindMadori) && (index < points || index > int64_t(model->attributeCount) - points - 2))
+            return 0;
+        return part->textureAngle * 180.0f / 3.1415927f;
+    }
+    return 0;
 }
 
 // ---- Page methods ----
