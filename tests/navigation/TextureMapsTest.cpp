@@ -222,11 +222,11 @@ TEST(TextureMaps, TextureAngleComesFromTheFirstRoomModelWithThePart)
     name(0, 1, "floor"); // an ordinary model: never asked
     name(1, 1, "floor");
     name(2, 1, "tile");
-    name(2, 3, "rug");
+    name(2, 2, "rug");
     s.Model(0)->attributes[1].textureAngle = 1;
     s.Model(1)->roomKind = RoomKindFloor;
     s.Model(2)->roomKind = RoomKindMadori;
-    s.Model(2)->pointCount = 2; // parts 2 and 3 lie in the string-form room's range
+    s.Model(2)->pointCount = 2; // of six parts only part 2 lies in the string-form room's range
     struct Case {
         const char* part;
         float degrees;
