@@ -235,7 +235,7 @@ float CQenPlyr::GetTextureAngle(const char* partName)
         if (!(model->roomKind & (RoomKindMadori | RoomKindFloor))) continue;
         kubAttribute* part = FirstPartNamed(model, partName);
         if (!part) continue;
-        const int64_t index = part - model->attributes;
+        const int64_t index = part - model->attributes.get();
         const int64_t points = model->pointCount;
         if ((model->roomKind & RoomKindMadori) && (index < points || index > int64_t(model->attributeCount) - points - 2))
             return 0;
