@@ -178,28 +178,11 @@ void WalkToFloor(CQenPlyr& p, int x, int y)
 }
 
 // In the click mode a double click selects, deselects, switches moving on or off, or walks to the floor point.
-// A part named by one of the keywords is selected by itself (the release tells the page); no object is then.
-bool SelectPartByKeyword(CQenPlyr& p)
-{
-    if ((p.docs.orvversion <= 1 && !p.editing.selattr3d) || p.editing.selectedAttributeName.empty() ||
-        !p.edit.pick.attribute)
-        return false;
-    if (p.IsKeywordHit(p.edit.pick.attribute->name)) {
-        p.edit.selectedAttribute = p.edit.pick.attribute;
-        CopyToSlot(p.host.pendingAction, sizeof p.host.pendingAction, "AttrSelected");
-        return true;
-    }
-    if (p.edit.selectedAttribute) {
-        p.edit.selectedAttribute = nullptr;
-        p.draw.redrawRequest = 1;
-    }
-    return false;
-}
-
 void ClickModeDoubleClick(CQenPlyr& p, int x, int y)
 {
     p.PickAttribute(x, y);
-    const bool partSelected = SelectPartByKeyword(p);
+    // Keyword selection of parts in this view belongs to newer documents or to the "selattr3d" setting.
+    const bool partSelected = (p.docs.orvversion > 1 || p.editing.selattr3d) && SelectPickedPartByKeyword(p);
     kubObject* object = partSelected ? nullptr : p.GetPickableObject();
     if (!partSelected && object != p.edit.selected) ChangeSelection(p, object);
     if (p.editing.translationmode != 0) {

@@ -29,6 +29,23 @@ inline void QueueClickAction(CQenPlyr& p, const char* name)
     CopyToSlot(p.host.pendingAction, sizeof p.host.pendingAction, name);
 }
 
+// A picked part that one of the keywords names becomes the selected part (the next release tells the page); a
+// picked part they miss lets go of the selected one. True when a part was selected.
+inline bool SelectPickedPartByKeyword(CQenPlyr& p)
+{
+    if (p.editing.selectedAttributeName.empty() || !p.edit.pick.attribute) return false;
+    if (p.IsKeywordHit(p.edit.pick.attribute->name)) {
+        p.edit.selectedAttribute = p.edit.pick.attribute;
+        CopyToSlot(p.host.pendingAction, sizeof p.host.pendingAction, "AttrSelected");
+        return true;
+    }
+    if (p.edit.selectedAttribute) {
+        p.edit.selectedAttribute = nullptr;
+        p.draw.redrawRequest = 1;
+    }
+    return false;
+}
+
 inline bool PendingIs(const CQenPlyr& p, const char* name)
 {
     return std::strncmp(p.host.pendingAction, name, sizeof p.host.pendingAction) == 0;

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "CocoaBridge.h"
+#include "InputSteps.h"
 
 namespace
 {
@@ -97,17 +98,7 @@ namespace
 bool PickForDrag(CQenPlyr& p, int x, int y)
 {
     p.PickAttribute(x, y);
-    if (PlanView(p) && !p.edit.groupingmode && !p.editing.selectedAttributeName.empty() && p.edit.pick.attribute) {
-        if (p.IsKeywordHit(p.edit.pick.attribute->name)) {
-            p.edit.selectedAttribute = p.edit.pick.attribute;
-            CopyToSlot(p.host.pendingAction, sizeof p.host.pendingAction, "AttrSelected");
-            return false;
-        }
-        if (p.edit.selectedAttribute) {
-            p.edit.selectedAttribute = nullptr;
-            p.draw.redrawRequest = 1;
-        }
-    }
+    if (PlanView(p) && !p.edit.groupingmode && input_steps::SelectPickedPartByKeyword(p)) return false;
     p.PickBoundingBox(x, y);
     if (p.GetPickableObject()) return true;
     if (p.edit.groupingmode) {
