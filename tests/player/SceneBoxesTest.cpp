@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -179,6 +180,43 @@ TEST(SceneBoxes, TransformBBTakesTheBoxOfAllEightCorners)
     CQenPlyr::TransformBB(lo, hi, quarter);
     EXPECT_TRUE(VectorNear(lo, {4, 0, 0}));
     EXPECT_TRUE(VectorNear(hi, {5, 2, 3}));
+}
+
+// The box is taken term by term; it must be exactly the box of the eight transformed corners, and a box that is not
+// finite must come out as the corners' comparisons make it.
+TEST(SceneBoxes, TransformBBIsExactlyTheCornersBox)
+{
+    auto cornersBox = [](_D3DVECTOR lo, _D3DVECTOR hi, const _D3DMATRIX& m, _D3DVECTOR& min, _D3DVECTOR& max) {
+        min = {FLT_MAX, FLT_MAX, FLT_MAX};
+        max = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+        for (int corner = 0; corner < 8; ++corner) {
+            const _D3DVECTOR c{(corner & 1) ? hi.x : lo.x, (corner & 4) ? hi.y : lo.y, (corner & 2) ? hi.z : lo.z};
+            _D3DVECTOR q;
+            TransformVector(q, c, m);
+            GetMinimumVector(min, q);
+            GetMaximumVector(max, q);
+        }
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed](float scale) {
+        seed = seed * 1664525u + 1013904223u;
+        return (float(seed >> 8) / float(1u << 24) - 0.5f) * scale;
+    };
+    for (int trial = 0; trial < 2000; ++trial) {
+        _D3DMATRIX m = IDENTITYMATRIX;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 3; ++j)
+                m.m[i][j] = trial % 7 == 0 && i < 3 && i != j ? 0.0f : next(i == 3 ? 1000.0f : 4.0f);
+        _D3DVECTOR lo{next(100), next(100), next(100)}, hi{next(100), next(100), next(100)};
+        if (trial % 5 == 0) lo.x = FLT_MAX, hi.x = -FLT_MAX; // an empty box
+        if (trial % 11 == 0) hi.y = NAN;
+        _D3DVECTOR wantMin, wantMax, min = lo, max = hi;
+        cornersBox(lo, hi, m, wantMin, wantMax);
+        CQenPlyr::TransformBB(min, max, m);
+        const float got[6] = {min.x, min.y, min.z, max.x, max.y, max.z};
+        const float want[6] = {wantMin.x, wantMin.y, wantMin.z, wantMax.x, wantMax.y, wantMax.z};
+        EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << "trial " << trial;
+    }
 }
 
 TEST(SceneBoxes, RootBoxGathersItsHierarchy)

@@ -131,6 +131,29 @@ void CQenPlyr::GetWorldTransformNoAnim(_D3DMATRIX& out, const kubObject* object)
 void CQenPlyr::TransformBB(_D3DVECTOR& min, _D3DVECTOR& max, _D3DMATRIX matrix)
 {
     const _D3DVECTOR lo = min, hi = max;
+    // A coordinate of a transformed point is a sum of one term per axis, so its least and greatest over the eight
+    // corners take each term's own least and greatest, added in the same order: the same numbers for a third of the
+    // work. Anything not finite goes the long way, where the comparisons decide as they always have.
+    const float ends[2][3] = {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
+    float least[3], most[3];
+    bool finite = true;
+    for (int j = 0; j < 3; ++j) {
+        float l = 0, h = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float a = ends[0][i] * matrix.m[i][j], b = ends[1][i] * matrix.m[i][j];
+            const float termLo = b < a ? b : a, termHi = a < b ? b : a;
+            l = i == 0 ? termLo : l + termLo;
+            h = i == 0 ? termHi : h + termHi;
+        }
+        least[j] = l + matrix.m[3][j];
+        most[j] = h + matrix.m[3][j];
+        finite = finite && std::isfinite(least[j]) && std::isfinite(most[j]);
+    }
+    if (finite) {
+        min = {least[0], least[1], least[2]};
+        max = {most[0], most[1], most[2]};
+        return;
+    }
     EmptyBox(min, max);
     for (int corner = 0; corner < 8; ++corner) {
         const _D3DVECTOR p{(corner & 1) ? hi.x : lo.x, (corner & 4) ? hi.y : lo.y, (corner & 2) ? hi.z : lo.z};
