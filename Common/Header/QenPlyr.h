@@ -762,8 +762,8 @@ public:
     static float GetOffsetArea(int pointCount, const kubPoint* points, int segmentCount, const kubSegment* segments,
                                int side);
     // ---- Room part textures (Room/RoomTextures.cpp) ----
-    // Applies a JSON-form part's texture texts ("image" or "image:package", "" leaves that slot alone) to its base
-    // and specular slots, the packages taken from directory; a base "blank.gif" makes the part 0.99 opaque.
+    // Puts a JSON-form part's two texture texts ("image" or "image:package"; "" leaves its slot alone) into its
+    // base and shine slots, packages resolved against directory. A "blank.gif" base leaves the part 0.99 opaque.
     void SetMadori2Tex(kubAttribute* part, const std::string& tex, const std::string& spc,
                        const std::string& directory);
     // The texture text of a string-form room part for documents ("image:package:meta...:sequence" without trailing

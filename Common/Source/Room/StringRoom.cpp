@@ -38,10 +38,10 @@ void ClearStringRoomTexts(CQenPlyr& p)
 // ---- Material parts ----
 
 // A base texture text: image, package, three metadata pieces and a sequence number, separated by ':'.
-void ApplyBaseSpec(CQenPlyr& p, kubAttribute& part, const std::string& spec)
+void ApplyBaseTexture(CQenPlyr& p, kubAttribute& part, const std::string& text)
 {
-    p.SetMadori2Tex(&part, spec, std::string(), p.load.sceneDirectory);
-    const std::vector<std::string> pieces = SplitByColon(spec);
+    p.SetMadori2Tex(&part, text, std::string(), p.load.sceneDirectory);
+    const std::vector<std::string> pieces = SplitByColon(text);
     if (pieces.size() >= 4) part.metadata = pieces[2] + (pieces[3].empty() ? "" : ":" + pieces[3]);
     if (pieces.size() >= 5 && !pieces[4].empty()) part.metadata += ":" + pieces[4];
     if (pieces.size() >= 6 && !pieces[5].empty()) part.sequence = ItemInt(pieces[5]);
@@ -55,7 +55,7 @@ void FillWall(CQenPlyr& p, kubModel& model, std::size_t s, const StringRoomRecor
     face.power = kNoGloss;
     face.wallPart = 1;
     NamePart(strip, record.fields[0] + "_b");
-    ApplyBaseSpec(p, strip, record.fields[3]);
+    ApplyBaseTexture(p, strip, record.fields[3]);
     // The strip keeps its height where a floor keeps its texture turn.
     strip.textureAngle = static_cast<float>(std::atof(record.fields[4].c_str()));
     if (p.renderer && p.renderer->isRadeon()) {
@@ -85,7 +85,7 @@ void FillParts(CQenPlyr& p, kubModel& model, const StringRoomDescription& room)
         const StringRoomRecord& record = room.records[r];
         kubAttribute& part = model.attributes[r];
         NamePart(part, record.fields[0]);
-        ApplyBaseSpec(p, part, record.fields[1]);
+        ApplyBaseTexture(p, part, record.fields[1]);
         p.SetMadori2Tex(&part, std::string(), record.fields[2], p.load.sceneDirectory);
         if (r < S)
             FillWall(p, model, r, record, R);
