@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KubJson.h"
-#include "TestPlayer.h"
+#include "RoomBenchPlayer.h"
 
 namespace
 {
@@ -46,31 +46,18 @@ RoomTexts MakeRoom()
     return t;
 }
 
-struct BenchRoom {
-    BenchRoom()
-    {
-        player.load.localLoad = 0;
-        player.scene.files.resize(1);
-    }
-    // The previous room is cleared away first; that is no part of the build.
-    void Clear()
-    {
-        player.Reset();
-        player.scene.files.resize(1);
-        player.calls.clear();
-    }
+struct BenchRoom : RoomBenchPlayer {
     void Build()
     {
         player.room.room2Walls = texts.walls;
         player.room.room2Points = texts.points;
         player.room.room2Floors = texts.floors;
         player.room.room2Ceilings = texts.ceilings;
-        player.room.roomPackage = "http://example.test/rooms/room.zup";
+        UseWebPackage();
         player.CreateMadori2();
     }
 
     RoomTexts texts = MakeRoom();
-    TestPlayer player;
 };
 
 void BM_BuildJsonRoom(benchmark::State& state)

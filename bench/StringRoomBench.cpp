@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KubJson.h"
-#include "TestPlayer.h"
+#include "RoomBenchPlayer.h"
 
 namespace
 {
@@ -51,32 +51,19 @@ RoomTexts MakeRoom()
     return t;
 }
 
-struct BenchRoom {
-    BenchRoom()
-    {
-        player.load.localLoad = 0;
-        player.scene.files.resize(1);
-    }
-    // The previous room is cleared away first; that is no part of the build.
-    void Clear()
-    {
-        player.Reset();
-        player.scene.files.resize(1);
-        player.calls.clear();
-    }
+struct BenchRoom : RoomBenchPlayer {
     void Build()
     {
         player.room.roomPoints = texts.points;
         player.room.roomWalls = texts.walls;
         player.room.roomFloors = texts.floors;
         player.room.roomAttrs = texts.attrs;
-        player.room.roomPackage = "http://example.test/rooms/room.zup";
+        UseWebPackage();
         player.CreateMadori();
     }
     kubModel& Room() { return *static_cast<kubModel*>(player.objects.FindByIndex(6)); }
 
     RoomTexts texts = MakeRoom();
-    TestPlayer player;
 };
 
 void BM_BuildStringRoom(benchmark::State& state)

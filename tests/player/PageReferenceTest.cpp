@@ -4,26 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "PageReference.h"
+#include "SourceFiles.h"
 #include "TestPlayer.h"
 
 namespace
 {
-
-// A checked-in file of the source tree, "" when it cannot be read.
-std::string SourceFile(const std::string& relative)
-{
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/tests/")) + "/" + relative;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(PageReference, CheckedInPagesAreCurrent)
 {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "MethodTable.h"
+#include "SourceFiles.h"
 #include "tools/MethodDocs.h"
 #include "tools/ScriptFunctionsSource.h"
 
@@ -488,17 +488,6 @@ TEST(MethodTable, PeerNamesAndFamilies)
             EXPECT_NE(std::find(m.args, m.args + m.argCount, kub_method::ArgKind::Flag), m.args + m.argCount) << m.name;
         }
     }
-}
-
-// A checked-in file of the source tree, "" when it cannot be read.
-std::string SourceFile(const std::string& relative)
-{
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/tests/")) + "/" + relative;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // docs/methods.md is generated output: it must be what the table gives today.

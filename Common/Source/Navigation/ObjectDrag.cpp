@@ -29,15 +29,8 @@ constexpr float kDegrees = 0.017453292f;
 constexpr float kSnapTolerance = 5.0f;  // degrees from a right angle that a turn is pulled onto it
 constexpr float kSmallestStep = 0.001f; // a turning step at most this small steps nothing
 
-bool PlanView(const CQenPlyr& p)
-{
-    return p.camera.cameraMode != 0 && p.camera.topView != 0;
-}
-
-bool Perspective(const CQenPlyr& p)
-{
-    return p.camera.cameraMode == 0 && p.camera.topView == 0;
-}
+using input_steps::PerspectiveView;
+using input_steps::PlanView;
 
 bool RoomWall(const kubObject& o)
 {
@@ -117,7 +110,7 @@ bool PickForDrag(CQenPlyr& p, int x, int y)
 // comes first.
 bool DefersToClickMode(CQenPlyr& p)
 {
-    if (!p.editing.clickmodechange || !Perspective(p) || p.edit.groupingmode) return false;
+    if (!p.editing.clickmodechange || !PerspectiveView(p) || p.edit.groupingmode) return false;
     kubObject* picked = p.GetPickableObject();
     const kubObject* s = p.edit.selected;
     const bool sameGroup = s && picked && (p.overlay.extraui & 8) && s->groupId != -1 && picked->groupId == s->groupId;
@@ -154,7 +147,7 @@ bool HandleDrag(const CQenPlyr& p)
 
 bool Stacks(const CQenPlyr& p, const kubObject& s)
 {
-    return FileHas(p, &s, 1) && Perspective(p) && !HandleDrag(p);
+    return FileHas(p, &s, 1) && PerspectiveView(p) && !HandleDrag(p);
 }
 
 } // namespace
@@ -374,8 +367,8 @@ bool CarryAndLand(CQenPlyr& p, kubObject* s)
         } else if (overObject && FileHas(p, overObject, 2)) {
             if (!p.drag.dragDetached) {
                 // Held over a carrying piece the first time: centred on it.
-                const WorldBox moved = MoveBoxInWorld(p, s), target = BoxOf(p, overObject, overObject->boxMin,
-                                                                             overObject->boxMax);
+                const WorldBox moved = MoveBoxInWorld(p, s),
+                               target = BoxOf(p, overObject, overObject->boxMin, overObject->boxMax);
                 _D3DVECTOR position = s->offsetPosition;
                 position.x += ((target.lo.x + target.hi.x) - (moved.lo.x + moved.hi.x)) / 2;
                 position.z += ((target.lo.z + target.hi.z) - (moved.lo.z + moved.hi.z)) / 2;
@@ -387,8 +380,8 @@ bool CarryAndLand(CQenPlyr& p, kubObject* s)
     if (p.drag.stackTarget != -1 && p.drag.stackTarget != under) p.drag.stackTarget = -1;
     if (p.drag.dragDetached) return false;
     if (underObject && !FileHas(p, underObject, 2)) {
-        const WorldBox moved = MoveBoxInWorld(p, s), below = BoxOf(p, underObject, underObject->boxMin,
-                                                                   underObject->boxMax);
+        const WorldBox moved = MoveBoxInWorld(p, s),
+                       below = BoxOf(p, underObject, underObject->boxMin, underObject->boxMax);
         _D3DVECTOR position = s->offsetPosition;
         position.y += below.hi.y - moved.lo.y;
         p.UpdateOffsets(position, s->offsetRotation, s->offsetScale);
@@ -501,8 +494,8 @@ float Clamp(float v, float lo, float hi)
 
 // Both rays cut at the plane across axis k where ray a passes nearest the box centre c (held within the box);
 // false when both rays run within 1 degree of the plane.
-bool CutAtPlane(int k, const _D3DVECTOR& a0, _D3DVECTOR& da, const _D3DVECTOR& b0, _D3DVECTOR& db,
-                const _D3DVECTOR& c, const _D3DVECTOR& lo, const _D3DVECTOR& hi, _D3DVECTOR& last, _D3DVECTOR& now)
+bool CutAtPlane(int k, const _D3DVECTOR& a0, _D3DVECTOR& da, const _D3DVECTOR& b0, _D3DVECTOR& db, const _D3DVECTOR& c,
+                const _D3DVECTOR& lo, const _D3DVECTOR& hi, _D3DVECTOR& last, _D3DVECTOR& now)
 {
     const float ea = Elevation(da, k), eb = Elevation(db, k);
     if (std::fabs(ea) >= 1 && std::fabs(eb) < 1) {
@@ -603,7 +596,7 @@ void CQenPlyr::TransEnd(int, int)
     if (kubObject* s = Dragged(*this)) {
         if (kubObject* wall = objects.FindByIndex(s->wallParentIndex); wall && s->wallParentIndex != -1)
             RebuildWall(wall);
-        if (FileHas(*this, s, 1) && Perspective(*this) && !drag.rotateHandleDrag) JoinSupport(*this, s);
+        if (FileHas(*this, s, 1) && PerspectiveView(*this) && !drag.rotateHandleDrag) JoinSupport(*this, s);
     }
     // With part selection on, a step that moved nothing stays open for the part's own edits.
     if (editing.selectedAttributeName.empty() || operations.ismoved()) operations.pushoperation();

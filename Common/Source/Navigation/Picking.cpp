@@ -8,6 +8,7 @@
 #include "QenPlyr.h"
 
 #include "BoxTriangles.h"
+#include "InputSteps.h"
 #include "Color.h"
 #include "KubMath.h"
 #include "PathUtil.h"
@@ -31,10 +32,7 @@ namespace
 constexpr float kHandleRadius = 12.0f; // pixels around a handle icon's centre that hit it
 constexpr float kEdgeMargin = 5.0f;    // how far outside a wall's box a click may still meet its edges
 
-bool PlanView(const CQenPlyr& p)
-{
-    return p.camera.cameraMode != 0 && p.camera.topView != 0;
-}
+using input_steps::PlanView;
 
 bool StartsWith(const char* text, const char* prefix)
 {
