@@ -24,14 +24,11 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
-    // DocumentApi.cpp
-    "CQenPlyr::GetSceneInfo",
+    // FileQueries.cpp
     "CQenPlyr::GetKubNames",
-    "CQenPlyr::MergeToRoom",
-    "CQenPlyr::SetFurnInfo",
     "CQenPlyr::GetOrvInfo",
     "CQenPlyr::GetOrvInfo2",
-    "CQenPlyr::MapJSON",
+    // JsonQueries.cpp
     "CQenPlyr::GetObjectParameter",
     "CQenPlyr::GetAttributeList",
     "CQenPlyr::GetGroupList",
@@ -39,11 +36,17 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetSequence",
     // JsonSceneReader.cpp
     "CQenPlyr::UnmapJSON",
+    // JsonSceneWriter.cpp
+    "CQenPlyr::MapJSON",
     // LocalDocuments.cpp
     "CQenPlyr::LoadOrvLocalProc",
     "CQenPlyr::SaveOrvLocalProc",
     // Merging.cpp
     "CQenPlyr::RemoveRoomAndFixtures",
+    "CQenPlyr::MergeToRoom",
+    "CQenPlyr::SetFurnInfo",
+    // OrvWriter.cpp
+    "CQenPlyr::GetSceneInfo",
     // Grouping.cpp
     "CQenPlyr::ProcessGrouping",
     // InputHandlers.cpp
@@ -52,27 +55,28 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::OnKeyUp",
     "CQenPlyr::OnHotKey",
     "CQenPlyr::ControlPanelPress",
+    "CQenPlyr::OnJoyClicked",
+    "CQenPlyr::NotifyMouseWheel",
     // Measuring.cpp
     "CQenPlyr::MeasureStart",
     "CQenPlyr::MeasureEnd",
     "CQenPlyr::RubberBandSelect",
     "CQenPlyr::SnapToBB",
-    // NavigationApi.cpp
+    // ObjectAdding.cpp
     "CQenPlyr::AddObject",
+    "CQenPlyr::AddObjectAt",
+    "CQenPlyr::AddObjectAhead",
+    "CQenPlyr::AddKUBAt",
+    "CQenPlyr::AttachKUBToWall",
+    "CQenPlyr::AddObjectWithParameter",
+    // ObjectEditing.cpp
     "CQenPlyr::DeleteObject",
     "CQenPlyr::SetObjectScale",
     "CQenPlyr::SetObjectSize",
-    "CQenPlyr::AddObjectAt",
-    "CQenPlyr::AddObjectAhead",
     "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::OnJoyClicked",
-    "CQenPlyr::AddKUBAt",
     "CQenPlyr::DeleteObjectByName",
     "CQenPlyr::CopySelectedObject",
-    "CQenPlyr::NotifyMouseWheel",
     "CQenPlyr::DeleteObjectByNo",
-    "CQenPlyr::AttachKUBToWall",
-    "CQenPlyr::AddObjectWithParameter",
     "CQenPlyr::MoveObject",
     // ObjectPlacement.cpp
     "CQenPlyr::MoveToCamera",
@@ -80,11 +84,12 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SwapObject",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
-    // FixturesOnWalls.cpp
-    "CQenPlyr::SearchAndAttachToWall",
-    // RoomApi.cpp
+    // Areas.cpp
     "CQenPlyr::GetWallExtent",
     "CQenPlyr::GetArea",
+    // FixturesOnWalls.cpp
+    "CQenPlyr::SearchAndAttachToWall",
+    // WallJson.cpp
     "CQenPlyr::GetWallParameter",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",

@@ -1,11 +1,10 @@
-// The scene documents' operations that the page's scripting methods reach. Not yet built: writing documents, merging,
-// furniture info and the JSON answers come with the document writer and the queries; until then the writers answer
-// empty texts and the queries no text. A document or JSON text handed in is kept and a reload of its pseudo file
-// requested, for the readers to pick up; the local open and save requests work already. User data items live in
+// The scene documents' operations that the page's scripting methods reach and that have no file of their own. A
+// document or JSON text handed in is kept and a reload of its pseudo file requested, for the readers to pick up; the
+// local open and save requests are answered by LocalDocuments.cpp. The writers live in OrvWriter.cpp and
+// JsonSceneWriter.cpp, the queries in FileQueries.cpp and JsonQueries.cpp, merging in Merging.cpp, user data items in
 // UserDataItems.cpp, the page's setters of groups, sequences and file paths in PageSetters.cpp.
 
 #include "QenPlyr.h"
-#include "NotYetBuilt.h"
 
 #include <cstring>
 #include <new>
@@ -18,12 +17,6 @@ char* NewTextCopy(const char* text)
     char* copy = new char[size];
     std::memcpy(copy, text, size);
     return copy;
-}
-
-void CQenPlyr::GetSceneInfo(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetSceneInfo");
-    *out = NewTextCopy("");
 }
 
 void CQenPlyr::SetSceneInfo(const char* text)
@@ -46,73 +39,9 @@ void CQenPlyr::LoadOrvLocal(char* path)
     path[0] = '\0';
 }
 
-void CQenPlyr::GetKubNames(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetKubNames");
-    *out = NewTextCopy("");
-}
-
-void CQenPlyr::MergeToRoom(const char*, const char*)
-{
-    KubNotYetBuilt("CQenPlyr::MergeToRoom");
-}
-
-void CQenPlyr::SetFurnInfo(const char*, const char*)
-{
-    KubNotYetBuilt("CQenPlyr::SetFurnInfo");
-}
-
-void CQenPlyr::GetOrvInfo(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetOrvInfo");
-    *out = NewTextCopy("");
-}
-
-void CQenPlyr::GetOrvInfo2(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetOrvInfo2");
-    *out = NewTextCopy("");
-}
-
-void CQenPlyr::MapJSON(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::MapJSON");
-    *out = nullptr;
-}
-
 void CQenPlyr::ScriptUnmapJSON(const char* text)
 {
     load.pendingJsonText = text ? text : "";
     load.reloadUrl = load.baseDirectory + "UnmapJSON.orv";
     load.reloadPending = 1;
-}
-
-void CQenPlyr::GetObjectParameter(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetObjectParameter");
-    *out = nullptr;
-}
-
-void CQenPlyr::GetAttributeList(int32_t, const char*, char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetAttributeList");
-    *out = nullptr;
-}
-
-void CQenPlyr::GetGroupList(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetGroupList");
-    *out = nullptr;
-}
-
-void CQenPlyr::GetGrpData(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetGrpData");
-    *out = nullptr;
-}
-
-void CQenPlyr::GetSequence(int32_t, const char*, char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetSequence");
-    *out = nullptr;
 }

@@ -499,3 +499,15 @@ int CQenPlyr::ControlPanelPress(int x, int y)
     KubNotYetBuilt("CQenPlyr::ControlPanelPress");
     return controlPanel.HitTest(x, y);
 }
+
+int CQenPlyr::OnJoyClicked(unsigned, unsigned, long)
+{
+    KubNotYetBuilt("CQenPlyr::OnJoyClicked");
+    return 0;
+}
+
+int32_t CQenPlyr::NotifyMouseWheel(int32_t, int32_t, int32_t)
+{
+    KubNotYetBuilt("CQenPlyr::NotifyMouseWheel");
+    return 0;
+}

@@ -1,22 +1,9 @@
-// The room builder's operations that the page's scripting methods reach. Not yet built: wall extents, wall
-// parameters as text and areas; until then the getters answer that no wall is selected.
+// The room builder's operations that the page's scripting methods reach and that have no file of their own. Areas and
+// extents are in Areas.cpp, wall parameters as JSON in WallJson.cpp.
 
 #include "QenPlyr.h"
 #include "KubMath.h"
-#include "NotYetBuilt.h"
 #include "SceneObject.h"
-
-void CQenPlyr::GetWallExtent(char* text)
-{
-    KubNotYetBuilt("CQenPlyr::GetWallExtent");
-    text[0] = '\0';
-}
-
-float CQenPlyr::GetArea(const char*, int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::GetArea");
-    return 0.0f;
-}
 
 void CQenPlyr::ScriptSetWallParameter(const char* text)
 {
@@ -40,10 +27,4 @@ void CQenPlyr::ScriptSetWallParameter(const char* text)
         }
     }
     draw.redrawRequest = 1;
-}
-
-void CQenPlyr::GetWallParameter(char** out)
-{
-    KubNotYetBuilt("CQenPlyr::GetWallParameter");
-    *out = nullptr;
 }
