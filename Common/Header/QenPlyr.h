@@ -729,6 +729,15 @@ public:
     // Hangs a top-level fixture (a window, door or the like by its file's name) on the room wall whose face it
     // stands in, in that wall's frame; anything else is left as it was. The caller rebuilds the wall.
     void SearchAndAttachToWall(kubObject* object);
+    // True when the slot holds a wall a fixture may hang on: a room wall that has its plan segment, or a
+    // free-standing panel (wall collision and rebuilding read the room's segments by the number).
+    bool IsWallSlot(int32_t slot) const;
+    // Hang the root object of the file just appended on the wall chosen beforehand (attachWall, placementWall)
+    // with the pending pose, select it and rebuild the wall; the pending placement then returns to idle.
+    void AttachToWall();
+    void AttachToWall2();
+    // placementScale from a pending size that has no negative component: the size over the root's box.
+    void SizeToScale();
 
     // ---- The room builder's walls, skeletons and outlines (Room/) ----
     // Rebuilds the whole mesh of a wall model (room wall or panel) from the segment at wallIndex of segments, which

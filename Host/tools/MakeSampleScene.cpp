@@ -4,7 +4,9 @@
 // same room whose bookcase, clicked, calls the page's "showcatalogue('bookcase')", and whose back wall, touched by
 // the camera, calls "touched('backwall')"; its faces are turned outwards, as the camera's collision expects. Two
 // pieces of furniture come in files of their own for pages that place them: furn_chair.kub (a high-backed chair
-// 40 x 90 x 40) and furn_table.kub (a table 120 x 75 x 80), each standing on its own origin.
+// 40 x 90 x 40) and furn_table.kub (a table 120 x 75 x 80), each standing on its own origin; wnd_window.kub is a
+// window for pages that hang one on a room wall: a frame 100 wide and 120 high, 10 deep about its origin, standing
+// on it, whose box the wall opens for.
 //
 //   kub_sample_scene FOLDER
 #include "KubWriter.h"
@@ -221,6 +223,16 @@ KubScene Table()
                      0xFF8B4513);
 }
 
+KubScene Window()
+{
+    return Furniture("wnd_window",
+                     {{-50, 0, -5, 50, 8, 5},
+                      {-50, 112, -5, 50, 120, 5},
+                      {-50, 8, -5, -42, 112, 5},
+                      {42, 8, -5, 50, 112, 5}},
+                     0xFFF4F4F4);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -236,6 +248,7 @@ int main(int argc, char** argv)
         !kubwriter::WriteFile(folder + "linked.kub", SampleInterior(true).File()) ||
         !kubwriter::WriteFile(folder + "furn_chair.kub", Chair().File()) ||
         !kubwriter::WriteFile(folder + "furn_table.kub", Table().File()) ||
+        !kubwriter::WriteFile(folder + "wnd_window.kub", Window().File()) ||
         !kubhost::WritePng(folder + "textures/planks.png", Planks())) {
         std::fprintf(stderr, "kub_sample_scene: cannot write into %s\n", folder.c_str());
         return 1;

@@ -62,13 +62,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::MeasureEnd",
     "CQenPlyr::RubberBandSelect",
     "CQenPlyr::SnapToBB",
-    // ObjectAdding.cpp
-    "CQenPlyr::AddObject",
-    "CQenPlyr::AddObjectAt",
-    "CQenPlyr::AddObjectAhead",
-    "CQenPlyr::AddKUBAt",
-    "CQenPlyr::AttachKUBToWall",
-    "CQenPlyr::AddObjectWithParameter",
     // ObjectEditing.cpp
     "CQenPlyr::DeleteObject",
     "CQenPlyr::SetObjectScale",
@@ -78,8 +71,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::CopySelectedObject",
     "CQenPlyr::DeleteObjectByNo",
     "CQenPlyr::MoveObject",
-    // ObjectPlacement.cpp
-    "CQenPlyr::MoveToCamera",
     // ObjectSwap.cpp
     "CQenPlyr::SwapObject",
     // SoundActions.cpp
@@ -87,8 +78,6 @@ const char* const kPlaceholders[] = {
     // Areas.cpp
     "CQenPlyr::GetWallExtent",
     "CQenPlyr::GetArea",
-    // FixturesOnWalls.cpp
-    "CQenPlyr::SearchAndAttachToWall",
     // WallJson.cpp
     "CQenPlyr::GetWallParameter",
     // WallPanel.cpp
@@ -192,7 +181,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 31);
+    EXPECT_EQ(notBuilt, 25);
 }
 
 } // namespace

@@ -138,22 +138,6 @@ void CQenPlyr::FixGroup(int index)
 
 // ---- Walls ----
 
-namespace
-{
-
-// A wall parent must be a room wall that has its plan segment, or a free-standing panel: wall collision and
-// rebuilding read the room's segments by the number.
-bool IsWallSlot(const CQenPlyr& p, int32_t slot)
-{
-    const kubObject* object = p.objects.FindByIndex(slot);
-    if (!object || object->kind != KUB_MODEL) return false;
-    const uint32_t roomKind = static_cast<const kubModel*>(object)->roomKind;
-    if (roomKind == RoomKindWallPanel) return true;
-    return roomKind == RoomKindWall && static_cast<size_t>(slot) < p.plan.planSegments.size();
-}
-
-} // namespace
-
 void CQenPlyr::FixToWall(int index)
 {
     kubModel* model = RecordModel(*this, index);
@@ -164,7 +148,7 @@ void CQenPlyr::FixToWall(int index)
         return;
     }
     const int32_t wall = records.objParams[static_cast<size_t>(index)].towall;
-    if (wall != -1 && IsWallSlot(*this, wall)) model->wallParentIndex = wall;
+    if (wall != -1 && IsWallSlot(wall)) model->wallParentIndex = wall;
 }
 
 // ---- Part records ----

@@ -11,6 +11,7 @@
 #include "Attribute.h"
 #include "KubMath.h"
 #include "SceneObject.h"
+#include "CameraSteps.h"
 #include "ThreeDLib.h"
 
 namespace
@@ -18,7 +19,6 @@ namespace
 
 constexpr uint16_t kTouchTrigger = 4;
 constexpr float kShortestMove = 0.001f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 struct Box {
     _D3DVECTOR min, max;
@@ -40,16 +40,6 @@ Box SegmentBox(const _D3DVECTOR& a, const _D3DVECTOR& b, float r)
 {
     return {{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::min(a.z, b.z) - r},
             {std::max(a.x, b.x) + r, std::max(a.y, b.y) + r, std::max(a.z, b.z) + r}};
-}
-
-// The distance from the eye to a corner of the near plane: the camera's own size.
-float CameraRadius(ThreeDLib* renderer)
-{
-    float angle = 0, aspect = 1, nearZ = 0, farZ = 0;
-    if (renderer) renderer->getPers(angle, aspect, nearZ, farZ);
-    const float c = std::cos(angle * kRadiansPerDegree / 2);
-    if (!(c > 0) || !std::isfinite(nearZ)) return 0;
-    return std::max(aspect, 1.0f) * nearZ / c;
 }
 
 // The first triangle of the part facing the move that the ray A + t dir (0 < t <= length) meets, or that lies
@@ -123,7 +113,7 @@ bool Collides(kubModel* model, const _D3DVECTOR& from, const _D3DVECTOR& to, kub
 bool CQenPlyr::CameraCollides(kubModel* model, const _D3DVECTOR& from, const _D3DVECTOR& to, kubAttribute** hit,
                               const _D3DMATRIX& world)
 {
-    return Collides(model, from, to, hit, world, CameraRadius(renderer));
+    return Collides(model, from, to, hit, world, camera_steps::CameraRadius(renderer));
 }
 
 bool CQenPlyr::CheckCollision(const _D3DVECTOR& from, _D3DVECTOR& to)
@@ -131,7 +121,7 @@ bool CQenPlyr::CheckCollision(const _D3DVECTOR& from, _D3DVECTOR& to)
     if (!nav.cameracollisionenable) return false;
     // The touch actions may change the camera: the start is kept by value.
     const _D3DVECTOR start = from;
-    const float r = CameraRadius(renderer);
+    const float r = camera_steps::CameraRadius(renderer);
     bool touched = false;
     // Models first; clones only when no model was met. A blocking part ends the search at once.
     for (const uint32_t kind : {uint32_t(KUB_MODEL), uint32_t(KUB_CLONE)}) {

@@ -4,7 +4,9 @@
 
 #include "KubMath.h"
 #include "QenPlyr.h"
+#include "ThreeDLib.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace camera_steps
@@ -81,6 +83,17 @@ inline void PlanBox(CQenPlyr& p, _D3DVECTOR& min, _D3DVECTOR& max)
         GetMinimumVector(min, kept);
         GetMaximumVector(max, kept);
     }
+}
+
+// The distance from the eye to a corner of the near plane: the camera's own size (0 without a renderer or a usable
+// perspective).
+inline float CameraRadius(ThreeDLib* renderer)
+{
+    float angle = 0, aspect = 1, nearZ = 0, farZ = 0;
+    if (renderer) renderer->getPers(angle, aspect, nearZ, farZ);
+    const float c = std::cos(angle * kRadiansPerDegree / 2);
+    if (!(c > 0) || !std::isfinite(nearZ)) return 0;
+    return std::max(aspect, 1.0f) * nearZ / c;
 }
 
 inline void FireCameraMove(CQenPlyr& p)
