@@ -19,8 +19,8 @@ namespace
 
 using mesh_scene::Tri;
 
-constexpr int kGrid = 32;        // 32 x 32 quads on each piece's top: 2,048 triangles with its sides
-constexpr int kPieces = 100;     // 10 x 10, 60 apart across, 100 apart along the camera's view
+constexpr int kGrid = 32;    // 32 x 32 quads on each piece's top: 2,048 triangles with its sides
+constexpr int kPieces = 100; // 10 x 10, 60 apart across, 100 apart along the camera's view
 constexpr float kAlong = 100.0f;
 constexpr float kAcross = 60.0f;
 const _D3DVECTOR kEye{270, 100, 130};
@@ -29,10 +29,9 @@ std::vector<Tri> Piece(float half, float height, int grid)
 {
     using namespace mesh_scene;
     std::vector<Tri> tris = LevelGrid(-half, -half, half, half, height, grid, true);
-    const std::vector<Tri> sides[] = {UprightQuad(-half, -half, half, -half, 0, height),
-                                      UprightQuad(half, -half, half, half, 0, height),
-                                      UprightQuad(half, half, -half, half, 0, height),
-                                      UprightQuad(-half, half, -half, -half, 0, height)};
+    const std::vector<Tri> sides[] = {
+        UprightQuad(-half, -half, half, -half, 0, height), UprightQuad(half, -half, half, half, 0, height),
+        UprightQuad(half, half, -half, half, 0, height), UprightQuad(-half, half, -half, -half, 0, height)};
     for (const auto& s : sides)
         tris.insert(tris.end(), s.begin(), s.end());
     return tris;

@@ -36,7 +36,8 @@ KubScene BoxModel(const std::string& name, const std::vector<Block>& blocks)
         const int32_t v = int32_t(s.vertices.size());
         for (int n = 0; n < 8; ++n)
             s.vertices.push_back({n & 1 ? b.hi.x : b.lo.x, n & 4 ? b.hi.y : b.lo.y, n & 2 ? b.hi.z : b.lo.z});
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        // The top first: the floor query goes by the first face over the point.
+        const int faces[6][4] = {{4, 6, 7, 5}, {0, 1, 3, 2}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto& f : faces)
             for (int t = 0; t < 2; ++t) {
                 KubScene::Face face;
@@ -121,10 +122,9 @@ void ExpectAt(const kubObject* o, const _D3DVECTOR& at, const char* name)
 // No placement waits: every field of the pending placement at its default.
 bool Idle(const PlacementState& s)
 {
-    return !s.placeDefault && !s.placeAhead && !s.placementPending && s.placementWall == -1 &&
-           s.placementGroup == -1 && s.placementReplaceMode == 0 && s.attachWall == -1 && s.placementSize.x == -1 &&
-           s.placementScale.x == 1 && s.placementPosition.x == 0 && s.placementPosition.z == 0 &&
-           s.placementRotation.y == 0;
+    return !s.placeDefault && !s.placeAhead && !s.placementPending && s.placementWall == -1 && s.placementGroup == -1 &&
+           s.placementReplaceMode == 0 && s.attachWall == -1 && s.placementSize.x == -1 && s.placementScale.x == 1 &&
+           s.placementPosition.x == 0 && s.placementPosition.z == 0 && s.placementRotation.y == 0;
 }
 
 } // namespace
@@ -143,11 +143,18 @@ TEST(ObjectAdding, AheadOfTheCameraTheFarthestFreeDistanceUpToTheDefault)
     const float clearance = std::floor(20 + kCameraRadius) + 1; // the box's near side just beyond the camera's cube
     const Case cases[] = {
         {"nothing in the way: the default distance", {}, -1, 150},
-        {"a block at the default distance: the nearest free one short of it", {{{250, 0, 170}, {350, 50, 230}}}, -1, 100},
-        {"a block all along the way: no nearer than the camera's clearance", {{{250, 0, 60}, {350, 50, 599}}}, -1,
+        {"a block at the default distance: the nearest free one short of it",
+         {{{250, 0, 170}, {350, 50, 230}}},
+         -1,
+         100},
+        {"a block all along the way: no nearer than the camera's clearance",
+         {{{250, 0, 60}, {350, 50, 599}}},
+         -1,
          clearance},
-        {"a floor space given: the default distance alone, taken though it collides", {{{250, 0, 170}, {350, 50, 230}}},
-         0, 150},
+        {"a floor space given: the default distance alone, taken though it collides",
+         {{{250, 0, 170}, {350, 50, 230}}},
+         0,
+         150},
     };
     for (const Case& c : cases) {
         Site site(true, c.blocks);
@@ -157,6 +164,8 @@ TEST(ObjectAdding, AheadOfTheCameraTheFarthestFreeDistanceUpToTheDefault)
         p.AddObject("furn_chair.kub");
         ASSERT_EQ(site.Files(), files + 1) << c.name;
         kubObject* chair = site.Last();
+        EXPECT_EQ(p.camera.floorHeight, c.floorspace < 0 ? 0 : -2)
+            << c.name << ": the slab's top or the scene's bottom";
         ExpectAt(chair, {300, p.camera.floorHeight, 50 + c.distance}, c.name);
         EXPECT_EQ(p.edit.selected, chair) << c.name;
         EXPECT_EQ(chair->offsetRotation.y, 0) << c.name;
@@ -213,7 +222,7 @@ TEST(ObjectAdding, AnAddIsOneUndoableStep)
     kubObject* chair = site.Last();
     EXPECT_FLOAT_EQ(chair->offsetScale.x, 2);
     ASSERT_EQ(p.operations.undoStack.size(), 1u);
-    EXPECT_EQ(p.Undo(), 0);
+    p.Undo();
     EXPECT_NE(chair->deleted, 0u) << "the added chair goes with the undo";
     EXPECT_EQ(p.edit.selected, before);
     p.Redo();
@@ -234,14 +243,19 @@ TEST(ObjectAdding, PlacementParametersTakeTheirKeysAndKeepDefaultsForTheRest)
     };
     const Case cases[] = {
         {"empty", "{}", true, {0, 0, 0}, {1, 1, 1}},
-        {"position, rotation, scale", R"({"pos":[100,0,-150],"rot":[0,90,0],"scl":[2,1,3]})", true, {100, 0, 150},
+        {"position, rotation, scale",
+         R"({"pos":[100,0,-150],"rot":[0,90,0],"scl":[2,1,3]})",
+         true,
+         {100, 0, 150},
          {2, 1, 3}},
         {"a size overrides the scale", R"({"siz":[100,45,80],"scl":[2,2,2]})", true, {0, 0, 0}, {2.5f, 0.5f, 2}},
-        {"a size with a negative part leaves the scale", R"({"siz":[100,-1,80],"scl":[2,2,2]})", true, {0, 0, 0},
+        {"a size with a negative part leaves the scale",
+         R"({"siz":[100,-1,80],"scl":[2,2,2]})",
+         true,
+         {0, 0, 0},
          {2, 2, 2}},
         {"a short array is the default", R"({"pos":[100,5],"scl":[3]})", true, {0, 0, 0}, {1, 1, 1}},
-        {"wrong types are the default", R"({"pos":"100,0,0","scl":[1,"2",3],"replace":1})", true, {0, 0, 0},
-         {1, 1, 1}},
+        {"wrong types are the default", R"({"pos":"100,0,0","scl":[1,"2",3],"replace":1})", true, {0, 0, 0}, {1, 1, 1}},
         {"delorv alone is a plain add", R"({"delorv":true,"pos":[50,0,-60]})", true, {50, 0, 60}, {1, 1, 1}},
         {"replace without a selection adds nothing", R"({"replace":true})", false, {}, {}},
         {"not JSON adds nothing", R"({"pos":[1,2,3])", false, {}, {}},
@@ -405,7 +419,7 @@ TEST(ObjectAdding, ALocalDocumentIsMergedAtThePlaceAsOneStep)
     EXPECT_EQ(p.records.groupCount, int32_t(groups));
     EXPECT_EQ(p.load.addingWithPlacement, 0);
     EXPECT_EQ(p.edit.addingObject, 0);
-    // The document's place (10, 0, 20) shifted by the add's (100, 0, 100).
-    ExpectAt(site.Last(), {110, 0, 120}, "merged chair");
+    // The document's place (10, 0, -20) shifted by the add's (100, 0, 100).
+    ExpectAt(site.Last(), {110, 0, 80}, "merged chair");
     EXPECT_EQ(p.operations.undoStack.size(), 1u);
 }

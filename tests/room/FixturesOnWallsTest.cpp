@@ -55,9 +55,9 @@ struct FixtureRoom {
 
 bool Idle(const PlacementState& s)
 {
-    return !s.placeDefault && !s.placeAhead && !s.placementPending && s.placementWall == -1 &&
-           s.placementGroup == -1 && s.placementReplaceMode == 0 && s.attachWall == -1 && s.placementSize.x == -1 &&
-           s.placementScale.x == 1 && s.placementPosition.x == 0 && s.placementRotation.y == 0;
+    return !s.placeDefault && !s.placeAhead && !s.placementPending && s.placementWall == -1 && s.placementGroup == -1 &&
+           s.placementReplaceMode == 0 && s.attachWall == -1 && s.placementSize.x == -1 && s.placementScale.x == 1 &&
+           s.placementPosition.x == 0 && s.placementRotation.y == 0;
 }
 
 } // namespace

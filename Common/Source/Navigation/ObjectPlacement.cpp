@@ -99,7 +99,7 @@ float Heading(const _D3DVECTOR& forward)
     float heading = std::atan2(forward.x, forward.z) * -180.0f / 3.14159265f;
     if (heading < 0) heading += 360;
     if (heading >= 360) heading -= 360;
-    return heading;
+    return heading + 0.0f; // straight ahead is 0, not -0
 }
 
 // ---- The search ahead of the camera ----
@@ -131,8 +131,9 @@ class AheadSearch
 {
 public:
     AheadSearch(CQenPlyr& player, const Box& fileBox, const Camera& camera, float baseHeight)
-        : p(player), box(fileBox), eye(camera), base(baseHeight),
-          centre{(fileBox.lo.x + fileBox.hi.x) / 2, (fileBox.lo.y + fileBox.hi.y) / 2, (fileBox.lo.z + fileBox.hi.z) / 2}
+        : p(player), box(fileBox), eye(camera),
+          base(baseHeight), centre{(fileBox.lo.x + fileBox.hi.x) / 2, (fileBox.lo.y + fileBox.hi.y) / 2,
+                                   (fileBox.lo.z + fileBox.hi.z) / 2}
     {
     }
 

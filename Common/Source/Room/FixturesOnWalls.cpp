@@ -22,7 +22,7 @@ namespace
 // ---- Fixture names ----
 
 // File names of windows, doors and closets, tested in this order and with case.
-constexpr const char* kFixturePrefixes[] = {"wnd_",  "wnds_", "wndi_", "wnd1_", "wnd2_", "wnd3_",  "wnd4_",
+constexpr const char* kFixturePrefixes[] = {"wnd_",  "wnds_", "wndi_", "wnd1_", "wnd2_", "wnd3_",   "wnd4_",
                                             "win1_", "win2_", "win3_", "win4_", "door_", "closet_", "fusuma_"};
 
 // How far from a wall's centre plane a fixture may stand, in user units, and how closely its direction must follow
@@ -211,6 +211,7 @@ void CQenPlyr::SizeToScale()
     const float want[3] = {wanted.x, wanted.y, wanted.z};
     float scale[3];
     for (size_t axis = 0; axis < std::size(scale); ++axis)
-        scale[axis] = std::fabs(size[axis]) < kLeastExtent || !std::isfinite(size[axis]) ? 1.0f : want[axis] / size[axis];
+        scale[axis] =
+            std::fabs(size[axis]) < kLeastExtent || !std::isfinite(size[axis]) ? 1.0f : want[axis] / size[axis];
     placement.placementScale = {scale[0], scale[1], scale[2]};
 }

@@ -19,8 +19,8 @@ struct PlacementParameters {
     _D3DVECTOR scale{1, 1, 1};    // "scl"
     _D3DVECTOR size{-1, -1, -1};  // "siz", user units
     bool hasWall = false;
-    int32_t wall = -1; // "towall": object number of a wall
-    int32_t behavior = 0; // "behavior": the new file's behaviour bits
+    int32_t wall = -1;      // "towall": object number of a wall
+    int32_t behavior = 0;   // "behavior": the new file's behaviour bits
     bool makeGroup = false; // "makegroup"
     bool hasMetadata = false;
     std::string metadata; // "metadata"
