@@ -114,10 +114,11 @@ TEST(ApplyWalls, DocumentsBefore102SearchTheWallsInsteadOfReadingTheParent)
     WallScene s;
     s.p.records.orvMinor = 1;
     OBJDATA record = Record(1, 0);
-    record.towall = 0;
+    record.towall = 2;
     s.p.records.objParams = {record};
     s.p.FixToWall(0);
-    EXPECT_EQ(s.Model(4)->wallParentIndex, -1) << "the record's wall parent is not used";
+    // The window stands at the origin, in room wall 0's frame: the search finds that wall, not the record's panel.
+    EXPECT_EQ(s.Model(4)->wallParentIndex, 0) << "the record's wall parent is not used";
 }
 
 // Two files: file 0 with models 0 and 1 (parts glass, Glass, frame) and a clone of model 0; file 1 one model.

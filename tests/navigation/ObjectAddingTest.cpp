@@ -199,6 +199,21 @@ TEST(ObjectAdding, AheadTheHeadingFollowsTheCameraAndAPlanViewUsesTheKeptCamera)
     EXPECT_NEAR(chair->offsetRotation.y, 270, 1e-3);
 }
 
+// Looking straight down, no distance carries the piece clear of the camera: the search gives up after its last step
+// and the piece goes to the default distance, which here is under the camera.
+TEST(ObjectAdding, AheadTheClearanceSearchEndsWhenNoDistanceClearsTheCamera)
+{
+    Site site(true);
+    CQenPlyr& p = site.player;
+    _D3DMATRIX down{};
+    down._11 = 1, down._23 = 1, down._32 = -1, down._44 = 1;
+    down._41 = 300, down._42 = 100, down._43 = 50;
+    p.camera.cameraMatrix = down;
+    p.AddObject("furn_chair.kub");
+    ExpectAt(site.Last(), {300, p.camera.floorHeight, 50}, "under the camera");
+    EXPECT_TRUE(Idle(p.placement));
+}
+
 // ---- At a point ----------------------------------------------------------------------------------------------------
 
 TEST(ObjectAdding, AtAPointAFileReachingBelowItsOriginStandsOnTheFloor)
