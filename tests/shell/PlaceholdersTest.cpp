@@ -24,10 +24,6 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
-    // FileQueries.cpp
-    "CQenPlyr::GetKubNames",
-    "CQenPlyr::GetOrvInfo",
-    "CQenPlyr::GetOrvInfo2",
     // JsonQueries.cpp
     "CQenPlyr::GetObjectParameter",
     "CQenPlyr::GetAttributeList",
@@ -41,10 +37,6 @@ const char* const kPlaceholders[] = {
     // LocalDocuments.cpp
     "CQenPlyr::LoadOrvLocalProc",
     "CQenPlyr::SaveOrvLocalProc",
-    // Merging.cpp
-    "CQenPlyr::RemoveRoomAndFixtures",
-    "CQenPlyr::MergeToRoom",
-    "CQenPlyr::SetFurnInfo",
     // OrvWriter.cpp
     "CQenPlyr::GetSceneInfo",
     // Grouping.cpp
@@ -84,15 +76,10 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SwapObject",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
-    // Areas.cpp
-    "CQenPlyr::GetWallExtent",
-    "CQenPlyr::GetArea",
     // FixturesOnWalls.cpp
     "CQenPlyr::SearchAndAttachToWall",
     // WallJson.cpp
     "CQenPlyr::GetWallParameter",
-    // WallPanel.cpp
-    "CQenPlyr::ExchangeToWallObject",
     // Sound.cpp
     "CSound::OnTask",
     // PluginModuleInstance.cpp
@@ -192,7 +179,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 31);
+    EXPECT_EQ(notBuilt, 24);
 }
 
 } // namespace
