@@ -246,7 +246,8 @@ TEST(Areas, WallAreaBetweenTheFloorAndCeilingOfEachSide)
         << "the R side between its floor at 0 and its ceiling at 200";
     EXPECT_NEAR(scene.p.GetWallArea(wall, WallL), PartArea(wall, WallL) * 180 / 240, 0.5)
         << "the L side from its floor at 60 to the wall's height";
-    EXPECT_NEAR(scene.p.GetWallArea(wall, WallF), PartArea(wall, WallF), 0.5);
+    EXPECT_NEAR(scene.p.GetWallArea(wall, WallF), 240 * 10, 0.5)
+        << "an end face by its width across the wall, though its mitre runs at 45 degrees";
     EXPECT_NEAR(scene.p.GetWallArea(wall, WallT), PartArea(wall, WallT), 0.5);
     EXPECT_EQ(scene.p.GetWallArea(wall, WallPartCount), 0);
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "FakeThreeDLib.h"
+#include "KubFile.h"
+#include "PathUtil.h"
 #include "SortRecords.h"
 #include "TextureManager.h"
 #include "WallScene.h"
@@ -23,6 +25,7 @@ protected:
     {
         p.renderer = new FakeThreeDLib;
         p.load.localLoad = 0;
+        p.load.sceneDirectory = "/scenes/";
     }
 
     // Appends a file of that name as the next loaded file; AppendKub's result.
@@ -66,9 +69,9 @@ TEST_F(WallPanel, ADwallFileBecomesADefaultPanel)
         const kubAttribute& part = panel->attributes[i];
         EXPECT_STREQ(part.name, names[i]);
         ASSERT_NE(part.textures[kubAttribute::TextureBase], nullptr) << names[i];
-        EXPECT_EQ(p.textures.Title(*part.textures[kubAttribute::TextureBase]), std::string("wall_00.jpg"));
+        EXPECT_EQ(GetFileNameString(p.textures.Title(*part.textures[kubAttribute::TextureBase])), "wall_00.jpg");
         ASSERT_NE(part.textures[kubAttribute::TextureSpecular], nullptr) << names[i];
-        EXPECT_EQ(p.textures.Title(*part.textures[kubAttribute::TextureSpecular]), std::string("nospec.jpg"));
+        EXPECT_EQ(GetFileNameString(p.textures.Title(*part.textures[kubAttribute::TextureSpecular])), "nospec.jpg");
     }
     EXPECT_NEAR(PartArea(*panel, WallT), 180 * 14, 1) << "the mesh is built";
     EXPECT_NEAR(PartArea(*panel, WallR) + PartArea(*panel, WallRBase), 180 * 240, 1);

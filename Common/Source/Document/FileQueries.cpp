@@ -5,6 +5,7 @@
 // Sections: names | the answer handed out | GetKubNames and GetOrvInfo | GetOrvInfo2
 
 #include <new>
+#include <cstring>
 #include <string>
 
 #include "KubJson.h"

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "Color.h"
 #include "KubMath.h"
 #include "PathUtil.h"
 #include "QenPlyr.h"
+#include "Room/WallParts.h"
 
 namespace
 {

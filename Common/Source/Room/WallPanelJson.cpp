@@ -5,6 +5,7 @@
 // Sections: writing JSON | one panel's wall object | the conversion
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
