@@ -2,7 +2,7 @@
 // document, those after it the furniture blocks). The merge text is empty or made of whole lines with its three
 // count lines, and the reader that later takes it fills record tables that name only its files, also once the
 // room and fixture entries are dropped as for an added document.
-#include "TestPlayer.h"
+#include "DocumentFuzz.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,14 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static TestPlayer* player = [] {
-        auto* p = new TestPlayer;
-        p->SetDocumentBase("http://page.example/");
-        p->load.localLoad = 0;
-        p->load.baseDirectory = "http://page.example/docs/";
-        p->docs.orvversion = 2;
-        return p;
-    }();
+    static TestPlayer* player = NewDocumentPlayer();
     const char* bytes = reinterpret_cast<const char*>(data);
     const size_t split = static_cast<size_t>(std::find(bytes, bytes + size, '\0') - bytes);
     const std::string document(bytes, split);
@@ -36,16 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         merged.find("\nnoatr=") == std::string::npos)
         std::abort();
 
-    player->scene.files.clear();
-    player->records.objParams.clear();
-    player->records.atrParams.clear();
-    player->records.chunks.clear();
-    player->records.groups.clear();
-    player->records.sequences.clear();
-    player->records.groupCount = 0;
-    player->view.cameraHistory.clear();
-    player->calls.clear();
-    player->opened.clear();
+    ClearDocumentTables(*player);
     std::vector<char> text(merged.begin(), merged.end());
     text.push_back('\0');
     player->ParseSceneInfo(text.data());
