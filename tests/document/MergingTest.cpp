@@ -108,6 +108,17 @@ TEST(SetFurnInfo, LinesOutsideTheBlocks)
                                                   "filename=furn_c.kub\n\tobjid=0\r\n");
 }
 
+TEST(SetFurnInfo, KeysAreReadAfterLeadingBlanksUpToTheFirstEquals)
+{
+    RecordScene s;
+    // Counted: an indented filename line, one without a value, an objid line with "=" in its value. Not counted:
+    // a key with a blank before its "=", and longer or shorter words.
+    const char* furniture = "\t filename=furn_a.kub\nfilename\n objid=a=b\nfilename =x\nfilenames=x\nobjids=1\n"
+                            "atrnam=1\natrname\r\n";
+    EXPECT_EQ(Composed(s.p, nullptr, furniture), std::string("//ORV file v1.00\nnofile=2\nnoobj=1\nnoatr=0\n") +
+                                                     furniture);
+}
+
 // ---- RemoveRoomAndFixtures ----
 
 TEST(RemoveRoomAndFixtures, KeepsTheFurnitureEntriesAndRenumbersTheirRecords)

@@ -5,6 +5,7 @@
 // Sections: names | dropping the room and fixtures of an added document | the scene's furniture into the next room |
 // composing the merge text
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -35,7 +36,7 @@ constexpr const char* kFixturePrefixes[] = {
 bool IsFixtureName(std::string_view name)
 {
     for (const char* prefix : kFixturePrefixes)
-        if (name.compare(0, std::strlen(prefix), prefix) == 0) return true;
+        if (!name.empty() && name[0] == prefix[0] && name.compare(0, std::strlen(prefix), prefix) == 0) return true;
     return name.find("_koshimado") != std::string_view::npos || name.find("_hakidashi") != std::string_view::npos;
 }
 
@@ -123,11 +124,43 @@ void CQenPlyr::MergeToRoom(const char* file, const char* package)
 namespace
 {
 
-// One line of a page's text: the bytes up to its "\n".
+// The keys the composition looks at; every other key is Other.
+enum class Key : uint8_t { Other, FileName, ObjId, AtrName, NoFile, NoObj, NoAtr };
+
+// One line of a page's text: the bytes up to its "\n", and its key.
 struct Line {
     std::string_view text;
+    Key key = Key::Other;
     bool blank = false; // dropped with its block
 };
+
+// The key of a line is its part before the first "=" (all of it without one), leading blanks and tabs removed.
+// Lines are many and keys short: the known ones are told apart by their length first.
+Key KeyOf(const char* at, const char* end)
+{
+    while (at < end && (*at == ' ' || *at == '\t'))
+        ++at;
+    const char* key = at;
+    constexpr size_t kLongestKey = 8;
+    while (at < end && *at != '=' && static_cast<size_t>(at - key) <= kLongestKey)
+        ++at;
+    if (at < end && *at != '=') return Key::Other;
+    switch (at - key) {
+    case 5:
+        if (std::memcmp(key, "objid", 5) == 0) return Key::ObjId;
+        if (std::memcmp(key, "noobj", 5) == 0) return Key::NoObj;
+        if (std::memcmp(key, "noatr", 5) == 0) return Key::NoAtr;
+        return Key::Other;
+    case 6:
+        return std::memcmp(key, "nofile", 6) == 0 ? Key::NoFile : Key::Other;
+    case 7:
+        return std::memcmp(key, "atrname", 7) == 0 ? Key::AtrName : Key::Other;
+    case 8:
+        return std::memcmp(key, "filename", 8) == 0 ? Key::FileName : Key::Other;
+    default:
+        return Key::Other;
+    }
+}
 
 // Lines split at "\n": no line after a final separator, none for an empty text.
 std::vector<Line> SplitLines(const char* text)
@@ -136,21 +169,14 @@ std::vector<Line> SplitLines(const char* text)
     if (!text) return lines;
     const char* at = text;
     const char* end = text + std::strlen(text);
+    lines.reserve(static_cast<size_t>(end - at) / 32); // documents' lines run about that long; the text bounds it
     while (at < end) {
         const char* stop = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
         if (!stop) stop = end;
-        lines.push_back({std::string_view(at, static_cast<size_t>(stop - at))});
+        lines.push_back({std::string_view(at, static_cast<size_t>(stop - at)), KeyOf(at, stop)});
         at = stop + 1;
     }
     return lines;
-}
-
-// The part before the first "=" without its leading blanks and tabs.
-std::string_view KeyOf(std::string_view line)
-{
-    std::string_view key = line.substr(0, line.find('='));
-    const size_t start = key.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view() : key.substr(start);
 }
 
 std::string_view ValueOf(std::string_view line)
@@ -170,13 +196,13 @@ struct Counts {
     int attributes = 0;
 };
 
-void CountLine(std::string_view key, Counts& counts)
+void CountLine(Key key, Counts& counts)
 {
-    if (key == "filename")
+    if (key == Key::FileName)
         ++counts.files;
-    else if (key == "objid")
+    else if (key == Key::ObjId)
         ++counts.objects;
-    else if (key == "atrname")
+    else if (key == Key::AtrName)
         ++counts.attributes;
 }
 
@@ -197,12 +223,12 @@ DocumentScan ScanDocument(std::vector<Line>& lines)
     for (size_t i = 0; i < lines.size(); ++i) {
         Line& line = lines[i];
         if (inBlock && !IsIndented(line.text)) inBlock = false;
-        const std::string_view key = KeyOf(line.text);
-        if (key == "nofile") {
+        const Key key = line.key;
+        if (key == Key::NoFile) {
             if (i > 0) scan.countLine = i;
-        } else if (key == "noobj" || key == "noatr") {
+        } else if (key == Key::NoObj || key == Key::NoAtr) {
             // recounted when the text is composed
-        } else if (key == "filename") {
+        } else if (key == Key::FileName) {
             inBlock = true;
             const bool room = scan.start == lines.size();
             if (room) scan.start = i;
@@ -216,18 +242,23 @@ DocumentScan ScanDocument(std::vector<Line>& lines)
                 line.blank = true;
         } else if (inBlock && !keepBlock) {
             line.blank = true;
-        } else if (key == "objid") {
+        } else if (key == Key::ObjId) {
             ++scan.kept.objects;
-        } else if (key == "atrname") {
+        } else if (key == Key::AtrName) {
             ++scan.kept.attributes;
         }
     }
     return scan;
 }
 
-void AppendLine(std::string& out, std::string_view line)
+// Appends lines first to last - 1 of one text, each followed by "\n". Lines that follow each other in the text are
+// one run of its bytes, copied at once.
+void AppendLines(std::string& out, const std::vector<Line>& lines, size_t first, size_t last)
 {
-    out.append(line.data(), line.size());
+    if (first >= last) return;
+    const char* from = lines[first].text.data();
+    const char* to = lines[last - 1].text.data() + lines[last - 1].text.size();
+    out.append(from, static_cast<size_t>(to - from));
     out += '\n';
 }
 
@@ -238,8 +269,8 @@ std::string ComposeMergeText(const char* document, const char* furniture, int32_
     Counts total;
     size_t furnitureStart = furnitureLines.size();
     for (size_t i = 0; i < furnitureLines.size(); ++i) {
-        const std::string_view key = KeyOf(furnitureLines[i].text);
-        if (key == "filename" && furnitureStart == furnitureLines.size()) furnitureStart = i;
+        const Key key = furnitureLines[i].key;
+        if (key == Key::FileName && furnitureStart == furnitureLines.size()) furnitureStart = i;
         CountLine(key, total);
     }
 
@@ -258,15 +289,18 @@ std::string ComposeMergeText(const char* document, const char* furniture, int32_
         for (const Line& line : furnitureLines)
             bytes += line.text.size() + 1;
         out.reserve(bytes + 64);
-        for (size_t i = 0; i < scan.countLine; ++i)
-            AppendLine(out, documentLines[i].text);
+        AppendLines(out, documentLines, 0, scan.countLine);
     }
     out += FormatString("nofile=%d\nnoobj=%d\nnoatr=%d\n", total.files + scan.kept.files,
                         total.objects + scan.kept.objects, total.attributes + scan.kept.attributes);
-    for (size_t i = furnitureStart; i < furnitureLines.size(); ++i)
-        AppendLine(out, furnitureLines[i].text);
-    for (size_t i = scan.start; i < documentLines.size(); ++i)
-        if (!documentLines[i].blank && !documentLines[i].text.empty()) AppendLine(out, documentLines[i].text);
+    AppendLines(out, furnitureLines, furnitureStart, furnitureLines.size());
+    // The document's blocks without their blanked and empty lines, in runs of the lines kept.
+    size_t run = scan.start;
+    for (size_t i = scan.start; i <= documentLines.size(); ++i) {
+        if (i < documentLines.size() && !documentLines[i].blank && !documentLines[i].text.empty()) continue;
+        AppendLines(out, documentLines, run, i);
+        run = i + 1;
+    }
     return out;
 }
 
