@@ -55,6 +55,10 @@ class IUrlSink;
 class ScriptArgs;
 class ThreeDLib;
 struct KUBMATERIAL;
+namespace picojson
+{
+class value;
+}
 
 // Size of the buffer GetProperty writes into (255 characters and the terminator).
 constexpr int kPropertyTextSize = 256;
@@ -301,6 +305,9 @@ public:
     // which must exist. 0, or 0x80000008 when the file cannot be read or would take the scene past sceneBudget
     // (nothing in the scene has changed then).
     int32_t AppendKub(const char* path);
+    // Frees the sort buffer of material parts and, when the table's models and clones hold any parts, allocates one
+    // depth record per part (none when the memory cannot be had).
+    void ReallocateSortBuffer();
 
     // ---- Scene scale and skin preparation (Player/SceneScale.cpp); each works on the slots from first on ----
     // The first file (first 0) sets unitScale so that a scene deeper than 1000 units along z is 1000 deep; the
@@ -770,6 +777,28 @@ public:
     // negative side; -1 for no edges.
     static float GetOffsetArea(int pointCount, const kubPoint* points, int segmentCount, const kubSegment* segments,
                                int side);
+    // Writes the same moved corners into outPoints (which may be inPoints) at each loop segment's start index, then
+    // recomputes the loop segments' lengths. Nothing calls it.
+    static void OffsetSegmentPoints(int pointCount, kubPoint* outPoints, const kubPoint* inPoints, int segmentCount,
+                                    kubSegment* segments, int side);
+    // ---- Areas (Room/Areas.cpp) ----
+    // A part's stored plan area when it has one, else the sum of its triangles placed by world.
+    static float GetAttributeArea(const kubAttribute& part, const _D3DMATRIX& world);
+    // The area of a room wall's part between the floor and ceiling on its side (square scene units); the top and
+    // bottom parts whole. Nothing calls it.
+    float GetWallArea(const kubModel& wall, unsigned part);
+    // ---- Free-standing wall panels (Room/WallPanel.cpp, Room/WallPanelJson.cpp); nothing calls the last five ----
+    // Fills the loaded file's opening boxes (outline, outline2) with squares traced over its geometry's plan.
+    void GetComplexHole(unsigned fileIndex);
+    // Turns the panel files of a JSON-form room's records into walls of its walls2 and points2 texts.
+    void ConvertDWallToMadori2();
+    // The wall object of a panel with default sizes and textures: named after wallIndex, points firstPoint and
+    // firstPoint + 1. The file record is not read.
+    void DWallToJSON(picojson::value& wall, int wallIndex, int firstPoint, const KUBDATA& file);
+    // The record's sizes, voids and two end points (appended to points) into the wall object.
+    void SetDWallObj(picojson::value& wall, std::vector<picojson::value>& points, const OBJDATA& record);
+    // One texture of a panel part record into the wall object's "attr" side.
+    void SetDWallAtr(picojson::value& wall, const ATRDATA& record);
     // ---- Room part textures (Room/RoomTextures.cpp) ----
     // Puts a JSON-form part's two texture texts ("image" or "image:package"; "" leaves its slot alone) into its
     // base and shine slots, packages resolved against directory. A "blank.gif" base leaves the part 0.99 opaque.

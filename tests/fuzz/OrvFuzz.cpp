@@ -6,7 +6,7 @@
 #include "Document/DocumentLimits.h"
 #include "Document/UserDataItems.h"
 #include "SceneObject.h"
-#include "TestPlayer.h"
+#include "DocumentFuzz.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -60,26 +60,13 @@ bool IsWall(const TestPlayer& p, int32_t slot)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static TestPlayer* player = [] {
-        auto* p = new TestPlayer;
-        p->SetDocumentBase("http://page.example/");
-        p->load.localLoad = 0;
-        p->load.baseDirectory = "http://page.example/docs/";
+        TestPlayer* p = NewDocumentPlayer();
         p->anim.useplayedanim = 1;
-        p->docs.orvversion = 2;
         BuildScene(*p);
         return p;
     }();
     // An empty text leaves the tables as they were: each input starts from empty ones.
-    player->scene.files.clear();
-    player->records.objParams.clear();
-    player->records.atrParams.clear();
-    player->records.chunks.clear();
-    player->records.groups.clear();
-    player->records.sequences.clear();
-    player->records.groupCount = 0;
-    player->view.cameraHistory.clear();
-    player->calls.clear(); // the events a test player records would pile up
-    player->opened.clear();
+    ClearDocumentTables(*player);
     if (!player->objects.FindByIndex(4)) BuildScene(*player); // a reader that ran out of memory empties the scene
     ResetScene(*player);
 

@@ -479,7 +479,8 @@ TEST(AppendKub, RefusedFileLeavesTheSceneAsItWas)
     l.p.scene.files.emplace_back();
     l.p.scene.files[0].fileName = "folder/furn_dwall.kub";
     EXPECT_EQ(l.p.AppendKub("/no/such/file.kub"), 0) << "a wall panel reads no file";
-    EXPECT_EQ(l.p.objects.Size(), 0u);
+    ASSERT_EQ(l.p.objects.Size(), 1u) << "it is built in place of the file";
+    EXPECT_EQ(static_cast<kubModel*>(l.p.objects.FindByIndex(0))->roomKind, RoomKindWallPanel);
     l.p.scene.currentFileId = 3;
     EXPECT_EQ(l.p.AppendKub("/no/such/file.kub"), KUB_FAILED) << "no entry to append into";
     EXPECT_EQ(l.p.AppendKub(nullptr), KUB_FAILED);

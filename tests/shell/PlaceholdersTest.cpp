@@ -24,10 +24,6 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
-    // FileQueries.cpp
-    "CQenPlyr::GetKubNames",
-    "CQenPlyr::GetOrvInfo",
-    "CQenPlyr::GetOrvInfo2",
     // JsonQueries.cpp
     "CQenPlyr::GetObjectParameter",
     "CQenPlyr::GetAttributeList",
@@ -41,10 +37,6 @@ const char* const kPlaceholders[] = {
     // LocalDocuments.cpp
     "CQenPlyr::LoadOrvLocalProc",
     "CQenPlyr::SaveOrvLocalProc",
-    // Merging.cpp
-    "CQenPlyr::RemoveRoomAndFixtures",
-    "CQenPlyr::MergeToRoom",
-    "CQenPlyr::SetFurnInfo",
     // OrvWriter.cpp
     "CQenPlyr::GetSceneInfo",
     // Grouping.cpp
@@ -75,13 +67,8 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SwapObject",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
-    // Areas.cpp
-    "CQenPlyr::GetWallExtent",
-    "CQenPlyr::GetArea",
     // WallJson.cpp
     "CQenPlyr::GetWallParameter",
-    // WallPanel.cpp
-    "CQenPlyr::ExchangeToWallObject",
     // Sound.cpp
     "CSound::OnTask",
     // PluginModuleInstance.cpp
@@ -181,7 +168,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 25);
+    EXPECT_EQ(notBuilt, 18);
 }
 
 } // namespace

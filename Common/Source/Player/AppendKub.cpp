@@ -114,7 +114,6 @@ public:
     void SetFirstCamera();
     void SetGroupLengths();
     void MakeInspectionFloor();
-    void ReallocateSortBuffer();
 
     // AppendKub makes an appender only for an entry that exists.
     KUBDATA& Entry()
@@ -519,23 +518,23 @@ void KubAppender::MakeInspectionFloor()
     p.CalcZeroFrame(floor);
 }
 
-void KubAppender::ReallocateSortBuffer()
+} // namespace
+
+void CQenPlyr::ReallocateSortBuffer()
 {
-    std::vector<uint8_t>().swap(p.sceneDraw.sortBuffer);
-    p.sceneDraw.sortBufferSize = 0;
+    std::vector<uint8_t>().swap(sceneDraw.sortBuffer);
+    sceneDraw.sortBufferSize = 0;
     uint64_t parts = 0;
-    for (uint32_t slot = 0; slot < p.objects.Size(); ++slot)
-        if (const kubObject* o = p.objects.objects[slot].get())
+    for (uint32_t slot = 0; slot < objects.Size(); ++slot)
+        if (const kubObject* o = objects.objects[slot].get())
             if (const kubModel* model = ShownModel(*o)) parts += model->attributeCount;
     if (parts == 0) return;
     try {
-        p.sceneDraw.sortBuffer.assign(parts * sizeof(DepthRecord), 0);
+        sceneDraw.sortBuffer.assign(parts * sizeof(DepthRecord), 0);
     } catch (const std::exception&) {
-        std::vector<uint8_t>().swap(p.sceneDraw.sortBuffer); // no sorted drawing rather than no scene
+        std::vector<uint8_t>().swap(sceneDraw.sortBuffer); // no sorted drawing rather than no scene
     }
 }
-
-} // namespace
 
 // ---- The append ---------------------------------------------------------------------------------------------------
 
@@ -631,7 +630,7 @@ int32_t CQenPlyr::AppendKub(const char* path)
         edit.measuring = 0;
         if (overlay.extraui & 4) controlPanel.SetState(7, 0);
     }
-    a.ReallocateSortBuffer();
+    ReallocateSortBuffer();
     scene.sceneLoaded = load.sceneAppended = 1;
     return KUB_OK;
 }
