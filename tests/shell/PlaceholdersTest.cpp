@@ -39,14 +39,11 @@ const char* const kPlaceholders[] = {
     // JsonSceneWriter.cpp
     "CQenPlyr::MapJSON",
     // LocalDocuments.cpp
-    "CQenPlyr::LoadOrvLocalProc",
-    "CQenPlyr::SaveOrvLocalProc",
     // Merging.cpp
     "CQenPlyr::RemoveRoomAndFixtures",
     "CQenPlyr::MergeToRoom",
     "CQenPlyr::SetFurnInfo",
     // OrvWriter.cpp
-    "CQenPlyr::GetSceneInfo",
     // Grouping.cpp
     "CQenPlyr::ProcessGrouping",
     // InputHandlers.cpp
@@ -90,7 +87,6 @@ const char* const kPlaceholders[] = {
     // FixturesOnWalls.cpp
     "CQenPlyr::SearchAndAttachToWall",
     // WallJson.cpp
-    "CQenPlyr::GetWallParameter",
     // WallPanel.cpp
     "CQenPlyr::ExchangeToWallObject",
     // Sound.cpp
@@ -192,7 +188,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 31);
+    EXPECT_EQ(notBuilt, 29);
 }
 
 } // namespace
