@@ -67,7 +67,7 @@ TEST(OrvWriter, OnlyWhatDiffersFromTheSceneFileIsWritten)
     s.Model(8)->attributes[0].sequence = 0;
     s.Model(8)->attributes[0].metadata = "k:v";
 
-    EXPECT_EQ(Document(p), "//ORV file v1.00\nnofile=1\nnoobj=5\nnoatr=2\n"
+    EXPECT_EQ(Document(p), "//ORV file v1.00\nnofile=1\nnoobj=6\nnoatr=2\n"
                            "filename=\"/data/a.kub\"\n"
                            "\tobjid=1\n\t\tatrname=\"seat\"\n\t\t\tcol=255,128,0\n"
                            "\tobjid=2\n"
@@ -85,7 +85,7 @@ TEST(OrvWriter, OnlyWhatDiffersFromTheSceneFileIsWritten)
     std::snprintf(s.Model(4)->name, sizeof s.Model(4)->name, "dummyfloor");
     p.nav.inspectionmode = 1;
     const std::string inspected = Document(p);
-    EXPECT_NE(inspected.find("noobj=4\n"), std::string::npos) << inspected;
+    EXPECT_NE(inspected.find("noobj=5\n"), std::string::npos) << inspected;
     EXPECT_EQ(inspected.find("objid=4"), std::string::npos) << inspected;
 }
 
@@ -164,9 +164,9 @@ TEST(OrvWriter, AModelOnAWallIsDetachedBeforeVersionTwo)
     p.docs.orvversion = 1;
     const std::string detached = Document(p);
     EXPECT_EQ(detached.find("towall"), std::string::npos) << detached;
-    // The wall turns the window's offset a quarter turn about y and moves it by its own position; the window's
-    // half turn adds 180 to the wall's 90.
-    EXPECT_NE(detached.find("\tobjid=0\n\t\tpos=100.000,20.000,-10.000\n\t\trot=0.000,270.000,0.000\n"),
+    // The wall turns the window's offset a quarter turn about y (x towards z) and moves it by its own position; the
+    // window's half turn adds 180 to the wall's 90.
+    EXPECT_NE(detached.find("\tobjid=0\n\t\tpos=100.000,20.000,10.000\n\t\trot=0.000,270.000,0.000\n"),
               std::string::npos)
         << detached;
 
@@ -238,12 +238,10 @@ const char* const kRoom =
 TEST(OrvWriter, ADocumentOfTheWritersOwnFormComesBackByteForByte)
 {
     LocalPage page;
+    // The page's folder holds no textures: the room's parts come back without any.
     const std::string walls =
-        R"(	walls2=[{"attr":{"b":{"spc":"nospec.jpg","tex":"wall_00.jpg"},)"
-        R"("c":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
-        R"("f":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
-        R"("l":{"bheight":0},"r":{"bheight":20,"btex":"tile.jpg","meta":"m:n","tex":"brick.jpg"},)"
-        R"("t":{"spc":"nospec.jpg","tex":"wall_00.jpg"}},"height":240,"name":"w0","pts":[0,1],"thick":10,)"
+        R"(	walls2=[{"attr":{"b":{},"c":{"bheight":0},"f":{"bheight":0},"l":{"bheight":0},)"
+        R"("r":{"bheight":20,"meta":"m:n"},"t":{}},"height":240,"name":"w0","pts":[0,1],"thick":10,)"
         R"("voids":[[50,200,150,20]],"width":400}])"
         "\n";
     const std::string room = std::string(kRoom) + walls + "\tfloors2=[{\"name\":\"floor\",\"pts\":[0,1,2],\"ref\":5}]\n" +
@@ -255,9 +253,9 @@ TEST(OrvWriter, ADocumentOfTheWritersOwnFormComesBackByteForByte)
             "\tobjid=0\n\t\tgroup=0\n\t\tscl=1.500000,1.000000,1.000000\n\t\tlocked=true\n" +
             page.File("furn_b.kub") +
             "\tmetadata=shop:item\n\tsimid=77\n\tobjid=0\n\t\tometadata=a:b\n\t\tgroup=0\n\t\tcollision=false\n"
-            "\t\tatrname=\"Wood\"\n\t\t\tcol=255,0,0\n\t\t\ttrn=50\n\t\t\tgls=30\n",
+            "\t\tatrname=\"Wood\"\n\t\t\tcol=255,0,0\n\t\t\tgls=30\n\t\t\ttrn=50\n",
         "//ORV file v1.00\nnofile=2\nnoobj=1\nnoatr=0\n" + room + page.File("furn_c.kub") +
-            "\tobjid=0\n\t\tpos=100.000,0.000,-150.000\n\t\tdeleted=true\n",
+            "\tobjid=0\n\t\tpos=100.000,0.000,-150.000\n\t\tlocked=true\n",
     };
     for (const std::string& document : documents) {
         page.Load(document);

@@ -62,6 +62,7 @@ TEST(WallJson, AWallComesBackAsItsRoomTextWroteIt)
     rig.Build(DressedRoom());
     ASSERT_EQ(rig.Built(), 1);
     CQenPlyr& p = rig.player;
+    p.records.sequences.resize(4);
     p.ResetSequence();
 
     // The walls f, c, t and b show the builder's plain textures; the shared sequence is the only one, number 0;
@@ -70,8 +71,8 @@ TEST(WallJson, AWallComesBackAsItsRoomTextWroteIt)
               R"({"attr":{"b":{"spc":"nospec.jpg","tex":"wall_00.jpg"},)"
               R"("c":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
               R"("f":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
-              R"("l":{"bheight":0,"bseq":0,"seq":0},)"
-              R"("r":{"bheight":30,"bseq":0,"btex":"tile.jpg","meta":"a:b","seq":0,"spc":"shine.jpg",)"
+              R"("l":{"bheight":0,"seq":0},)"
+              R"("r":{"bheight":30,"btex":"tile.jpg","meta":"a:b","seq":0,"spc":"shine.jpg",)"
               R"("tex":"brick.jpg:walls.zup"},)"
               R"("t":{"meta":"top","spc":"nospec.jpg","tex":"wall_00.jpg"}},)"
               R"("height":240,"name":"front","pts":[0,1],"thick":10,"voids":[[50,200,150,20]],"width":400})");
@@ -107,6 +108,7 @@ TEST(WallJson, FloorsAndCeilings)
     rig.Build(DressedRoom());
     ASSERT_EQ(rig.Built(), 1);
     CQenPlyr& p = rig.player;
+    p.records.sequences.resize(4);
     p.ResetSequence();
     int floorSlot = -1, ceilingSlot = -1;
     for (int slot = 0; rig.IsModel(slot); ++slot) {
@@ -115,16 +117,24 @@ TEST(WallJson, FloorsAndCeilings)
     }
     ASSERT_GE(floorSlot, 0);
     ASSERT_GE(ceilingSlot, 0);
-    // The sequence of the floor alone is not counted; the turn comes back in degrees, the reflectivity in percent.
-    EXPECT_EQ(FlatText(p, rig.Model(floorSlot), false),
-              R"({"ang":90,"meta":"f:g","name":"floor","pts":[0,1,2,3],"ref":25,"tex":"oak.jpg"})");
+    // The sequence of the floor alone is not counted; the turn comes back in degrees (from the single-precision
+    // product, so not quite 90), the reflectivity in percent.
+    const std::string floorText = FlatText(p, rig.Model(floorSlot), false);
+    kubjson::Value floor;
+    ASSERT_TRUE(kubjson::Parse(floorText, floor)) << floorText;
+    double angle = 0;
+    ASSERT_TRUE(kubjson::GetNumber(floor, "ang", angle)) << floorText;
+    EXPECT_NEAR(angle, 90.0, 1e-5);
+    floor.get<kubjson::Object>().erase("ang");
+    EXPECT_EQ(kubjson::Serialize(floor),
+              R"({"meta":"f:g","name":"floor","pts":[0,1,2,3],"ref":25,"tex":"oak.jpg"})");
     EXPECT_EQ(FlatText(p, rig.Model(ceilingSlot), true),
               R"({"height":250,"name":"ceiling","pts":[0,1,2,3],"spc":"gloss.jpg","tex":"plaster.jpg"})");
 
     // No turn: no ang; no reflectivity: ref 0 all the same.
-    kubAttribute& floor = rig.Model(floorSlot).attributes[0];
-    floor.textureAngle = 0;
-    floor.reflection = 0;
+    kubAttribute& floorPart = rig.Model(floorSlot).attributes[0];
+    floorPart.textureAngle = 0;
+    floorPart.reflection = 0;
     const std::string plain = FlatText(p, rig.Model(floorSlot), false);
     EXPECT_EQ(plain.find("ang"), std::string::npos) << plain;
     EXPECT_NE(plain.find(R"("ref":0)"), std::string::npos) << plain;

@@ -67,10 +67,10 @@ public:
     // A text with CR and LF made blanks.
     void OneLine(const std::string& text)
     {
-        const size_t at = out.size();
-        out += text;
-        for (size_t i = at; i < out.size(); ++i)
-            if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+        if (text.find_first_of("\r\n") == std::string::npos)
+            out += text;
+        else
+            out += OneLineText(text);
     }
     // The list's last "," becomes the line feed.
     void EndList()
