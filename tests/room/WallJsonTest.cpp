@@ -56,14 +56,24 @@ RoomTexts DressedRoom()
     return texts;
 }
 
-TEST(WallJson, AWallComesBackAsItsRoomTextWroteIt)
+// The dressed room built, its sequences (up to 3) counted.
+class WallJson : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        rig.Build(DressedRoom());
+        ASSERT_EQ(rig.Built(), 1);
+        p.records.sequences.resize(4);
+        p.ResetSequence();
+    }
+
     RoomRig rig;
-    rig.Build(DressedRoom());
-    ASSERT_EQ(rig.Built(), 1);
     CQenPlyr& p = rig.player;
-    p.records.sequences.resize(4);
-    p.ResetSequence();
+};
+
+TEST_F(WallJson, AWallComesBackAsItsRoomTextWroteIt)
+{
 
     // The walls f, c, t and b show the builder's plain textures; the shared sequence is the only one, number 0;
     // the name given to the builder comes back without the model's "n".
@@ -88,11 +98,8 @@ TEST(WallJson, AWallComesBackAsItsRoomTextWroteIt)
     EXPECT_EQ(alone.find("seq"), std::string::npos) << alone;
 }
 
-TEST(WallJson, WritersOnlyAddKeys)
+TEST_F(WallJson, WritersOnlyAddKeys)
 {
-    RoomRig rig;
-    rig.Build(DressedRoom());
-    ASSERT_EQ(rig.Built(), 1);
     kubjson::Object out;
     out["name"] = kubjson::Value(std::string("kept"));
     rig.player.WallToJSON(&rig.Model(0), out);
@@ -102,14 +109,8 @@ TEST(WallJson, WritersOnlyAddKeys)
     EXPECT_NE(once.find(R"("name":"kept")"), std::string::npos);
 }
 
-TEST(WallJson, FloorsAndCeilings)
+TEST_F(WallJson, FloorsAndCeilings)
 {
-    RoomRig rig;
-    rig.Build(DressedRoom());
-    ASSERT_EQ(rig.Built(), 1);
-    CQenPlyr& p = rig.player;
-    p.records.sequences.resize(4);
-    p.ResetSequence();
     int floorSlot = -1, ceilingSlot = -1;
     for (int slot = 0; rig.IsModel(slot); ++slot) {
         if (rig.Model(slot).roomKind == RoomKindFloor) floorSlot = slot;
@@ -140,13 +141,8 @@ TEST(WallJson, FloorsAndCeilings)
     EXPECT_NE(plain.find(R"("ref":0)"), std::string::npos) << plain;
 }
 
-TEST(WallJson, GetWallParameterAnswersOnlyForAWall)
+TEST_F(WallJson, GetWallParameterAnswersOnlyForAWall)
 {
-    RoomRig rig;
-    rig.Build(DressedRoom());
-    ASSERT_EQ(rig.Built(), 1);
-    CQenPlyr& p = rig.player;
-
     p.edit.selected = nullptr;
     EXPECT_EQ(WallParameter(p), "(null)");
     for (int slot = 0; rig.IsModel(slot); ++slot) {
@@ -155,6 +151,22 @@ TEST(WallJson, GetWallParameterAnswersOnlyForAWall)
         const std::string expected = kind == RoomKindWall ? WallText(p, rig.Model(slot)) : "(null)";
         EXPECT_EQ(WallParameter(p), expected) << "slot " << slot;
     }
+
+    // A free-standing panel: named as it is, its points are its own two.
+    p.objects.ReAllocate(p.objects.Size() + 1);
+    kubModel* panel = p.objects.AddModel(1, 0);
+    std::strcpy(panel->name, "screen");
+    panel->roomKind = RoomKindWallPanel;
+    panel->Create(WallPartCount, 0, nullptr);
+    panel->segmentCount = 1;
+    panel->segments.reset(new kubSegment[1]{kubSegment(0, 0, 1, 1)});
+    panel->segments[0].length = 180;
+    panel->height = 200;
+    panel->thickness = 14;
+    p.edit.selected = panel;
+    EXPECT_EQ(WallParameter(p), R"({"attr":{"b":{},"c":{"bheight":0},"f":{"bheight":0},"l":{"bheight":0},)"
+                                R"("r":{"bheight":0},"t":{}},"height":200,"name":"screen","pts":[0,1],"thick":14,)"
+                                R"("width":180})");
 
     // What the page gets is a text SetWallParameter takes back unchanged.
     p.edit.selected = &rig.Model(0);
