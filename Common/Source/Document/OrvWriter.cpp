@@ -10,6 +10,7 @@
 
 #include "QenPlyr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -82,17 +83,15 @@ public:
 private:
     void Append(const char* format, va_list args)
     {
-        constexpr size_t kGuess = 128;
-        const size_t at = out.size();
+        char line[256];
         va_list again;
         va_copy(again, args);
-        out.resize(at + kGuess);
-        const int written = std::vsnprintf(&out[at], kGuess, format, args);
-        if (written < 0) {
-            out.resize(at);
-        } else if (static_cast<size_t>(written) < kGuess) {
-            out.resize(at + static_cast<size_t>(written));
-        } else {
+        const int written = std::vsnprintf(line, sizeof line, format, args);
+        if (written >= 0 && static_cast<size_t>(written) < sizeof line) {
+            out.append(line, static_cast<size_t>(written));
+        } else if (written > 0) {
+            // Only a number of some hundred digits gets here.
+            const size_t at = out.size();
             out.resize(at + static_cast<size_t>(written) + 1);
             std::vsnprintf(&out[at], static_cast<size_t>(written) + 1, format, again);
             out.resize(at + static_cast<size_t>(written));
@@ -158,11 +157,16 @@ struct ModelBlock {
     _D3DVECTOR scale{1, 1, 1};
     int32_t wall = -1;
     int32_t group = -1;
-    bool openings = false;     // a panel with openings
-    bool billboard = false;    // a billboard block
-    bool written = false;      // not left out
-    std::vector<bool> parts;   // parts that get a block
-    std::vector<int32_t> seqs; // their output sequence numbers
+    bool openings = false;  // a panel with openings
+    bool billboard = false; // a billboard block
+    bool written = false;   // not left out
+    size_t firstPart = 0;   // the model's first part in the writer's part decisions
+};
+
+// A part's decision: its output sequence number and whether it gets a block.
+struct PartDecision {
+    int32_t sequence = -1;
+    bool written = false;
 };
 
 } // namespace
@@ -238,6 +242,7 @@ private:
     const int32_t version;
     kubjson::Array walls, floors, ceilings, points;
     std::vector<ModelBlock> blocks;
+    std::vector<PartDecision> parts; // every model's parts, in block order
 };
 
 void OrvWriter::Header()
@@ -308,12 +313,14 @@ size_t OrvWriter::CollectRoom()
 void OrvWriter::Decide(size_t start)
 {
     const auto& table = p.objects.objects;
+    blocks.reserve(table.size() - std::min(start, table.size()));
     for (size_t slot = start; slot < table.size(); ++slot) {
         kubObject* object = table[slot].get();
         if (!object || object->kind != KUB_MODEL) continue;
         kubModel& model = *static_cast<kubModel*>(object);
         ModelBlock& block = blocks.emplace_back();
         block.model = &model;
+        block.firstPart = parts.size();
         if (!FileAlive(model.fileIndex)) continue;
         if (p.nav.inspectionmode != 0 && NameOf(model.name) == "dummyfloor") continue;
         Decide(model, block);
@@ -341,14 +348,12 @@ void OrvWriter::Decide(kubModel& model, ModelBlock& block)
         model.materialChanged = 1;
         block.billboard = true;
     }
-    block.parts.assign(model.attributeCount, false);
-    block.seqs.assign(model.attributeCount, -1);
     for (uint32_t i = 0; i < model.attributeCount; ++i) {
         const kubAttribute& part = model.attributes[i];
-        block.seqs[i] = p.GetUndeletedSequence(part.sequence);
-        if (!PartQualifies(part, version, model.roomKind, block.seqs[i])) continue;
-        block.parts[i] = true;
-        model.materialChanged = 1;
+        PartDecision& decision = parts.emplace_back();
+        decision.sequence = p.GetUndeletedSequence(part.sequence);
+        decision.written = PartQualifies(part, version, model.roomKind, decision.sequence);
+        if (decision.written) model.materialChanged = 1;
     }
     const bool plain = model.metadata.empty() && block.group == -1 && block.wall == -1 &&
                        Near(block.position, 0, 0, 0) && Near(block.rotation, 0, 0, 0) &&
@@ -433,8 +438,11 @@ void OrvWriter::ObjectBlock(const ModelBlock& block)
         lines.Line(2, "atrname=\"@billboard\"");
         TexturePair(lines, texture, "tex", "texyom");
     }
-    for (uint32_t i = 0; i < model.attributeCount; ++i)
-        if (block.parts[i]) PartBlock(model.attributes[i], model.roomKind, block.seqs[i]);
+    // A model of a file passed over has no decisions: its block is never written.
+    for (uint32_t i = 0; i < model.attributeCount; ++i) {
+        const PartDecision& decision = parts[block.firstPart + i];
+        if (decision.written) PartBlock(model.attributes[i], model.roomKind, decision.sequence);
+    }
 }
 
 void OrvWriter::PartBlock(const kubAttribute& part, uint32_t roomKind, int32_t sequence)
@@ -563,11 +571,13 @@ void OrvWriter::Write()
         if (!block.written) continue;
         ++objectBlocks;
         partBlocks += block.billboard;
-        for (bool part : block.parts)
-            partBlocks += part;
+        for (uint32_t i = 0; i < block.model->attributeCount; ++i)
+            partBlocks += parts[block.firstPart + i].written;
     }
     lines.Line(0, "noobj=%d", static_cast<int>(objectBlocks));
     lines.Line(0, "noatr=%d", static_cast<int>(partBlocks));
+    // Room for the blocks at a few dozen bytes a line, so that the text seldom moves as it grows.
+    lines.Raw().reserve(lines.Raw().size() + 64 * (objectBlocks + 2 * partBlocks) + 1024);
 
     if (!p.scene.files.empty() && p.scene.files[0].kind == 4 && !p.scene.files[0].deleted) RoomBlock();
 
