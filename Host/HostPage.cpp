@@ -95,6 +95,7 @@ bool HostPage::Embed(std::string& error)
         return false;
     }
     embedded = true;
+    javascriptUrls.clear(); // a fresh instance: the page hears only it from now on
     if (drawingModel != NPDrawingModelCoreAnimation || eventModel != NPEventModelCocoa) {
         error = "the instance did not take the Core Animation drawing model with Cocoa events";
         Destroy();

@@ -156,7 +156,8 @@ std::string UsageText()
            "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
            "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
            "  panel choose PATH (answers the next open or save panel) | panel cancel |\n"
-           "  clipboard FILE (writes the clipboard's data to FILE)\n"
+           "  clipboard FILE (writes the clipboard's data to FILE) |\n"
+           "  embed again (a fresh instance on the same page) | expect-file FILE (holds the last result)\n"
            "Error events (\"onerrorloadingdata\") the page received are summed up on standard error at the end.\n"
            "Exit status: 0 the event came and every step and expectation held; 1 it did not, a step failed or the\n"
            "module could not be loaded; 2 a bad command line, or a scene that is missing, a folder or not a scene.\n";
@@ -505,6 +506,29 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
                 ok = false;
             }
             break;
+        case Step::EmbedAgain:
+            page.Destroy();
+            if (!page.Embed(error)) {
+                err << "kubhost: embed again: " << error << "\n";
+                ok = false;
+            } else if (!page.WaitFor(options.until, options.maxTicks)) {
+                err << "kubhost: the fresh instance did not send " << options.until << " within "
+                    << options.maxTicks << " ticks; it sent: " << ReceivedEvents(page) << "\n";
+                ok = false;
+            }
+            break;
+        case Step::ExpectFile: {
+            std::string bytes;
+            if (!ReadText(step.text, bytes)) {
+                err << "kubhost: no file " << step.text << "\n";
+                ok = false;
+            } else if (bytes != lastResult) {
+                err << "kubhost: " << step.text << " holds " << bytes.size() << " bytes that differ from the last result ("
+                    << lastResult.size() << " bytes)\n";
+                ok = false;
+            }
+            break;
+        }
         case Step::ExpectResult:
             if (lastResult != step.text) {
                 err << "kubhost: expected result '" << step.text << "', got '" << lastResult << "'\n";

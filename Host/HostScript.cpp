@@ -193,6 +193,19 @@ bool ParseStepLine(const std::string& rawLine, std::vector<Step>& steps, std::st
             error = "clipboard FILE";
             return false;
         }
+    } else if (keyword == "embed") {
+        step.kind = Step::EmbedAgain;
+        if (rest != "again") {
+            error = "embed again";
+            return false;
+        }
+    } else if (keyword == "expect-file") {
+        step.kind = Step::ExpectFile;
+        step.text = rest;
+        if (rest.empty()) {
+            error = "expect-file FILE";
+            return false;
+        }
     } else if (keyword == "expect-js" || keyword == "expect-result") {
         step.kind = keyword == "expect-js" ? Step::ExpectJs : Step::ExpectResult;
         step.text = rest;

@@ -14,6 +14,9 @@
 //   panel choose PATH              the next open or save panel is answered with PATH (the rest of the line)
 //   panel cancel                   the next open or save panel is cancelled (as every panel with no answer is)
 //   clipboard FILE                 writes the data on the clipboard to FILE; fails when the clipboard is empty
+//   embed again                    destroys the instance and embeds a fresh one on the same page, then waits for
+//                                  the run's until-event (the page hears only the fresh instance from then on)
+//   expect-file FILE               FILE holds exactly the bytes of the last call's result
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -25,7 +28,22 @@ namespace kubhost
 {
 
 struct Step {
-    enum Kind { Call, Tick, Wait, Mouse, Key, Wheel, Resize, Snapshot, ExpectJs, ExpectResult, Panel, Clipboard };
+    enum Kind {
+        Call,
+        Tick,
+        Wait,
+        Mouse,
+        Key,
+        Wheel,
+        Resize,
+        Snapshot,
+        ExpectJs,
+        ExpectResult,
+        Panel,
+        Clipboard,
+        EmbedAgain,
+        ExpectFile
+    };
     enum Action { Down, Up, Click, Move, Press, Choose, Cancel };
     Kind kind = Tick;
     std::string text;       // call text, event key, file name, expected text or the panel's path

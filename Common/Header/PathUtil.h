@@ -39,7 +39,7 @@ bool IsRelativeString(const std::string& path);
 // or when "../" climbs out of a relative base.
 std::string MakeAbsolutePathString(const std::string& base, const std::string& relative);
 
-// For a "file:" URL naming an existing local file (or the pseudo file "SetSceneInfo.orv"), output becomes its
+// For a "file:" URL naming an existing local file (or one of the pseudo files "SetSceneInfo.orv" and "UnmapJSON.orv"), output becomes its
 // local path: the percent-decoded bytes when they are UTF-8 or Shift-JIS, the UTF-8 name when they are EUC-JP.
 // A missing file leaves output unchanged. Any other input is copied to output. Answers 1 for a local name,
 // 0 for a remote one (a text holding a protocol other than a "file:" prefix).

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -807,6 +808,13 @@ public:
     // The texture text of a string-form room part for documents ("image:package:meta...:sequence" without trailing
     // empty pieces); "" when the part has no base texture.
     std::string GetMadori1Tex(const kubAttribute* part);
+    // ---- Generated-room parts as JSON (Room/WallJson.cpp) ----
+    // Each adds its keys to out; a key out already holds keeps its value. Sequence numbers are those of the last
+    // recount. WallAtrToJSON writes a base strip (b-keys and bheight) for a baseHeight above -0.5, else a main part.
+    void WallAtrToJSON(const kubAttribute* part, float baseHeight, std::map<std::string, picojson::value>& out) const;
+    void WallToJSON(const kubModel* wall, std::map<std::string, picojson::value>& out) const;
+    void FloorToJSON(const kubModel* floor, std::map<std::string, picojson::value>& out) const;
+    void CeilingToJSON(const kubModel* ceiling, std::map<std::string, picojson::value>& out) const;
     // Turns the base texture of the named floor part (of a floor or the single room model) about its centre; the
     // frame is redrawn in any case.
     void SetTextureAngle(const char* partName, float degrees);
@@ -857,6 +865,9 @@ public:
     // The furniture a document merged at a place: swapped in, selected, given the pending metadata; the pending
     // placement returns to idle and the merging flag clears.
     void FinishMerge();
+    // Where GetSceneInfo writes a model that hangs on a wall: before document version 2 at its world position
+    // with the wall's rotation and no wall; from version 2 on as the model holds them (nothing changes).
+    void DetachFromWall(kubModel* model, _D3DVECTOR* position, _D3DVECTOR* rotation, int32_t* wall);
     // Open or save a local document through a file dialog; result (kOrvPathResultSize bytes) gets the path.
     void LoadOrvLocalProc(char* result);
     void SaveOrvLocalProc(char* result);

@@ -88,7 +88,10 @@ TEST(HostScript, RefusesMalformedLines)
                              "panel choosex.jpg",
                              "panel cancel now",
                              "panel open x.jpg",
-                             "clipboard"}) {
+                             "clipboard",
+                             "embed",
+                             "embed anew",
+                             "expect-file"}) {
         std::vector<Step> steps;
         std::string error;
         EXPECT_FALSE(kubhost::ParseStepLine(line, steps, error)) << line;
@@ -108,6 +111,8 @@ TEST(HostScript, ReadsPanelAnswersAndClipboardFiles)
         {"panel choose\tcancel", Step::Panel, Step::Choose, "cancel"},
         {"panel cancel", Step::Panel, Step::Cancel, ""},
         {"clipboard out/copy.png", Step::Clipboard, Step::Down, "out/copy.png"},
+        {"embed again", Step::EmbedAgain, Step::Down, ""},
+        {"expect-file saved plan.orv", Step::ExpectFile, Step::Down, "saved plan.orv"},
     };
     for (const auto& c : cases) {
         std::vector<Step> steps;

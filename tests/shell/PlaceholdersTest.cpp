@@ -34,11 +34,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::UnmapJSON",
     // JsonSceneWriter.cpp
     "CQenPlyr::MapJSON",
-    // LocalDocuments.cpp
-    "CQenPlyr::LoadOrvLocalProc",
-    "CQenPlyr::SaveOrvLocalProc",
-    // OrvWriter.cpp
-    "CQenPlyr::GetSceneInfo",
     // Grouping.cpp
     "CQenPlyr::ProcessGrouping",
     // InputHandlers.cpp
@@ -67,8 +62,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SwapObject",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
-    // WallJson.cpp
-    "CQenPlyr::GetWallParameter",
     // Sound.cpp
     "CSound::OnTask",
     // PluginModuleInstance.cpp
@@ -168,7 +161,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 18);
+    EXPECT_EQ(notBuilt, 16);
 }
 
 } // namespace

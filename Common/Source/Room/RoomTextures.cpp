@@ -9,6 +9,7 @@
 
 #include "PathUtil.h"
 #include "QenPlyr.h"
+#include "Room/TextureNames.h"
 #include "StringUtil.h"
 #include "ThreeDLib.h"
 
@@ -20,13 +21,19 @@ constexpr float kBlankAlpha = 0.99f;
 // Scene length over which a floor texture repeats once.
 constexpr float kFloorRepeat = 181.8f;
 
-// The name a texture text gives back: whole when it came in as an absolute one, else its file name.
-std::string WrittenName(const Texture& texture, const std::string& name)
+} // namespace
+
+std::string WrittenTextureName(const Texture& texture, const std::string& name)
 {
     return texture.absolutePath ? name : GetFileNameString(name);
 }
 
-} // namespace
+std::string TextureReference(const Texture& texture)
+{
+    std::string text = WrittenTextureName(texture, texture.title);
+    if (!texture.packagePath.empty()) text.append(":").append(WrittenTextureName(texture, texture.packagePath));
+    return text;
+}
 
 // ---- Texture texts in ----
 
@@ -52,8 +59,8 @@ std::string CQenPlyr::GetMadori1Tex(const kubAttribute* part)
 {
     const Texture* texture = part->textures[Texture::Base];
     if (!texture) return std::string();
-    std::vector<std::string> pieces = {WrittenName(*texture, texture->title),
-                                       WrittenName(*texture, texture->packagePath)};
+    std::vector<std::string> pieces = {WrittenTextureName(*texture, texture->title),
+                                       WrittenTextureName(*texture, texture->packagePath)};
     std::vector<std::string> meta = Split(part->metadata, ":");
     meta.resize(std::max<std::size_t>(meta.size(), 3));
     pieces.insert(pieces.end(), meta.begin(), meta.end());

@@ -239,6 +239,7 @@ TEST(PathUtil, HandleFileProtocolStringFindsLocalFiles)
         {"EUC-JP name given as UTF-8", "file://" + d + "%C9%BD%BC%A8.kub", d + "表示.kub"},
         {"folder", "file://" + d, d},
         {"missing pseudo file", "file://" + d + "x/SetSceneInfo.orv", d + "x/SetSceneInfo.orv"},
+        {"missing JSON pseudo file", "file://" + d + "x/UnmapJSON.orv", d + "x/UnmapJSON.orv"},
     };
     for (const Case& c : cases) {
         std::string output = "unset";

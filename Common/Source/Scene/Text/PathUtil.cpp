@@ -229,7 +229,7 @@ int HandleFileProtocolString(const std::string& input, std::string& output)
     if (!FileUrlPath(input, encoded) || !PercentDecode(encoded, bytes)) return 1;
 
     // The page may have encoded the name in any of these; the file system's own names are UTF-8.
-    const bool pseudoFile = EndsWith(input, "SetSceneInfo.orv");
+    const bool pseudoFile = EndsWith(input, "SetSceneInfo.orv") || EndsWith(input, "UnmapJSON.orv");
     auto acceptable = [pseudoFile](const std::string& fileSystemName) {
         std::error_code error;
         return pseudoFile || std::filesystem::exists(fileSystemName, error);
