@@ -2,6 +2,9 @@
 #include "HostRun.h"
 
 #include "Clipboard.h"
+#include "Cursor.h"
+#include "Dialogs.h"
+#include "GamePad.h"
 #include "LoadErrors.h"
 #include "NotYetBuilt.h"
 #include "Panels.h"
@@ -131,7 +134,7 @@ std::string UsageText()
     return "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]...\n"
            "               [--until EVENT] [--max-ticks N] [--call \"Method(arg, ...)\"]...\n"
            "               [--snapshot FILE.png] [--script FILE] [--print-dir DIR]\n"
-           "               [--report-placeholders] SCENE-OR-URL\n"
+           "               [--report-placeholders] [--gamepad] SCENE-OR-URL\n"
            "       kubhost --help | -h\n"
            "Loads the plug-in module as a browser would, embeds SCENE-OR-URL (a .kub scene file or a .orv document;\n"
            "a local file, or an http(s) or file: URL) in a page, waits for EVENT, runs the calls and the script's\n"
@@ -152,12 +155,17 @@ std::string UsageText()
            "  --print-dir DIR       printed pages are written there as page-1.png, page-2.png, ...\n"
            "  --report-placeholders at the end, the methods whose calls reached an operation not built\n"
            "                        yet, and every such placeholder the run reached\n"
+           "  --gamepad             a virtual game pad is plugged in before the page embeds the player\n"
            "script steps (one a line; # starts a comment): call Method(args) | tick [N] | wait EVENT [N] |\n"
            "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
            "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
            "  panel choose PATH (answers the next open or save panel) | panel cancel |\n"
            "  clipboard FILE (writes the clipboard's data to FILE) |\n"
-           "  embed again (a fresh instance on the same page) | expect-file FILE (holds the last result)\n"
+           "  embed again (a fresh instance on the same page) | expect-file FILE (holds the last result) |\n"
+           "  gamepad connect [ffb] | gamepad disconnect | gamepad axis x|y|z|rz P (-100..100) |\n"
+           "  gamepad hat centre|up|up-right|right|down-right|down|down-left|left|up-left |\n"
+           "  gamepad button N down|up | dialog ok|cancel|close [CONTROL=VALUE]... [turns=N] (answers the next\n"
+           "  dialog) | hotkey CODE [shift] [control] [option] (an application-wide hot key)\n"
            "Error events (\"onerrorloadingdata\") the page received are summed up on standard error at the end.\n"
            "Exit status: 0 the event came and every step and expectation held; 1 it did not, a step failed or the\n"
            "module could not be loaded; 2 a bad command line, or a scene that is missing, a folder or not a scene.\n";
@@ -180,6 +188,10 @@ bool ParseArguments(const std::vector<std::string>& args, HostOptions& options, 
         }
         if (arg == "--report-placeholders") {
             options.reportPlaceholders = true;
+            continue;
+        }
+        if (arg == "--gamepad") {
+            options.gamePad = true;
             continue;
         }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
@@ -402,6 +414,47 @@ void RunKey(HostPage& page, const Step& step)
     if (step.action != Step::Down) page.KeyUp(uint16_t(step.code), step.modifiers);
 }
 
+// Answers false when the step needs a connected pad and there is none.
+bool RunGamePad(const Step& step)
+{
+    if (step.action == Step::Connect) {
+        ConnectVirtualDevice(StandardGamePad(0x14100000, step.forceFeedback));
+        return true;
+    }
+    const uint32_t pad = LastVirtualDevice();
+    switch (step.action) {
+    case Step::Disconnect:
+        DisconnectVirtualDevice(pad);
+        return pad != 0;
+    case Step::Axis:
+        return SetVirtualAxis(pad, step.usage, step.x);
+    case Step::Hat:
+        return SetVirtualElement(pad, kHidPageGenericDesktop, kHidUsageHatSwitch, step.x);
+    default:
+        return SetVirtualElement(pad, kHidPageButton, uint32_t(step.code), step.x);
+    }
+}
+
+void QueueDialog(const Step& step)
+{
+    DialogAnswer answer;
+    for (const auto& change : step.controlChanges)
+        answer.changes.push_back({change.first, change.second, false});
+    answer.press = step.text;
+    answer.turns = step.count;
+    QueueDialogAnswer(answer);
+}
+
+// Hot keys are registered with the legacy model's modifier bits.
+uint32_t CarbonModifiers(uint32_t cocoa)
+{
+    uint32_t bits = 0;
+    if (cocoa & 0x20000) bits |= 0x200;
+    if (cocoa & 0x40000) bits |= 0x1000;
+    if (cocoa & 0x80000) bits |= 0x800;
+    return bits;
+}
+
 // The placeholders whose calls grew from before to after.
 std::vector<std::string> PlaceholdersBetween(const std::vector<PlaceholderReached>& before,
                                              const std::vector<PlaceholderReached>& after)
@@ -529,6 +582,21 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
             }
             break;
         }
+        case Step::GamePad:
+            if (!RunGamePad(step)) {
+                err << "kubhost: no game pad is connected\n";
+                ok = false;
+            }
+            break;
+        case Step::Dialog:
+            QueueDialog(step);
+            break;
+        case Step::HotKey:
+            if (!PressHotKey(uint32_t(step.code), CarbonModifiers(step.modifiers))) {
+                err << "kubhost: no hot key " << step.code << " is registered with those modifiers\n";
+                ok = false;
+            }
+            break;
         case Step::ExpectResult:
             if (lastResult != step.text) {
                 err << "kubhost: expected result '" << step.text << "', got '" << lastResult << "'\n";
@@ -631,6 +699,7 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
     }
     int status = kRunFailed;
     PlaceholderCalls reached;
+    if (options.gamePad) ConnectVirtualDevice(StandardGamePad());
     {
         HostPage page(library, setup);
         if (page.Embed(error)) {

@@ -3,7 +3,7 @@
 //
 //   kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]... [--until EVENT]
 //           [--max-ticks N] [--call "Method(arg, ...)"]... [--snapshot FILE.png] [--script FILE] [--print-dir DIR]
-//           [--report-placeholders] SCENE-OR-URL
+//           [--report-placeholders] [--gamepad] SCENE-OR-URL
 //   kubhost --help | -h
 // A script's "# args:" line gives the rest of the command line when the command line names no scene itself.
 // Pages the player prints are written into the --print-dir folder as page-1.png, page-2.png, ... (one pixel per
@@ -34,6 +34,7 @@ struct HostOptions {
     std::vector<Step> steps; // the calls, the script's steps, then the snapshot, in that order
     std::string printDir;    // where printed pages are written; "" for nowhere
     bool reportPlaceholders = false;
+    bool gamePad = false; // a virtual game pad plugged in before the embed
     bool help = false; // --help or -h: only the usage is printed
     std::string scene;
 };

@@ -109,6 +109,76 @@ bool KeyStep(const std::vector<std::string>& w, Step& step, std::string& error)
     return true;
 }
 
+bool GamePadStep(const std::vector<std::string>& w, Step& step, std::string& error)
+{
+    static const struct {
+        const char* word;
+        uint32_t usage;
+    } axes[] = {{"x", 0x30}, {"y", 0x31}, {"z", 0x32}, {"rz", 0x35}};
+    static const char* const hats[] = {"centre", "up",   "up-right", "right",  "down-right",
+                                       "down",   "down-left", "left", "up-left"};
+    const std::string what = w.size() > 1 ? w[1] : std::string();
+    if (what == "connect" && (w.size() == 2 || (w.size() == 3 && w[2] == "ffb"))) {
+        step.action = Step::Connect;
+        step.forceFeedback = w.size() == 3;
+        return true;
+    }
+    if (what == "disconnect" && w.size() == 2) {
+        step.action = Step::Disconnect;
+        return true;
+    }
+    if (what == "axis" && w.size() == 4 && Integer(w[3], step.x, -100, 100)) {
+        for (const auto& a : axes)
+            if (w[2] == a.word) {
+                step.action = Step::Axis;
+                step.usage = a.usage;
+                return true;
+            }
+    }
+    if (what == "hat" && w.size() == 3) {
+        for (int k = 0; k < 9; ++k)
+            if (w[2] == hats[k]) {
+                step.action = Step::Hat;
+                step.x = k; // the hat's value: 1 up, clockwise to 8; 0 centred
+                return true;
+            }
+    }
+    if (what == "button" && w.size() == 4 && Integer(w[2], step.code, 1, 12) && (w[3] == "down" || w[3] == "up")) {
+        step.action = Step::Button;
+        step.x = w[3] == "down" ? 1 : 0;
+        return true;
+    }
+    error = "gamepad connect [ffb] | disconnect | axis x|y|z|rz -100..100 | hat DIRECTION | button 1..12 down|up";
+    return false;
+}
+
+bool DialogStep(const std::vector<std::string>& w, Step& step, std::string& error)
+{
+    static const struct {
+        const char* word;
+        const char* press;
+    } buttons[] = {{"ok", "btnOK"}, {"cancel", "btnCancel"}, {"close", "close"}};
+    step.count = 2;
+    for (const auto& b : buttons)
+        if (w.size() > 1 && w[1] == b.word) step.text = b.press;
+    bool ok = !step.text.empty();
+    for (std::size_t i = 2; ok && i < w.size(); ++i) {
+        const std::size_t equals = w[i].find('=');
+        int32_t value = 0;
+        ok = equals != std::string::npos && equals > 0 && Integer(w[i].substr(equals + 1), value, -1000000, 1000000);
+        if (!ok) break;
+        const std::string control = w[i].substr(0, equals);
+        if (control != "turns") {
+            step.controlChanges.emplace_back(control, value);
+            continue;
+        }
+        ok = value >= 1 && value <= 1000;
+        step.count = value;
+    }
+    if (!ok) error = "dialog ok|cancel|close [CONTROL=VALUE]... [turns=N]";
+    return ok;
+}
+
 } // namespace
 
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height)
@@ -204,6 +274,18 @@ bool ParseStepLine(const std::string& rawLine, std::vector<Step>& steps, std::st
         step.text = rest;
         if (rest.empty()) {
             error = "expect-file FILE";
+            return false;
+        }
+    } else if (keyword == "gamepad") {
+        step.kind = Step::GamePad;
+        if (!GamePadStep(w, step, error)) return false;
+    } else if (keyword == "dialog") {
+        step.kind = Step::Dialog;
+        if (!DialogStep(w, step, error)) return false;
+    } else if (keyword == "hotkey") {
+        step.kind = Step::HotKey;
+        if (w.size() < 2 || !Integer(w[1], step.code, 0, 127) || !Modifiers(w, 2, step, false)) {
+            error = "hotkey CODE [shift] [control] [option]";
             return false;
         }
     } else if (keyword == "expect-js" || keyword == "expect-result") {

@@ -17,11 +17,23 @@
 //   embed again                    destroys the instance and embeds a fresh one on the same page, then waits for
 //                                  the run's until-event (the page hears only the fresh instance from then on)
 //   expect-file FILE               FILE holds exactly the bytes of the last call's result
+//   gamepad connect [ffb]          plugs in a virtual game pad (with force feedback); a player sees only a pad
+//                                  that was there when it started (--gamepad plugs one in before the embed)
+//   gamepad disconnect             unplugs the game pad connected last
+//   gamepad axis x|y|z|rz P        pushes a stick: P from -100 (minimum) to 100 (maximum), 0 at rest
+//   gamepad hat DIRECTION          centre, up, up-right, right, down-right, down, down-left, left or up-left
+//   gamepad button N down|up       button N (1 to 12)
+//   dialog ok|cancel|close [CONTROL=VALUE]... [turns=N]
+//                                  the next dialog is answered: the controls set as a user would (chkHAL=0,
+//                                  sldInterval=5, tblAssign=4 selects a row), then the button pressed (close: the
+//                                  close box) on the N-th modal turn (2 when left out)
+//   hotkey CODE [shift] [control] [option]   presses an application-wide hot key (CODE: the Mac key code)
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kubhost
@@ -42,9 +54,12 @@ struct Step {
         Panel,
         Clipboard,
         EmbedAgain,
-        ExpectFile
+        ExpectFile,
+        GamePad,
+        Dialog,
+        HotKey
     };
-    enum Action { Down, Up, Click, Move, Press, Choose, Cancel };
+    enum Action { Down, Up, Click, Move, Press, Choose, Cancel, Connect, Disconnect, Axis, Hat, Button };
     Kind kind = Tick;
     std::string text;       // call text, event key, file name, expected text or the panel's path
     int32_t count = 1;      // ticks; the wait's limit; clicks
@@ -54,6 +69,9 @@ struct Step {
     uint32_t modifiers = 0; // Cocoa modifier flags (shift 0x20000, control 0x40000, option 0x80000)
     int32_t code = 0;       // Mac key code
     double delta = 0;       // wheel
+    bool forceFeedback = false;                                  // gamepad connect
+    uint32_t usage = 0;                                          // gamepad axis: the axis's usage
+    std::vector<std::pair<std::string, int32_t>> controlChanges; // dialog: what the user sets, in order
 };
 
 // One line; false with a message when it is not a step. A skipped line answers true and leaves steps alone.

@@ -7,6 +7,7 @@
 // makes them on the current clock and removes them from the clock it made them on.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     // Fires every timer whose time has come, each at most once, earliest first; a timer that fell behind skips the
     // times it missed. Answers how many fired.
     int FireDueTimers();
+    // Lets time pass without firing any timer, as a modal loop does while it waits for its window's events: the
+    // system clock sleeps, a virtual clock moves on (its timers fire late, at the next Advance).
+    virtual void Idle(uint64_t microseconds) = 0;
 
 protected:
     // Fires the earliest timer due at or before limit and schedules its next time; false when none is due.
@@ -53,6 +57,7 @@ class SystemRunLoopClock : public RunLoopClock
 {
 public:
     uint64_t Now() override;
+    void Idle(uint64_t microseconds) override;
 };
 
 // A clock that moves only when told.
@@ -64,6 +69,7 @@ public:
     // Moves time forward by microseconds, firing the timers due on the way at their times (a 33 ms timer fires
     // three times in 100 ms). Answers how many fired.
     int Advance(uint64_t microseconds);
+    void Idle(uint64_t microseconds) override { now += std::min(microseconds, UINT64_MAX - now); }
 
 protected:
     void ReachTime(uint64_t time) override;

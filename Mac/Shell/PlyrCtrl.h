@@ -165,10 +165,28 @@ int fullScreenCallback(void* player, NPCocoaEvent* event);
 int32_t HotKeyEventHandler(void* callRef, void* event, void* player);
 
 // ---- The game pad (the device layer of the game pad) ----
-// Opens the game pad with a dead zone and the force-feedback setting; non-zero when one is present.
-int joystickInit(int deadZone, int forceFeedback);
-void joystickShutdown();
-void forceFeedBack(); // one jolt of the constant-force effect
+// One device serves every player of the process: the first joystick or game pad found, chosen once.
+struct recDevice;
+struct recElement;
+// A reading of the device; every field cleared before each reading.
+struct JOYSTATE {
+    int32_t x = 0, y = 0, z = 0; // -range..range
+    int32_t rx = 0, ry = 0;      // not filled
+    int32_t rz = 0;
+    int32_t pov[4] = {}; // pov[0]: hundredths of a degree clockwise from up, -1 centred; the rest not filled
+    uint8_t buttons[128] = {}; // the first twelve: low byte of buttons 1 to 12
+};
+// Chooses the device once per process (axes scaled to -range..range; force feedback set up when the flag is
+// non-zero); 1 when a device is chosen (also when it was already), 0 when there is none.
+int joystickInit(int range, int forceFeedback);
+// Fills the 18-entry element table: 0 X, 1 Y, 2 Z, 3 Rz (user range -range..range), 4 hat (1..8), 5..16 buttons.
+void joystickCapabilities(recDevice* device, recElement** table, int range);
+int joystickScaleValue(recDevice* device, recElement* element); // 0 for an element that is not valid
+void getJoyState(JOYSTATE& state);                              // nothing without a device
+int JoystickCallback(); // the highest-numbered pressed button 0 to 11, or -1
+void ffbInit();         // the constant-force effect of the chosen device
+int joystickShutdown(); // releases everything; always 1
+void forceFeedBack();   // one jolt of the constant-force effect
 
 // ---- Dialogs ----
 void RemoveConfigWindow(void* window); // closes the settings dialog

@@ -139,4 +139,33 @@ TEST(HostScript, SkipsBlanksAndCommentsAndNamesTheBadLine)
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 
+TEST(HostScript, ReadsGamePadDialogAndHotKeySteps)
+{
+    std::vector<Step> steps;
+    std::string error;
+    for (const char* line : {"gamepad connect ffb", "gamepad axis rz -100", "gamepad hat down-left",
+                             "gamepad button 12 down", "dialog close chkHAL=0 tblAssign=4 turns=3",
+                             "hotkey 38 shift control option"})
+        ASSERT_TRUE(kubhost::ParseStepLine(line, steps, error)) << line << ": " << error;
+    EXPECT_TRUE(steps[0].forceFeedback);
+    EXPECT_EQ(steps[1].action, Step::Axis);
+    EXPECT_EQ(steps[1].usage, 0x35u);
+    EXPECT_EQ(steps[1].x, -100);
+    EXPECT_EQ(steps[2].x, 6) << "the hat's value for down-left";
+    EXPECT_EQ(steps[3].code, 12);
+    EXPECT_EQ(steps[3].x, 1);
+    EXPECT_EQ(steps[4].text, "close");
+    EXPECT_EQ(steps[4].count, 3);
+    ASSERT_EQ(steps[4].controlChanges.size(), 2u);
+    EXPECT_EQ(steps[4].controlChanges[1], (std::pair<std::string, int32_t>("tblAssign", 4)));
+    EXPECT_EQ(steps[5].code, 38);
+    EXPECT_EQ(steps[5].modifiers, 0xE0000u);
+
+    for (const char* line : {"gamepad", "gamepad axis w 10", "gamepad axis x 101", "gamepad hat north",
+                             "gamepad button 13 down", "gamepad button 1 pressed", "gamepad connect wireless",
+                             "dialog", "dialog maybe", "dialog ok chkHAL", "dialog ok =1", "dialog ok turns=0",
+                             "hotkey", "hotkey J", "hotkey 38 command"})
+        EXPECT_FALSE(kubhost::ParseStepLine(line, steps, error)) << line;
+}
+
 } // namespace

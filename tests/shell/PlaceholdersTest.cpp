@@ -66,18 +66,6 @@ const char* const kPlaceholders[] = {
     "CSound::OnTask",
     // PluginModuleInstance.cpp
     "ScriptPeer",
-    // PlyrCtrlDialogs.cpp
-    "CPlyrCtrl::Configure",
-    "CPlyrCtrl::Alert(int)",
-    "CPlyrCtrl::Alert(title, text)",
-    "CPlyrCtrl::Confirm(int)",
-    "CPlyrCtrl::Confirm(title, text)",
-    "RemoveConfigWindow",
-    // PlyrCtrlGamePad.cpp
-    "joystickInit",
-    "joystickShutdown",
-    "forceFeedBack",
-    "CPlyrCtrl::doJoyStick",
 };
 
 // The folders whose code may hold placeholders.
