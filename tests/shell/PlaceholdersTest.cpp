@@ -69,19 +69,8 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::AddKUBAt",
     "CQenPlyr::AttachKUBToWall",
     "CQenPlyr::AddObjectWithParameter",
-    // ObjectEditing.cpp
-    "CQenPlyr::DeleteObject",
-    "CQenPlyr::SetObjectScale",
-    "CQenPlyr::SetObjectSize",
-    "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::DeleteObjectByName",
-    "CQenPlyr::CopySelectedObject",
-    "CQenPlyr::DeleteObjectByNo",
-    "CQenPlyr::MoveObject",
     // ObjectPlacement.cpp
     "CQenPlyr::MoveToCamera",
-    // ObjectSwap.cpp
-    "CQenPlyr::SwapObject",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
     // Areas.cpp
@@ -192,7 +181,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 31);
+    EXPECT_EQ(notBuilt, 23);
 }
 
 } // namespace
