@@ -188,21 +188,21 @@ TEST_F(HostPageTest, MethodCallsThatReachAPlaceholderAreReported)
     ASSERT_TRUE(page.Embed(error)) << error;
     kubhost::HostOptions options;
     for (const char* step : {"call AddObject('chair.kub')", "call GetVersion()", "call AddObject('desk.kub')",
-                             "call SetObjectPosition(1, 2, 3)"})
+                             "call GetKubNames()"})
         ASSERT_TRUE(kubhost::ParseStepLine(step, options.steps, error)) << error;
     kubhost::PlaceholderCalls reached;
     std::ostringstream out, err;
     EXPECT_EQ(kubhost::RunSteps(page, options, out, err, &reached), kubhost::kRunOk) << err.str();
     page.Destroy();
     const kubhost::PlaceholderCalls expected = {{"AddObject", {"CQenPlyr::AddObject"}},
-                                                {"SetObjectPosition", {"CQenPlyr::SetObjectPosition"}}};
+                                                {"GetKubNames", {"CQenPlyr::GetKubNames"}}};
     EXPECT_EQ(reached, expected) << "a built method reaches none; a method called twice is named once";
 
     std::ostringstream report;
     kubhost::PrintPlaceholders(reached, report);
     EXPECT_NE(report.str().find("placeholders reached by methods:\n"
                                 "  AddObject: CQenPlyr::AddObject\n"
-                                "  SetObjectPosition: CQenPlyr::SetObjectPosition\n"
+                                "  GetKubNames: CQenPlyr::GetKubNames\n"
                                 "placeholders reached in all (calls):\n"),
               std::string::npos)
         << report.str();
