@@ -658,6 +658,18 @@ public:
     bool CameraCollides(kubModel* model, const _D3DVECTOR& from, const _D3DVECTOR& to, kubAttribute** hit,
                         const _D3DMATRIX& world);
     void SwapObject();        // the newly loaded furniture replaces the selection
+    // Deleting, copying and posing (Navigation/ObjectEditing.cpp, ObjectCopy.cpp, Posing.cpp).
+    // Marks the object deleted with an undo command and rebuilds the wall it hangs on; nothing when already deleted.
+    void MarkDeleted(kubObject* object);
+    // Drops a deleted selection with an undo command: "ondeselect", grouping mode ends, the click mode navigates.
+    void DeselectDeleted();
+    // The editable state of a source object onto its copy (models and clones of the same kind; others untouched).
+    void CopyObject(kubObject* copy, kubObject* source);
+    void SetCopying() { editing.copying = 1; }
+    // Turns the joints of the selection's chain of ancestors so that its end moves by to - from (world points).
+    void HIK(const _D3DVECTOR& from, const _D3DVECTOR& to);
+    // In the plan view: lifts the camera above the scene box when the scene grew through it; never lowers it.
+    void LiftPlanCamera();
     void SelectFirstParent(); // selects the first top-level model or clone of the last loaded file
 
     // ---- Undo steps, transforms, selection, groups and collision (Navigation/UndoManager.cpp, UndoCommands.cpp,

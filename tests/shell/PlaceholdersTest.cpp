@@ -24,6 +24,10 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
+    // FileQueries.cpp
+    "CQenPlyr::GetKubNames",
+    "CQenPlyr::GetOrvInfo",
+    "CQenPlyr::GetOrvInfo2",
     // JsonQueries.cpp
     "CQenPlyr::GetObjectParameter",
     "CQenPlyr::GetAttributeList",
@@ -34,6 +38,15 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::UnmapJSON",
     // JsonSceneWriter.cpp
     "CQenPlyr::MapJSON",
+    // LocalDocuments.cpp
+    "CQenPlyr::LoadOrvLocalProc",
+    "CQenPlyr::SaveOrvLocalProc",
+    // Merging.cpp
+    "CQenPlyr::RemoveRoomAndFixtures",
+    "CQenPlyr::MergeToRoom",
+    "CQenPlyr::SetFurnInfo",
+    // OrvWriter.cpp
+    "CQenPlyr::GetSceneInfo",
     // Grouping.cpp
     "CQenPlyr::ProcessGrouping",
     // InputHandlers.cpp
@@ -49,23 +62,42 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::MeasureEnd",
     "CQenPlyr::RubberBandSelect",
     "CQenPlyr::SnapToBB",
-    // ObjectEditing.cpp
-    "CQenPlyr::DeleteObject",
-    "CQenPlyr::SetObjectScale",
-    "CQenPlyr::SetObjectSize",
-    "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::DeleteObjectByName",
-    "CQenPlyr::CopySelectedObject",
-    "CQenPlyr::DeleteObjectByNo",
-    "CQenPlyr::MoveObject",
-    // ObjectSwap.cpp
-    "CQenPlyr::SwapObject",
+    // ObjectAdding.cpp
+    "CQenPlyr::AddObject",
+    "CQenPlyr::AddObjectAt",
+    "CQenPlyr::AddObjectAhead",
+    "CQenPlyr::AddKUBAt",
+    "CQenPlyr::AttachKUBToWall",
+    "CQenPlyr::AddObjectWithParameter",
+    // ObjectPlacement.cpp
+    "CQenPlyr::MoveToCamera",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
+    // Areas.cpp
+    "CQenPlyr::GetWallExtent",
+    "CQenPlyr::GetArea",
+    // FixturesOnWalls.cpp
+    "CQenPlyr::SearchAndAttachToWall",
+    // WallJson.cpp
+    "CQenPlyr::GetWallParameter",
+    // WallPanel.cpp
+    "CQenPlyr::ExchangeToWallObject",
     // Sound.cpp
     "CSound::OnTask",
     // PluginModuleInstance.cpp
     "ScriptPeer",
+    // PlyrCtrlDialogs.cpp
+    "CPlyrCtrl::Configure",
+    "CPlyrCtrl::Alert(int)",
+    "CPlyrCtrl::Alert(title, text)",
+    "CPlyrCtrl::Confirm(int)",
+    "CPlyrCtrl::Confirm(title, text)",
+    "RemoveConfigWindow",
+    // PlyrCtrlGamePad.cpp
+    "joystickInit",
+    "joystickShutdown",
+    "forceFeedBack",
+    "CPlyrCtrl::doJoyStick",
 };
 
 // The folders whose code may hold placeholders.
@@ -149,7 +181,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 16);
+    EXPECT_EQ(notBuilt, 23);
 }
 
 } // namespace

@@ -11,20 +11,6 @@ void CQenPlyr::ScriptSetWallParameter(const char* text)
     kubModel* wall = static_cast<kubModel*>(edit.selected);
     if ((wall->roomKind & (RoomKindWall | RoomKindWallPanel)) == 0) return;
     SetWallParameter(wall, text);
-
-    // Looking straight down on the plan, a wall grown through the camera would hide the view: lift the camera above
-    // the scene, never lower it.
-    if (camera.cameraMode != 0 && camera.topView) {
-        _D3DVECTOR min, max;
-        GetSceneBox(min, max);
-        const float top = max.y + 2.0f;
-        if (top > camera.cameraMatrix._42) {
-            camera.cameraMatrix._42 = top;
-            camera.cameraPosition.y = top;
-            _D3DMATRIX view;
-            InvertMatrix(view, camera.cameraMatrix);
-            SetViewMatrix(view);
-        }
-    }
+    LiftPlanCamera(); // a wall grown through the plan camera would hide the view
     draw.redrawRequest = 1;
 }
