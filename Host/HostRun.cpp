@@ -2,6 +2,7 @@
 #include "HostRun.h"
 
 #include "Clipboard.h"
+#include "Cursor.h"
 #include "LoadErrors.h"
 #include "NotYetBuilt.h"
 #include "Panels.h"
@@ -401,6 +402,17 @@ void RunKey(HostPage& page, const Step& step)
     if (step.action != Step::Down) page.KeyUp(uint16_t(step.code), step.modifiers);
 }
 
+// A hot key goes to whoever registered it, as the system's hot-key dispatch would; the registrations use the
+// Carbon modifier bits (shift 0x200, option 0x800, control 0x1000).
+bool RunHotKey(const Step& step)
+{
+    uint32_t carbon = 0;
+    if (step.modifiers & 0x20000) carbon |= 0x200;
+    if (step.modifiers & 0x40000) carbon |= 0x1000;
+    if (step.modifiers & 0x80000) carbon |= 0x800;
+    return PressHotKey(uint32_t(step.code), carbon);
+}
+
 // The placeholders whose calls grew from before to after.
 std::vector<std::string> PlaceholdersBetween(const std::vector<PlaceholderReached>& before,
                                              const std::vector<PlaceholderReached>& after)
@@ -508,6 +520,12 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
         case Step::ExpectResult:
             if (lastResult != step.text) {
                 err << "kubhost: expected result '" << step.text << "', got '" << lastResult << "'\n";
+                ok = false;
+            }
+            break;
+        case Step::HotKey:
+            if (!RunHotKey(step)) {
+                err << "kubhost: no hot key answers key code " << step.code << "\n";
                 ok = false;
             }
             break;

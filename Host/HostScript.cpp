@@ -109,6 +109,15 @@ bool KeyStep(const std::vector<std::string>& w, Step& step, std::string& error)
     return true;
 }
 
+bool HotKeyStep(const std::vector<std::string>& w, Step& step, std::string& error)
+{
+    if (w.size() < 2 || !Integer(w[1], step.code, 0, 65535) || !Modifiers(w, 2, step, false)) {
+        error = "hotkey CODE [shift] [control] [option]";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height)
@@ -193,6 +202,9 @@ bool ParseStepLine(const std::string& rawLine, std::vector<Step>& steps, std::st
             error = "clipboard FILE";
             return false;
         }
+    } else if (keyword == "hotkey") {
+        step.kind = Step::HotKey;
+        if (!HotKeyStep(w, step, error)) return false;
     } else if (keyword == "expect-js" || keyword == "expect-result") {
         step.kind = keyword == "expect-js" ? Step::ExpectJs : Step::ExpectResult;
         step.text = rest;

@@ -14,6 +14,8 @@
 //   panel choose PATH              the next open or save panel is answered with PATH (the rest of the line)
 //   panel cancel                   the next open or save panel is cancelled (as every panel with no answer is)
 //   clipboard FILE                 writes the data on the clipboard to FILE; fails when the clipboard is empty
+//   hotkey CODE [shift] [control] [option]   presses an application-wide hot key (CODE: the Mac key code);
+//                                  fails when no hot key is registered for that combination
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -25,7 +27,21 @@ namespace kubhost
 {
 
 struct Step {
-    enum Kind { Call, Tick, Wait, Mouse, Key, Wheel, Resize, Snapshot, ExpectJs, ExpectResult, Panel, Clipboard };
+    enum Kind {
+        Call,
+        Tick,
+        Wait,
+        Mouse,
+        Key,
+        Wheel,
+        Resize,
+        Snapshot,
+        ExpectJs,
+        ExpectResult,
+        Panel,
+        Clipboard,
+        HotKey
+    };
     enum Action { Down, Up, Click, Move, Press, Choose, Cancel };
     Kind kind = Tick;
     std::string text;       // call text, event key, file name, expected text or the panel's path
@@ -34,7 +50,7 @@ struct Step {
     int32_t x = 0, y = 0;   // mouse position; the new size for resize
     int32_t button = 0;     // 0 left, 1 right, 2 middle
     uint32_t modifiers = 0; // Cocoa modifier flags (shift 0x20000, control 0x40000, option 0x80000)
-    int32_t code = 0;       // Mac key code
+    int32_t code = 0;       // Mac key code (keys and hot keys)
     double delta = 0;       // wheel
 };
 

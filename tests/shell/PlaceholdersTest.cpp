@@ -47,21 +47,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetFurnInfo",
     // OrvWriter.cpp
     "CQenPlyr::GetSceneInfo",
-    // Grouping.cpp
-    "CQenPlyr::ProcessGrouping",
-    // InputHandlers.cpp
-    "CQenPlyr::OnMouseWheel",
-    "CQenPlyr::OnKeyDown",
-    "CQenPlyr::OnKeyUp",
-    "CQenPlyr::OnHotKey",
-    "CQenPlyr::ControlPanelPress",
-    "CQenPlyr::OnJoyClicked",
-    "CQenPlyr::NotifyMouseWheel",
-    // Measuring.cpp
-    "CQenPlyr::MeasureStart",
-    "CQenPlyr::MeasureEnd",
-    "CQenPlyr::RubberBandSelect",
-    "CQenPlyr::SnapToBB",
     // ObjectAdding.cpp
     "CQenPlyr::AddObject",
     "CQenPlyr::AddObjectAt",
@@ -192,7 +177,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 31);
+    EXPECT_EQ(notBuilt, 29);
 }
 
 } // namespace
