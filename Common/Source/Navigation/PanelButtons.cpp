@@ -140,13 +140,7 @@ void HomeButton(CQenPlyr& p, int32_t)
         p.SetOverview();
     } else {
         if (!input_steps::PlanView(p)) {
-            p.camera.cameraPosition = p.view.homeCameraPosition;
-            p.camera.cameraRotation = p.view.homeCameraRotation;
-            if (p.display.guideShown) {
-                p.camera.cameraRotation = {-5, 0, 0};
-                p.camera.cameraPosition.y += 50;
-            }
-            p.camera.cameraMatrix = RotationAt(p.camera.cameraRotation, p.camera.cameraPosition);
+            CameraToHome(p);
             ShowCameraMatrix(p);
         } else {
             p.camera.savedCameraMatrix = RotationAt(p.view.homeCameraRotation, p.view.homeCameraPosition);
