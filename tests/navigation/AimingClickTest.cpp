@@ -30,9 +30,7 @@ TEST(AimingClick, ThePartInTheMiddleOfTheViewRunsItsActions)
     for (const Case& c : cases) {
         ViewScene v;
         ASSERT_EQ(v.rig.initResult, 0);
-        camera_scene::PlaceCamera(v.p, {-90, 0, 0}, {0, 500, 0});
-        v.p.camera.cameraMode = v.p.camera.topView = 1;
-        v.rig.gl->setPrjMode(1);
+        v.PlanFromAbove();
         v.p.host.window = &v.rig.record;
         v.p.display.stereomode = c.stereo;
         kubModel* piece = v.pieces.Add("furn_lamp", {{Block{{-8, 0, -8}, {8, 30, 8}}}}, {"switch"});

@@ -24,10 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(v.rig.initResult, 0);
-        camera_scene::PlaceCamera(v.p, {-90, 0, 0}, {0, 500, 0});
-        v.p.camera.cameraMode = 2;
-        v.p.camera.topView = 1;
-        v.rig.gl->setPrjMode(1);
+        v.PlanFromAbove();
         v.p.edit.measuring = 1;
         SetModifierFlags(0);
     }
