@@ -642,11 +642,13 @@ public:
     // Turns and pushes the selection flat against the wall it ran into: 0 not snapped, 1 snapped but colliding,
     // 2 snapped and free.
     int SnapToWall(const _D3DVECTOR& oldPosition, const _D3DVECTOR& oldRotation);
-    // Measuring segments in the plan view and the rubber-band group selection (Navigation/Measuring.cpp).
+    // Measuring segments in the plan view (Navigation/Measuring.cpp) and the rubber-band group selection
+    // (Navigation/Grouping.cpp).
     void MeasureStart(int x, int y);
     void MeasureEnd(int x, int y);
     void RubberBandSelect(); // groups the models inside the rectangle from the press to the last mouse position
     void SnapToBB(_D3DVECTOR& point); // moves a world point onto a nearby on-screen box edge (plan measuring)
+    void ResetMeasure();              // removes every measured segment
     void SetBackDrop();     // applies backdropFile to backdropTexture
     void SetViewMode(int mode);
     void SetCameraMode(int mode);

@@ -33,6 +33,7 @@ TEST(HostScript, ReadsEachKindOfStep)
         {"expect-js javascript:onload()", Step::ExpectJs, Step::Down, 1, 0, 0, 0, 0, "javascript:onload()"},
         {"expect-result 1.5,2,3", Step::ExpectResult, Step::Down, 1, 0, 0, 0, 0, "1.5,2,3"},
         {"expect-result", Step::ExpectResult, Step::Down, 1, 0, 0, 0, 0, ""},
+        {"hotkey 1 shift control option", Step::HotKey, Step::Down, 1, 0, 0, 0, 0xE0000, ""},
     };
     for (const auto& c : cases) {
         std::vector<Step> steps;
@@ -56,6 +57,8 @@ TEST(HostScript, ReadsEachKindOfStep)
     ASSERT_TRUE(kubhost::ParseStepLine("wheel -2.5 7 8", steps, error)) << error;
     EXPECT_EQ(steps[0].delta, -2.5);
     EXPECT_EQ(steps[0].x, 7);
+    ASSERT_TRUE(kubhost::ParseStepLine("hotkey 38", steps, error)) << error;
+    EXPECT_EQ(steps[1].code, 38);
 }
 
 TEST(HostScript, RefusesMalformedLines)
@@ -73,6 +76,9 @@ TEST(HostScript, RefusesMalformedLines)
                              "key down",
                              "key press A",
                              "key down 70000",
+                             "hotkey",
+                             "hotkey J",
+                             "hotkey 5 left",
                              "wheel",
                              "wheel 1 2",
                              "resize 0x10",

@@ -121,6 +121,15 @@ struct ViewScene {
         camera_scene::PlaceCamera(rig.player, {-40, 0, 0}, {0, 250, -200});
     }
 
+    // The plan view from straight above: a plan camera mode with the orthographic projection.
+    void PlanFromAbove()
+    {
+        camera_scene::PlaceCamera(rig.player, {-90, 0, 0}, {0, 500, 0});
+        rig.player.camera.cameraMode = 2;
+        rig.player.camera.topView = 1;
+        rig.gl->setPrjMode(1);
+    }
+
     // Where a world point shows: pixel x, pixel y from the top, depth.
     _D3DVECTOR WindowOf(const _D3DVECTOR& point)
     {

@@ -47,21 +47,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetFurnInfo",
     // OrvWriter.cpp
     "CQenPlyr::GetSceneInfo",
-    // Grouping.cpp
-    "CQenPlyr::ProcessGrouping",
-    // InputHandlers.cpp
-    "CQenPlyr::OnMouseWheel",
-    "CQenPlyr::OnKeyDown",
-    "CQenPlyr::OnKeyUp",
-    "CQenPlyr::OnHotKey",
-    "CQenPlyr::ControlPanelPress",
-    "CQenPlyr::OnJoyClicked",
-    "CQenPlyr::NotifyMouseWheel",
-    // Measuring.cpp
-    "CQenPlyr::MeasureStart",
-    "CQenPlyr::MeasureEnd",
-    "CQenPlyr::RubberBandSelect",
-    "CQenPlyr::SnapToBB",
     // ObjectAdding.cpp
     "CQenPlyr::AddObject",
     "CQenPlyr::AddObjectAt",
@@ -69,8 +54,19 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::AddKUBAt",
     "CQenPlyr::AttachKUBToWall",
     "CQenPlyr::AddObjectWithParameter",
+    // ObjectEditing.cpp
+    "CQenPlyr::DeleteObject",
+    "CQenPlyr::SetObjectScale",
+    "CQenPlyr::SetObjectSize",
+    "CQenPlyr::SetObjectPosition",
+    "CQenPlyr::DeleteObjectByName",
+    "CQenPlyr::CopySelectedObject",
+    "CQenPlyr::DeleteObjectByNo",
+    "CQenPlyr::MoveObject",
     // ObjectPlacement.cpp
     "CQenPlyr::MoveToCamera",
+    // ObjectSwap.cpp
+    "CQenPlyr::SwapObject",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
     // Areas.cpp
@@ -181,7 +177,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 23);
+    EXPECT_EQ(notBuilt, 29);
 }
 
 } // namespace

@@ -120,13 +120,7 @@ void ResetEverything(CQenPlyr& p)
     }
     ObjectsToStart(p);
 
-    p.camera.cameraPosition = p.view.homeCameraPosition;
-    p.camera.cameraRotation = p.view.homeCameraRotation;
-    if (p.display.guideShown) {
-        p.camera.cameraRotation = {-5, 0, 0};
-        p.camera.cameraPosition.y += 50;
-    }
-    p.camera.cameraMatrix = RotationAt(p.camera.cameraRotation, p.camera.cameraPosition);
+    CameraToHome(p);
     if (p.nav.walkthroughmode == 5) {
         p.view.orbitCenter = p.view.homeOrbitCenter;
         p.view.orbitDistance = p.view.homeOrbitDistance;

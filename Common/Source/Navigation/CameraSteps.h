@@ -62,6 +62,19 @@ inline _D3DMATRIX RotationAt(const _D3DVECTOR& degrees, const _D3DVECTOR& positi
     return m;
 }
 
+// The camera at its home place and turning, or, while the guide view is on, half a storey higher looking slightly
+// down; the view is left to the caller.
+inline void CameraToHome(CQenPlyr& p)
+{
+    p.camera.cameraPosition = p.view.homeCameraPosition;
+    p.camera.cameraRotation = p.view.homeCameraRotation;
+    if (p.display.guideShown) {
+        p.camera.cameraRotation = {-5, 0, 0};
+        p.camera.cameraPosition.y += 50;
+    }
+    p.camera.cameraMatrix = RotationAt(p.camera.cameraRotation, p.camera.cameraPosition);
+}
+
 // The plan view is showing: a plan camera mode with the top projection.
 inline bool PlanShowing(const CQenPlyr& p)
 {

@@ -2,12 +2,10 @@
 // and start or end it: the navigation step moves the camera on the tick, the drag operations move objects, and a
 // single click whose meaning a second click may change is queued for the tick.
 //
-// Not yet built: the wheel tells the page ("onmousewheel"), keys tell the page ("onkeydown", "onkeyup") and Escape
-// leaves full screen, hot keys do nothing, and a press on a control-panel button is taken by the panel without
-// the button's action.
+// The control panel's buttons act in PanelButtons.cpp.
 //
 // Sections: helpers | left button | double click | right and middle buttons | mouse move | wheel, keys, hot keys
-// and the control panel
+// and the game pad's click
 
 #include "QenPlyr.h"
 
@@ -15,10 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CocoaBridge.h"
 #include "InputSteps.h"
 #include "KubMath.h"
-#include "NotYetBuilt.h"
 #include "SceneObject.h"
+#include "WinShims.h"
 
 using namespace input_steps;
 
@@ -462,20 +461,84 @@ int CQenPlyr::OnMouseMove(unsigned, unsigned, long)
     return 0;
 }
 
-// ---- Wheel, keys, hot keys and the control panel ----
+// ---- Wheel, keys, hot keys and the game pad's click ----
 
-int CQenPlyr::OnMouseWheel(unsigned, unsigned wheel, long)
+namespace
 {
-    KubNotYetBuilt("CQenPlyr::OnMouseWheel");
+
+// Systems from 10.7 on scroll the other way round.
+bool NaturalScrolling()
+{
+    int32_t major = 0, minor = 0, third = 0;
+    CocGetSystemVersion(&major, &minor, &third);
+    return major > 10 || (major == 10 && minor > 6);
+}
+
+// Any group in the playlist still playing.
+bool AnimationPlaying(const CQenPlyr& p)
+{
+    for (const CPlaylist::Node* n = p.playlist.First(); n; n = n->next.get())
+        if (n->group && !n->group->ended) return true;
+    return false;
+}
+
+} // namespace
+
+int CQenPlyr::OnMouseWheel(unsigned, unsigned wheel, long position)
+{
+    if (edit.urmode) {
+        Fire_OnOPInURMode();
+        input.wheelTicks = 0;
+        return 0;
+    }
     const int delta = static_cast<int16_t>((wheel >> 16) & 0xFFFF);
-    if (delta == 0) return 0;
-    Fire_OnMouseWheel(0, delta, input.lastX, input.lastY);
+    if (delta == 0) {
+        input.wheelTicks = 0;
+        return 0;
+    }
+    // While objects are edited the wheel zooms only in the plan view with nothing selected, or, in the click
+    // mode, once the selection is let go.
+    bool zooms = true;
+    if (editing.translationmode != 0) {
+        if (!PlanView(*this) && !editing.clickmodechange) {
+            zooms = false;
+        } else if (!PlanView(*this)) {
+            operations.addSelObjCommand(&edit.selected, edit.selected, nullptr);
+            edit.selected = nullptr;
+            Fire_OnDeselect();
+            editing.translationmode = editing.prevTranslationMode = 0;
+            draw.redrawRequest = 1;
+        } else if (edit.selected) {
+            zooms = false;
+        }
+    }
+    if (zooms) {
+        const bool up = (delta > 0) != NaturalScrolling();
+        input.wheelTicks += up ? 120 : -120;
+    }
+    Fire_OnMouseWheel(static_cast<int>(wheel & 0xFFFF), delta, PositionX(position), PositionY(position));
     return 0;
+}
+
+int32_t CQenPlyr::NotifyMouseWheel(int32_t x, int32_t y, int32_t delta)
+{
+    tagRECT client{0, 0, 0, 0};
+    GetClientRect(host.window, &client);
+    int mouseX = 0, mouseY = 0;
+    GetMouseCoords(mouseX, mouseY);
+    if (mouseX < 1 || mouseX >= client.right - client.left || mouseY < 1 || mouseY >= client.bottom - client.top)
+        return 0;
+    // The browser's own wheel events win: once one came, the page's copies are dropped.
+    if (input.wheelNotified == 0) {
+        const uint32_t wheel = static_cast<uint32_t>(delta) << 16;
+        const uint32_t position = (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFF);
+        OnMouseWheel(0, wheel, static_cast<long>(static_cast<int32_t>(position)));
+    }
+    return 1;
 }
 
 int CQenPlyr::OnKeyDown(unsigned, unsigned key, long flags)
 {
-    KubNotYetBuilt("CQenPlyr::OnKeyDown");
     if (static_cast<int>(key) == 27 && host.fullScreen) ScriptFullScreenMode(0, 0, 0);
     Fire_OnKeyDown(static_cast<int>(key), static_cast<int>(flags));
     return 0;
@@ -483,31 +546,46 @@ int CQenPlyr::OnKeyDown(unsigned, unsigned key, long flags)
 
 int CQenPlyr::OnKeyUp(unsigned, unsigned key, long flags)
 {
-    KubNotYetBuilt("CQenPlyr::OnKeyUp");
     Fire_OnKeyUp(static_cast<int>(key), static_cast<int>(flags));
     return 0;
 }
 
-int CQenPlyr::OnHotKey(unsigned, unsigned, long)
+int CQenPlyr::OnHotKey(unsigned, unsigned identifier, long)
 {
-    KubNotYetBuilt("CQenPlyr::OnHotKey");
+    if (identifier == input.hotKeyIncGamma) {
+        IncGamma();
+    } else if (identifier == input.hotKeyDecGamma) {
+        DecGamma();
+    } else if (identifier == input.hotKeyConfigure) {
+        ScriptConfigure();
+    } else if (identifier == input.hotKeyHome) {
+        Home();
+    } else if (identifier == input.hotKeyLayout) {
+        display.renderinghint ^= 0x80;
+        DrawHwnd(1, 1, 1);
+    } else if (identifier == input.hotKeyPlay) {
+        if (AnimationPlaying(*this)) {
+            anim.paused = anim.paused ? 0 : 1;
+        } else {
+            AddAnimationGroup(anim.hotKeyGroup, 0, 0);
+            draw.redrawRequest = 1;
+        }
+    } else if (identifier == input.hotKeyStereo) {
+        const int last = display.quadBuffer ? 3 : 2;
+        display.stereomode = display.stereomode >= last || display.stereomode < 0 ? 0 : display.stereomode + 1;
+        DrawHwnd(1, 1, 1);
+    }
     return 0;
-}
-
-int CQenPlyr::ControlPanelPress(int x, int y)
-{
-    KubNotYetBuilt("CQenPlyr::ControlPanelPress");
-    return controlPanel.HitTest(x, y);
 }
 
 int CQenPlyr::OnJoyClicked(unsigned, unsigned, long)
 {
-    KubNotYetBuilt("CQenPlyr::OnJoyClicked");
-    return 0;
-}
-
-int32_t CQenPlyr::NotifyMouseWheel(int32_t, int32_t, int32_t)
-{
-    KubNotYetBuilt("CQenPlyr::NotifyMouseWheel");
+    tagRECT client{0, 0, 0, 0};
+    GetClientRect(host.window, &client);
+    int x = (client.right - client.left) / 2;
+    if (display.stereomode == 2) x /= 2;
+    const int y = (client.bottom - client.top) / 2;
+    if (PickAttribute(x, y) && edit.pick.attribute)
+        FireAttribute(edit.pick.attribute, edit.pick.attribute->triggerMask);
     return 0;
 }
