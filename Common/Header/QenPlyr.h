@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ class IUrlSink;
 class ScriptArgs;
 class ThreeDLib;
 struct KUBMATERIAL;
+namespace picojson
+{
+class value;
+}
 
 // Size of the buffer GetProperty writes into (255 characters and the terminator).
 constexpr int kPropertyTextSize = 256;
@@ -769,6 +774,12 @@ public:
     // The texture text of a string-form room part for documents ("image:package:meta...:sequence" without trailing
     // empty pieces); "" when the part has no base texture.
     std::string GetMadori1Tex(const kubAttribute* part);
+    // ---- Room parts as JSON objects (the room builder's writers) ----
+    // Add the keys of one wall (walls2), floor (floors2) or ceiling (ceilings2) object of a JSON-form room to out
+    // (a JSON object of the JSON module); a key already there keeps its value.
+    void WallToJSON(const kubModel* wall, std::map<std::string, picojson::value>& out);
+    void FloorToJSON(const kubModel* floor, std::map<std::string, picojson::value>& out);
+    void CeilingToJSON(const kubModel* ceiling, std::map<std::string, picojson::value>& out);
     // Turns the base texture of the named floor part (of a floor or the single room model) about its centre; the
     // frame is redrawn in any case.
     void SetTextureAngle(const char* partName, float degrees);
@@ -788,6 +799,15 @@ public:
     int32_t ParseSceneInfo(char* text);
     int32_t UnmapJSON(const char* text);
     int32_t LoadOrv(const char* path);
+    // The last steps of reading a local document whose entries start at loaded-file entry base: the listed files
+    // loaded or built, the records applied, played animations posed, packages read, the backdrop set, the Orv
+    // documents counted and the view mode applied; a merging document is merged into the scene instead.
+    void ApplyLocalDocument(size_t base, bool merging);
+    // The document view mode held in view.viewMode as the page's innerviewmode setting lets it.
+    int32_t ResolvedDocumentViewMode() const;
+    // A file or package name of a document as the player keeps it: relative ones joined to the base directory.
+    // False (with the error event) for a local file named by a page from the web.
+    bool ResolveDocumentName(const std::string& name, std::string& out);
     // The steps that apply a document's records to the loaded objects, by record index.
     void FixObject(int index);
     void FixGroup(int index);

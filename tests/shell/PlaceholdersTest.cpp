@@ -28,16 +28,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::GetKubNames",
     "CQenPlyr::GetOrvInfo",
     "CQenPlyr::GetOrvInfo2",
-    // JsonQueries.cpp
-    "CQenPlyr::GetObjectParameter",
-    "CQenPlyr::GetAttributeList",
-    "CQenPlyr::GetGroupList",
-    "CQenPlyr::GetGrpData",
-    "CQenPlyr::GetSequence",
-    // JsonSceneReader.cpp
-    "CQenPlyr::UnmapJSON",
-    // JsonSceneWriter.cpp
-    "CQenPlyr::MapJSON",
     // LocalDocuments.cpp
     "CQenPlyr::LoadOrvLocalProc",
     "CQenPlyr::SaveOrvLocalProc",
@@ -47,6 +37,10 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::SetFurnInfo",
     // OrvWriter.cpp
     "CQenPlyr::GetSceneInfo",
+    // RoomPartWriters.cpp
+    "CQenPlyr::WallToJSON",
+    "CQenPlyr::FloorToJSON",
+    "CQenPlyr::CeilingToJSON",
     // Grouping.cpp
     "CQenPlyr::ProcessGrouping",
     // InputHandlers.cpp
@@ -192,7 +186,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 31);
+    EXPECT_EQ(notBuilt, 25);
 }
 
 } // namespace
