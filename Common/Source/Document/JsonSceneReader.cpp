@@ -292,7 +292,8 @@ void JsonReader::ReadSceneFile(const Value& element, KUBDATA& entry, int32_t fil
     entry.behavior = IntOr(element, "behavior", 0);
     entry.orvId = IntOr(element, "orvid", -1);
 
-    if (const Array* objs = kubjson::FindArray(element, "objs"))
+    if (const Array* objs = kubjson::FindArray(element, "objs")) {
+        p.records.objParams.reserve(p.records.objParams.size() + objs->size());
         for (const Value& item : *objs) {
             int32_t id = 0;
             if (!kubjson::GetInt(item, "no", id)) continue;
@@ -300,7 +301,9 @@ void JsonReader::ReadSceneFile(const Value& element, KUBDATA& entry, int32_t fil
             record.objectId = id;
             ReadObjectRecord(item, fileIndex, record);
         }
-    if (const Array* atrs = kubjson::FindArray(element, "atrs"))
+    }
+    if (const Array* atrs = kubjson::FindArray(element, "atrs")) {
+        p.records.atrParams.reserve(p.records.atrParams.size() + atrs->size());
         for (const Value& item : *atrs) {
             int32_t id = 0;
             std::string name;
@@ -309,6 +312,7 @@ void JsonReader::ReadSceneFile(const Value& element, KUBDATA& entry, int32_t fil
             record.objectId = id;
             ReadAttributeRecord(item, fileIndex, name, record);
         }
+    }
 }
 
 } // namespace

@@ -183,12 +183,14 @@ void AppendNumber(std::string& out, double value)
     if (!std::isfinite(value)) value = 0;
     // "%f" of the largest double needs 317 characters.
     char buffer[400];
-    const double nearest = std::nearbyint(value);
+    const double nearest = std::floor(value + 0.5);
     std::to_chars_result written{};
     if (std::fabs(value - nearest) < 1e-5) {
-        // "-0" is still 0.
-        written = std::to_chars(buffer, buffer + sizeof buffer, nearest == 0 ? 0.0 : nearest, std::chars_format::fixed,
-                                0);
+        // Whole numbers within int64 go the integer way; "-0" is still 0.
+        if (std::fabs(nearest) < 9e18)
+            written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(nearest));
+        else
+            written = std::to_chars(buffer, buffer + sizeof buffer, nearest, std::chars_format::fixed, 0);
     } else {
         written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     }
