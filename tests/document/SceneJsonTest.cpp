@@ -17,6 +17,17 @@ namespace
 
 constexpr int32_t kFailed = static_cast<int32_t>(0x80000008u);
 
+// The scene as an Orv document; "(null)" while its writer gives no text.
+std::string SceneInfo(CQenPlyr& p)
+{
+    char* out = nullptr;
+    p.GetSceneInfo(&out);
+    if (!out) return "(null)";
+    std::string text(out);
+    delete[] out;
+    return text;
+}
+
 std::string Map(CQenPlyr& p)
 {
     char* out = reinterpret_cast<char*>(1);
@@ -322,6 +333,7 @@ TEST(SceneJsonRoundTrip, WritingReadingAndWritingAgainGivesTheSameText)
     s.Model(2)->attributes[0].sequence = 0;
 
     const std::string first = Map(s.p);
+    const std::string orvBefore = SceneInfo(s.p);
 
     // Back to a scene in its loaded state, then the document's records on it.
     chair.offsetPosition = {0, 0, 0};
@@ -353,6 +365,8 @@ TEST(SceneJsonRoundTrip, WritingReadingAndWritingAgainGivesTheSameText)
         s.p.FixAttribute(static_cast<int>(i));
 
     EXPECT_EQ(Map(s.p), first);
+    // With no user data items the Orv document is the same too.
+    EXPECT_EQ(SceneInfo(s.p), orvBefore);
 }
 
 } // namespace
