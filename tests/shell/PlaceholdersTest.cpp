@@ -24,76 +24,12 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
-    // FileQueries.cpp
-    "CQenPlyr::GetKubNames",
-    "CQenPlyr::GetOrvInfo",
-    "CQenPlyr::GetOrvInfo2",
-    // JsonQueries.cpp
-    "CQenPlyr::GetObjectParameter",
-    "CQenPlyr::GetAttributeList",
-    "CQenPlyr::GetGroupList",
-    "CQenPlyr::GetGrpData",
-    "CQenPlyr::GetSequence",
-    // JsonSceneReader.cpp
-    "CQenPlyr::UnmapJSON",
-    // JsonSceneWriter.cpp
-    "CQenPlyr::MapJSON",
-    // LocalDocuments.cpp
-    "CQenPlyr::LoadOrvLocalProc",
-    "CQenPlyr::SaveOrvLocalProc",
-    // Merging.cpp
-    "CQenPlyr::RemoveRoomAndFixtures",
-    "CQenPlyr::MergeToRoom",
-    "CQenPlyr::SetFurnInfo",
-    // OrvWriter.cpp
-    "CQenPlyr::GetSceneInfo",
-    // ObjectAdding.cpp
-    "CQenPlyr::AddObject",
-    "CQenPlyr::AddObjectAt",
-    "CQenPlyr::AddObjectAhead",
-    "CQenPlyr::AddKUBAt",
-    "CQenPlyr::AttachKUBToWall",
-    "CQenPlyr::AddObjectWithParameter",
-    // ObjectEditing.cpp
-    "CQenPlyr::DeleteObject",
-    "CQenPlyr::SetObjectScale",
-    "CQenPlyr::SetObjectSize",
-    "CQenPlyr::SetObjectPosition",
-    "CQenPlyr::DeleteObjectByName",
-    "CQenPlyr::CopySelectedObject",
-    "CQenPlyr::DeleteObjectByNo",
-    "CQenPlyr::MoveObject",
-    // ObjectPlacement.cpp
-    "CQenPlyr::MoveToCamera",
-    // ObjectSwap.cpp
-    "CQenPlyr::SwapObject",
     // SoundActions.cpp
     "CQenPlyr::PlaySoundFile",
-    // Areas.cpp
-    "CQenPlyr::GetWallExtent",
-    "CQenPlyr::GetArea",
-    // FixturesOnWalls.cpp
-    "CQenPlyr::SearchAndAttachToWall",
-    // WallJson.cpp
-    "CQenPlyr::GetWallParameter",
-    // WallPanel.cpp
-    "CQenPlyr::ExchangeToWallObject",
     // Sound.cpp
     "CSound::OnTask",
     // PluginModuleInstance.cpp
     "ScriptPeer",
-    // PlyrCtrlDialogs.cpp
-    "CPlyrCtrl::Configure",
-    "CPlyrCtrl::Alert(int)",
-    "CPlyrCtrl::Alert(title, text)",
-    "CPlyrCtrl::Confirm(int)",
-    "CPlyrCtrl::Confirm(title, text)",
-    "RemoveConfigWindow",
-    // PlyrCtrlGamePad.cpp
-    "joystickInit",
-    "joystickShutdown",
-    "forceFeedBack",
-    "CPlyrCtrl::doJoyStick",
 };
 
 // The folders whose code may hold placeholders.
@@ -177,7 +113,11 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-    EXPECT_EQ(notBuilt, 29);
+<<<<<<< HEAD
+    EXPECT_EQ(notBuilt, 0);
+=======
+    EXPECT_EQ(notBuilt, 0);
+>>>>>>> h45
 }
 
 } // namespace

@@ -440,15 +440,7 @@ bool OrvReader::CheckVersion(const char* number)
 
 bool OrvReader::ResolveName(const char* name, std::string& out)
 {
-    std::string resolved = name;
-    if (IsFileUrlString(resolved) && p.PageIsRemote()) {
-        // A page from the web may not have the player read the machine's files through a document either.
-        p.Fire_OnErrorLoadingData(kLoadErrorLocalRefused);
-        return false;
-    }
-    if (IsRelativeString(resolved)) resolved = MakeAbsolutePathString(p.load.baseDirectory, resolved);
-    out = std::move(resolved);
-    return true;
+    return p.ResolveDocumentName(name, out);
 }
 
 void OrvReader::OpenFile(char* name)
@@ -733,16 +725,6 @@ bool Merging(const CQenPlyr& p)
     return p.load.addingWithPlacement != 0;
 }
 
-// The view mode the document asks for, as the page's innerviewmode setting lets it.
-int32_t ResolvedViewMode(const CQenPlyr& p)
-{
-    const int32_t inner = p.camera.innerviewmode;
-    const int32_t mode = p.view.viewMode;
-    if (inner == -1) return -1;
-    if ((inner & 8) && mode != -1) return p.GetPossibleViewMode(mode);
-    return inner & 7;
-}
-
 // Loads or builds every entry the document added, in table order.
 void LoadListedFiles(CQenPlyr& p, size_t base)
 {
@@ -795,9 +777,34 @@ void LoadWaitingPackages(CQenPlyr& p)
     }
 }
 
-void ApplyLocalDocument(CQenPlyr& p, size_t base)
+} // namespace
+
+bool CQenPlyr::ResolveDocumentName(const std::string& name, std::string& out)
 {
-    const bool merging = Merging(p);
+    std::string resolved = name;
+    if (IsFileUrlString(resolved) && PageIsRemote()) {
+        // A page from the web may not have the player read the machine's files through a document either.
+        Fire_OnErrorLoadingData(kLoadErrorLocalRefused);
+        return false;
+    }
+    if (IsRelativeString(resolved)) resolved = MakeAbsolutePathString(load.baseDirectory, resolved);
+    out = std::move(resolved);
+    return true;
+}
+
+// The view mode the document asks for, as the page's innerviewmode setting lets it.
+int32_t CQenPlyr::ResolvedDocumentViewMode() const
+{
+    const int32_t inner = camera.innerviewmode;
+    const int32_t mode = view.viewMode;
+    if (inner == -1) return -1;
+    if ((inner & 8) && mode != -1) return GetPossibleViewMode(mode);
+    return inner & 7;
+}
+
+void CQenPlyr::ApplyLocalDocument(size_t base, bool merging)
+{
+    CQenPlyr& p = *this;
     if (merging) p.RemoveRoomAndFixtures(static_cast<int>(base));
     LoadListedFiles(p, base);
     ApplyRecords(p);
@@ -817,6 +824,9 @@ void ApplyLocalDocument(CQenPlyr& p, size_t base)
     p.view.viewMode = 1;
     p.SetViewMode(mode);
 }
+
+namespace
+{
 
 // Reads every line of the text; false when the header refused it.
 bool ReadLines(OrvReader& reader, char* text)
@@ -849,14 +859,14 @@ int32_t CQenPlyr::ParseSceneInfo(char* text)
         OrvReader reader(*this);
         if (!ReadLines(reader, text)) return kFailed;
 
-        if (!Merging(*this)) view.viewMode = ResolvedViewMode(*this);
+        if (!Merging(*this)) view.viewMode = ResolvedDocumentViewMode();
         if (docs.orvversion > 1 && !scene.files.empty() && scene.files[0].kind == 2) {
             scene.files[0].kind = 4;
             ConvertToMadori2();
         }
         // Only a local page's local document is applied here; the load chain fetches a remote one's files.
         if (!load.localLoad || PageIsRemote()) return 0;
-        ApplyLocalDocument(*this, reader.Base());
+        ApplyLocalDocument(reader.Base(), Merging(*this));
         return 0;
     } catch (const std::bad_alloc&) {
         Reset();

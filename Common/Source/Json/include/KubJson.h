@@ -33,6 +33,8 @@ bool Parse(const char* text, size_t length, Value& out);
 bool Parse(const std::string& text, Value& out);
 // A terminated text; null fails.
 bool Parse(const char* text, Value& out);
+// As Parse, but whatever follows the first complete value is left unread.
+bool ParseFirst(const char* text, size_t length, Value& out);
 
 // ---- Reading values ----
 
@@ -61,9 +63,15 @@ bool GetBool(const Value& object, const char* key, bool& out);
 // infinities are written as 0.
 void AppendNumber(std::string& out, double value);
 std::string FormatNumber(double value);
+// A number value for a tree to write; NaN and the infinities become 0 (the value type cannot hold them).
+Value Number(double value);
 // A quoted string, escaped as the parser's own writer escapes it; bytes from 0x80 pass through.
 void AppendString(std::string& out, const std::string& text);
 // A whole value in the parser's own compact form (object keys sorted).
 std::string Serialize(const Value& value);
+// A whole value in the system's text form: no white space, object keys sorted, numbers as AppendNumber writes
+// them, strings as AppendString writes them. Appends to out; may throw std::bad_alloc, leaving out partly written.
+void AppendValue(std::string& out, const Value& value);
+std::string Write(const Value& value);
 
 } // namespace kubjson
