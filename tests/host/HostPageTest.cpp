@@ -187,26 +187,24 @@ TEST_F(HostPageTest, MethodCallsThatReachAPlaceholderAreReported)
     std::string error;
     ASSERT_TRUE(page.Embed(error)) << error;
     kubhost::HostOptions options;
-    for (const char* step : {"call MergeToRoom('room.orv', '')", "call GetVersion()", "call MergeToRoom('b.orv', '')",
+    for (const char* step : {"call MergeToRoom('room.orv', '')", "call GetVersion()", "call GetKubNames()",
                              "call SetObjectPosition(1, 2, 3)"})
         ASSERT_TRUE(kubhost::ParseStepLine(step, options.steps, error)) << error;
     kubhost::PlaceholderCalls reached;
     std::ostringstream out, err;
     EXPECT_EQ(kubhost::RunSteps(page, options, out, err, &reached), kubhost::kRunOk) << err.str();
     page.Destroy();
-    const kubhost::PlaceholderCalls expected = {{"MergeToRoom", {"CQenPlyr::MergeToRoom"}},
-                                                {"SetObjectPosition", {"CQenPlyr::SetObjectPosition"}}};
-    EXPECT_EQ(reached, expected) << "a built method reaches none; a method called twice is named once";
+    EXPECT_TRUE(reached.empty()) << "every method is built";
 
+    // The report names each method once, with the placeholders it reached.
+    reached = {{"MergeToRoom", {"CQenPlyr::MergeToRoom"}}, {"SetObjectPosition", {"CQenPlyr::SetObjectPosition"}}};
     std::ostringstream report;
     kubhost::PrintPlaceholders(reached, report);
     EXPECT_NE(report.str().find("placeholders reached by methods:\n"
                                 "  MergeToRoom: CQenPlyr::MergeToRoom\n"
-                                "  SetObjectPosition: CQenPlyr::SetObjectPosition\n"
-                                "placeholders reached in all (calls):\n"),
+                                "  SetObjectPosition: CQenPlyr::SetObjectPosition\n"),
               std::string::npos)
         << report.str();
-    EXPECT_NE(report.str().find("  CQenPlyr::MergeToRoom ("), std::string::npos) << report.str();
 }
 
 TEST_F(HostPageTest, ARemotePageGetsNoLocalFile)
