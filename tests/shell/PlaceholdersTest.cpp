@@ -113,11 +113,7 @@ TEST(Placeholders, MethodStatusesFollowTheMarkers)
             break;
         }
     }
-<<<<<<< HEAD
     EXPECT_EQ(notBuilt, 0);
-=======
-    EXPECT_EQ(notBuilt, 0);
->>>>>>> h45
 }
 
 } // namespace
