@@ -848,6 +848,15 @@ public:
     int32_t ParseSceneInfo(char* text);
     int32_t UnmapJSON(const char* text);
     int32_t LoadOrv(const char* path);
+    // The last steps of reading a local document whose entries start at loaded-file entry base: the listed files
+    // loaded or built, the records applied, played animations posed, packages read, the backdrop set, the Orv
+    // documents counted and the view mode applied; a merging document is merged into the scene instead.
+    void ApplyLocalDocument(size_t base, bool merging);
+    // The document view mode held in view.viewMode as the page's innerviewmode setting lets it.
+    int32_t ResolvedDocumentViewMode() const;
+    // A file or package name of a document as the player keeps it: relative ones joined to the base directory.
+    // False (with the error event) for a local file named by a page from the web.
+    bool ResolveDocumentName(const std::string& name, std::string& out);
     // The steps that apply a document's records to the loaded objects, by record index.
     void FixObject(int index);
     void FixGroup(int index);

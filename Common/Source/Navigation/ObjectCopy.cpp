@@ -253,7 +253,8 @@ void CQenPlyr::CopySelectedObject(float dx, float dy, float dz)
     placement.undoableAdd = 1;
     scene.currentFileId = int32_t(firstRecord);
     const float u = scene.unitScale;
-    placement.placementPosition = {dx * u, dy * u, -dz * u};
+    const _D3DVECTOR copyOffset = {dx * u, dy * u, -dz * u};
+    placement.placementPosition = copyOffset;
 
     kubObject* selectionCopy = nullptr;
     bool complete = true;
@@ -273,6 +274,8 @@ void CQenPlyr::CopySelectedObject(float dx, float dy, float dz)
             complete = false;
             break;
         }
+        // Appending ends by placing the file, which clears the pending pose: the copy offset is ours to keep.
+        placement.placementPosition = copyOffset;
         const KUBDATA& source = scene.files[k];
         for (int32_t j = 0; j < source.objectCount; ++j) {
             kubObject* from = objects.FindByIndex(source.firstObject + j);

@@ -33,20 +33,6 @@ kubObject* NewPiece(CQenPlyr& p)
     return nullptr;
 }
 
-// The pending placement's pose, wall, group and replace mode go back to idle once used.
-void ResetPendingPlacement(PlacementState& placement)
-{
-    const PlacementState idle;
-    placement.placementPosition = idle.placementPosition;
-    placement.placementRotation = idle.placementRotation;
-    placement.placementScale = idle.placementScale;
-    placement.placementSize = idle.placementSize;
-    placement.placementWall = idle.placementWall;
-    placement.placementGroup = idle.placementGroup;
-    placement.placementReplaceMode = idle.placementReplaceMode;
-    placement.placementPending = idle.placementPending;
-}
-
 // The merged files of the last document entry: their top-level furniture joins the pending group.
 void GroupMergedFurniture(CQenPlyr& p)
 {
@@ -96,5 +82,5 @@ void CQenPlyr::SwapObject()
     edit.selected = piece;
     if (piece && piece->wallParentIndex != -1)
         if (kubObject* wall = objects.FindByIndex(piece->wallParentIndex)) RebuildWall(wall);
-    ResetPendingPlacement(placement);
+    placement.ResetPending();
 }

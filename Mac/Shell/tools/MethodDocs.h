@@ -168,12 +168,16 @@ inline std::string NotBuiltListMarkdown()
     int notBuilt = 0;
     for (const kub_method::MethodInfo& m : kub_method::kMethods)
         notBuilt += m.status == kub_method::Status::not_built;
-    return Wrapped("Script methods that are accepted but do nothing yet, because the operations behind them are not "
-                   "built (" +
-                   std::to_string(notBuilt) + " of " + std::to_string(kub_method::kMethodCount) +
-                   "; each reaches a placeholder that says so once in the system log, and `kubhost "
-                   "--report-placeholders` lists the methods that reached one): " +
-                   MethodsOfStatus(kub_method::Status::not_built) + ".") +
+    const std::string notBuiltText =
+        notBuilt == 0 ? "Every script method is built (" + std::to_string(kub_method::kMethodCount) + " of " +
+                            std::to_string(kub_method::kMethodCount) + ")."
+                      : "Script methods that are accepted but do nothing yet, because the operations behind them are "
+                        "not built (" +
+                            std::to_string(notBuilt) + " of " + std::to_string(kub_method::kMethodCount) +
+                            "; each reaches a placeholder that says so once in the system log, and `kubhost "
+                            "--report-placeholders` lists the methods that reached one): " +
+                            MethodsOfStatus(kub_method::Status::not_built) + ".";
+    return Wrapped(notBuiltText) +
            "\n" + Wrapped("These do nothing by design: " + MethodsOfStatus(kub_method::Status::by_design) + ".");
 }
 
