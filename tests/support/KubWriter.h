@@ -340,4 +340,27 @@ private:
     bool hadOld_ = false;
 };
 
+// Adds a model of one quad from min to max (two faces of material `material`) with its own mesh record.
+inline void AddQuadModel(KubScene& s, const std::string& name, int32_t parent, _D3DVECTOR min, _D3DVECTOR max,
+                         uint16_t material = 0)
+{
+    KubScene::Object o;
+    o.name = name;
+    o.parent = parent;
+    s.objects.push_back(o);
+    const int32_t v = static_cast<int32_t>(s.vertices.size());
+    const uint32_t f = static_cast<uint32_t>(s.faces.size());
+    s.vertices.push_back({min.x, min.y, min.z});
+    s.vertices.push_back({max.x, min.y, min.z});
+    s.vertices.push_back({max.x, max.y, max.z});
+    s.vertices.push_back({min.x, max.y, max.z});
+    KubScene::Face a, b;
+    a.v[0] = v, a.v[1] = v + 1, a.v[2] = v + 2;
+    b.v[0] = v, b.v[1] = v + 2, b.v[2] = v + 3;
+    a.material = b.material = material;
+    s.faces.push_back(a);
+    s.faces.push_back(b);
+    s.meshes.push_back({0, 4, static_cast<uint32_t>(v), 2, f});
+}
+
 } // namespace kubwriter

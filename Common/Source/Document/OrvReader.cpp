@@ -787,7 +787,12 @@ bool CQenPlyr::ResolveDocumentName(const std::string& name, std::string& out)
         Fire_OnErrorLoadingData(kLoadErrorLocalRefused);
         return false;
     }
-    if (IsRelativeString(resolved)) resolved = MakeAbsolutePathString(load.baseDirectory, resolved);
+    if (IsRelativeString(resolved)) {
+        // A room without a package leaves no base folder; a document read after it (a merge text) then names its
+        // files from the scene's own folder rather than from nowhere.
+        const std::string base = load.baseDirectory.empty() ? GetPathString(load.scenePath) : load.baseDirectory;
+        resolved = MakeAbsolutePathString(base, resolved);
+    }
     out = std::move(resolved);
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QenPlyr.h"
+#include "KubMath.h"
 #include "ThreeDLib.h"
 
 #include <cstring>
@@ -68,6 +69,29 @@ inline bool Unproject(CQenPlyr& p, const _D3DMATRIX* m, float depth, int x0, int
     r.unProject(&p1.x, &p1.y, &p1.z);
     r.popMatrix();
     return true;
+}
+
+// Keeps the components of d that the axes allow (x 4, y 2, z 1).
+inline void KeepAxes(_D3DVECTOR& d, int axes)
+{
+    if (!(axes & 4)) d.x = 0;
+    if (!(axes & 2)) d.y = 0;
+    if (!(axes & 1)) d.z = 0;
+}
+
+// d turned into (back = false) or out of (back = true) the frame of a user rotation (degrees).
+inline _D3DVECTOR Turned(const _D3DVECTOR& d, const _D3DVECTOR& rotation, bool back)
+{
+    constexpr float kRadiansPerDegree = 0.017453292f;
+    _D3DMATRIX m, inverse;
+    D3DUtil_SetRotateXYZMatrix(m, rotation, -kRadiansPerDegree);
+    if (back) {
+        InvertMatrix(inverse, m);
+        m = inverse;
+    }
+    _D3DVECTOR out;
+    TransformNormal(out, d, m);
+    return out;
 }
 
 } // namespace input_steps

@@ -30,7 +30,9 @@ constexpr float kSnapTolerance = 5.0f;  // degrees from a right angle that a tur
 constexpr float kSmallestStep = 0.001f; // a turning step at most this small steps nothing
 
 using input_steps::PerspectiveView;
+using input_steps::KeepAxes;
 using input_steps::PlanView;
+using input_steps::Turned;
 
 bool RoomWall(const kubObject& o)
 {
@@ -286,28 +288,6 @@ _D3DVECTOR DraggedRotation(CQenPlyr& p, const _D3DVECTOR& centre, int x, int y, 
 
 namespace
 {
-
-// Keeps the components of d that the axes allow (x 4, y 2, z 1).
-void KeepAxes(_D3DVECTOR& d, int axes)
-{
-    if (!(axes & 4)) d.x = 0;
-    if (!(axes & 2)) d.y = 0;
-    if (!(axes & 1)) d.z = 0;
-}
-
-// d turned into (back = false) or out of (back = true) the frame of a user rotation.
-_D3DVECTOR Turned(const _D3DVECTOR& d, const _D3DVECTOR& rotation, bool back)
-{
-    _D3DMATRIX m, inverse;
-    D3DUtil_SetRotateXYZMatrix(m, rotation, -kDegrees);
-    if (back) {
-        InvertMatrix(inverse, m);
-        m = inverse;
-    }
-    _D3DVECTOR out;
-    TransformNormal(out, d, m);
-    return out;
-}
 
 _D3DVECTOR MovedPosition(CQenPlyr& p, const kubObject& s, const StepPoints& points)
 {

@@ -11,17 +11,20 @@
 #include <cstdint>
 #include <string>
 
+#include "InputSteps.h"
 #include "KubJson.h"
 #include "KubMath.h"
 #include "MaterialParts.h"
 #include "SceneObject.h"
+
+using input_steps::KeepAxes;
+using input_steps::Turned;
 
 namespace
 {
 
 // ---- Helpers ----
 
-constexpr float kDegrees = 0.017453292f;
 constexpr float kLeastScale = 0.01f;
 constexpr float kMostScale = 100.0f;
 constexpr float kLeastExtent = 0.001f; // a box thinner than this along an axis has no size to scale from
@@ -73,27 +76,6 @@ _D3DMATRIX WorldOf(CQenPlyr& p, kubObject* o)
     _D3DMATRIX m;
     p.GetWorldTransform(m, o);
     return m;
-}
-
-// d in the axes of an object turned by rotation (degrees); back takes it out of them again.
-_D3DVECTOR Turned(const _D3DVECTOR& d, const _D3DVECTOR& rotation, bool back)
-{
-    _D3DMATRIX m, inverse;
-    D3DUtil_SetRotateXYZMatrix(m, rotation, -kDegrees);
-    if (back) {
-        InvertMatrix(inverse, m);
-        m = inverse;
-    }
-    _D3DVECTOR out;
-    TransformNormal(out, d, m);
-    return out;
-}
-
-void KeepAxes(_D3DVECTOR& d, int axes)
-{
-    if (!(axes & 4)) d.x = 0;
-    if (!(axes & 2)) d.y = 0;
-    if (!(axes & 1)) d.z = 0;
 }
 
 float LimitScale(float s)
