@@ -95,7 +95,7 @@ struct VirtualElement {
     int32_t min = 0, max = 0;
     int32_t value = 0;
 };
-struct VirtualDeviceSpec {
+struct VirtualDeviceLayout {
     uint32_t usagePage = kHidPageGenericDesktop;
     uint32_t usage = kHidUsageGamePad;
     uint32_t locationID = 0;
@@ -104,8 +104,8 @@ struct VirtualDeviceSpec {
 };
 // A game pad as most are: X, Y, Z and Rz axes over 0..255 resting at 128, a hat switch 1..8 at rest 0 (centred)
 // and twelve buttons 0..1.
-VirtualDeviceSpec StandardGamePad(uint32_t locationID = 0x14100000, bool forceFeedback = false);
-uint32_t ConnectVirtualDevice(const VirtualDeviceSpec& spec); // answers its id (never 0)
+VirtualDeviceLayout StandardGamePad(uint32_t locationID = 0x14100000, bool forceFeedback = false);
+uint32_t ConnectVirtualDevice(const VirtualDeviceLayout& layout); // answers its id (never 0)
 void DisconnectVirtualDevice(uint32_t id);                    // 0 and unknown ids are ignored
 // Sets the first element of that usage on the device; false when it has none. The value is held to its range.
 bool SetVirtualElement(uint32_t id, uint32_t usagePage, uint32_t usage, int32_t value);

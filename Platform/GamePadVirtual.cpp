@@ -11,7 +11,7 @@ namespace
 
 struct VirtualDevice {
     uint32_t id = 0;
-    VirtualDeviceSpec spec;
+    VirtualDeviceLayout layout;
 };
 
 struct FFDevice {
@@ -61,14 +61,14 @@ bool HIDBuildDeviceList(uint32_t usagePage, uint32_t usage)
 {
     HIDReleaseDeviceList();
     for (const VirtualDevice& d : g_pads.connected) {
-        if (d.spec.usagePage != usagePage || (usage != 0 && d.spec.usage != usage)) continue;
+        if (d.layout.usagePage != usagePage || (usage != 0 && d.layout.usage != usage)) continue;
         recDevice device;
-        device.usagePage = d.spec.usagePage;
-        device.usage = d.spec.usage;
-        device.locationID = d.spec.locationID;
+        device.usagePage = d.layout.usagePage;
+        device.usage = d.layout.usage;
+        device.locationID = d.layout.locationID;
         device.id = d.id;
-        for (size_t k = 0; k < d.spec.elements.size(); ++k) {
-            const VirtualElement& v = d.spec.elements[k];
+        for (size_t k = 0; k < d.layout.elements.size(); ++k) {
+            const VirtualElement& v = d.layout.elements[k];
             recElement e;
             e.usagePage = v.usagePage;
             e.usage = v.usage;
@@ -140,13 +140,13 @@ bool HIDIsValidElement(const recDevice* device, const recElement* element)
 {
     if (!device || !element || element->device != device->id) return false;
     const VirtualDevice* d = Connected(device->id);
-    return d && size_t(element->index) < d->spec.elements.size();
+    return d && size_t(element->index) < d->layout.elements.size();
 }
 
 int32_t HIDGetElementValue(const recDevice* device, const recElement* element)
 {
     if (!HIDIsValidElement(device, element)) return 0;
-    return Connected(device->id)->spec.elements[size_t(element->index)].value;
+    return Connected(device->id)->layout.elements[size_t(element->index)].value;
 }
 
 // ---- Force feedback -----------------------------------------------------------------------------------------------
@@ -154,7 +154,7 @@ int32_t HIDGetElementValue(const recDevice* device, const recElement* element)
 uint32_t FFServiceForLocation(uint32_t locationID)
 {
     for (const VirtualDevice& d : g_pads.connected)
-        if (d.spec.locationID == locationID) return d.id;
+        if (d.layout.locationID == locationID) return d.id;
     return 0;
 }
 
@@ -163,8 +163,8 @@ void FFReleaseService(uint32_t) {}
 void* FFCreateDevice(uint32_t service)
 {
     const VirtualDevice* d = Connected(service);
-    if (!d || !d->spec.forceFeedback) return nullptr;
-    g_pads.ffDevices.push_back(std::make_unique<FFDevice>(FFDevice{d->spec.locationID}));
+    if (!d || !d->layout.forceFeedback) return nullptr;
+    g_pads.ffDevices.push_back(std::make_unique<FFDevice>(FFDevice{d->layout.locationID}));
     return g_pads.ffDevices.back().get();
 }
 
@@ -204,24 +204,24 @@ const std::vector<EffectRecord>& EffectsMade()
 
 // ---- Virtual devices ----------------------------------------------------------------------------------------------
 
-VirtualDeviceSpec StandardGamePad(uint32_t locationID, bool forceFeedback)
+VirtualDeviceLayout StandardGamePad(uint32_t locationID, bool forceFeedback)
 {
-    VirtualDeviceSpec spec;
-    spec.locationID = locationID;
-    spec.forceFeedback = forceFeedback;
+    VirtualDeviceLayout layout;
+    layout.locationID = locationID;
+    layout.forceFeedback = forceFeedback;
     for (uint32_t axis : {kHidUsageX, kHidUsageY, kHidUsageZ, kHidUsageRz})
-        spec.elements.push_back({kHidPageGenericDesktop, axis, 0, 255, 128});
-    spec.elements.push_back({kHidPageGenericDesktop, kHidUsageHatSwitch, 1, 8, 0});
+        layout.elements.push_back({kHidPageGenericDesktop, axis, 0, 255, 128});
+    layout.elements.push_back({kHidPageGenericDesktop, kHidUsageHatSwitch, 1, 8, 0});
     for (uint32_t button = 1; button <= 12; ++button)
-        spec.elements.push_back({kHidPageButton, button, 0, 1, 0});
-    return spec;
+        layout.elements.push_back({kHidPageButton, button, 0, 1, 0});
+    return layout;
 }
 
-uint32_t ConnectVirtualDevice(const VirtualDeviceSpec& spec)
+uint32_t ConnectVirtualDevice(const VirtualDeviceLayout& layout)
 {
     const uint32_t id = g_pads.nextId++;
     if (g_pads.nextId == 0) g_pads.nextId = 1;
-    g_pads.connected.push_back({id, spec});
+    g_pads.connected.push_back({id, layout});
     return id;
 }
 
@@ -236,7 +236,7 @@ bool SetVirtualElement(uint32_t id, uint32_t usagePage, uint32_t usage, int32_t 
 {
     VirtualDevice* d = ConnectedForChange(id);
     if (!d) return false;
-    for (VirtualElement& e : d->spec.elements) {
+    for (VirtualElement& e : d->layout.elements) {
         if (e.usagePage != usagePage || e.usage != usage) continue;
         // A centred hat sends a value outside its range, so a hat takes any value.
         const bool hat = usagePage == kHidPageGenericDesktop && usage == kHidUsageHatSwitch;
@@ -250,7 +250,7 @@ bool SetVirtualAxis(uint32_t id, uint32_t usage, int32_t position)
 {
     const VirtualDevice* d = Connected(id);
     if (!d) return false;
-    for (const VirtualElement& e : d->spec.elements) {
+    for (const VirtualElement& e : d->layout.elements) {
         if (e.usagePage != kHidPageGenericDesktop || e.usage != usage) continue;
         const int64_t p = std::clamp(position, -100, 100);
         const int64_t raw = int64_t(e.min) + ((p + 100) * (int64_t(e.max) - e.min) + 100) / 200;

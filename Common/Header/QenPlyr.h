@@ -815,8 +815,9 @@ public:
     // One texture of a panel part record into the wall object's "attr" side.
     void SetDWallAtr(picojson::value& wall, const ATRDATA& record);
     // ---- Room part textures (Room/RoomTextures.cpp) ----
-    // Puts a JSON-form part's two texture texts ("image" or "image:package"; "" leaves its slot alone) into its
-    // base and shine slots, packages resolved against directory. A "blank.gif" base leaves the part 0.99 opaque.
+    // Gives a JSON-form room part the textures its tex and spc texts name ("image" or "image:package", relative
+    // names taken from directory; an empty text keeps what the part has). "blank.gif" stands for a see-through
+    // surface, so the part is made just short of opaque.
     void SetMadori2Tex(kubAttribute* part, const std::string& tex, const std::string& spc,
                        const std::string& directory);
     // The texture text of a string-form room part for documents ("image:package:meta...:sequence" without trailing

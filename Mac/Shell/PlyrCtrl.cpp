@@ -40,13 +40,13 @@ RunLoopTime g_runLoopTime;
 
 constexpr uint32_t kHotKeySignature = 0x4B554250; // "KUBP"
 
-struct HotKeySpec {
+struct HotKeyBinding {
     int slot; // identifier - 1
     uint32_t keyCode;
     uint32_t modifiers;
 };
 // Control-G, Option-G, Control-Option-Shift-J, Control-Option-Shift-S.
-constexpr HotKeySpec kHotKeys[] = {{0, 5, 0x1000}, {1, 5, 0x800}, {2, 38, 0x1A00}, {6, 1, 0x1A00}};
+constexpr HotKeyBinding kHotKeys[] = {{0, 5, 0x1000}, {1, 5, 0x800}, {2, 38, 0x1A00}, {6, 1, 0x1A00}};
 
 const char* const kCursorNames[3] = {"sound", "link", "movie"};
 const float kCursorHotX[3] = {0, 7, 0};
@@ -159,7 +159,7 @@ bool CPlyrCtrl::InitCtrl(PluginWindow* windowRecord)
     // A second call must not leave a timer or hot keys behind that nothing would stop.
     CocDeleteTimer(tickTimer);
     CocCreateTimer(&tickTimer, TimerCallback, this);
-    for (const HotKeySpec& key : kHotKeys)
+    for (const HotKeyBinding& key : kHotKeys)
         if (!hotKeyRefs[key.slot])
             hotKeyRefs[key.slot] = reinterpret_cast<void*>(
                 uintptr_t(RegisterHotKey(key.keyCode, key.modifiers, kHotKeySignature, uint32_t(key.slot + 1))));

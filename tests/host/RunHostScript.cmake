@@ -1,6 +1,6 @@
 # Runs one host script through kubhost and checks its exit status and the views it wrote.
 cmake_minimum_required(VERSION 3.25)
-# Variables: KUBHOST, PROBE, SCRIPT, SAMPLE, SITES, OUT, SOURCE (the source tree, for "# needs:" lines).
+# Variables: KUBHOST, PROBE, SCRIPT, SAMPLE, SITES, OUT.
 file(STRINGS ${SCRIPT} lines)
 set(args)
 set(expected_exit 0)
@@ -14,25 +14,8 @@ foreach(line IN LISTS lines)
         set(expected_exit ${CMAKE_MATCH_1})
     elseif(line MATCHES "^# probe: (.*)$")
         list(APPEND probes "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^# needs: (.*)$")
-        list(APPEND needs "${CMAKE_MATCH_1}")
     endif()
 endforeach()
-
-# A script that needs an operation still marked not built in the sources is skipped until it is built.
-if(needs AND SOURCE)
-    file(GLOB_RECURSE sources ${SOURCE}/Common/Source/*.cpp ${SOURCE}/Mac/*.cpp)
-    foreach(need IN LISTS needs)
-        foreach(source IN LISTS sources)
-            file(READ ${source} code)
-            string(FIND "${code}" "KubNotYetBuilt(\"${need}\")" at)
-            if(NOT at EQUAL -1)
-                message("host script skipped: ${need} is not built yet")
-                return()
-            endif()
-        endforeach()
-    endforeach()
-endif()
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})

@@ -46,7 +46,7 @@ void Fill(AVFrame* frame, Rgb c)
     }
 }
 
-struct MovieSpec {
+struct MovieShape {
     const char* container;
     int timeScale;              // units a second
     std::vector<int> durations; // one frame each, in units of the time scale
@@ -60,19 +60,19 @@ Rgb ColourOf(size_t frame)
 }
 
 // The movie as a file's bytes: MJPEG frames, each its own colour, in the named container.
-Bytes WriteMovie(const MovieSpec& spec)
+Bytes WriteMovie(const MovieShape& shape)
 {
     const fs::path path =
-        fs::temp_directory_path() / ("movie_" + std::to_string(::getpid()) + "." + std::string(spec.container));
+        fs::temp_directory_path() / ("movie_" + std::to_string(::getpid()) + "." + std::string(shape.container));
     AVFormatContext* out = nullptr;
-    avformat_alloc_output_context2(&out, nullptr, spec.container, path.c_str());
+    avformat_alloc_output_context2(&out, nullptr, shape.container, path.c_str());
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
     AVStream* stream = avformat_new_stream(out, nullptr);
     AVCodecContext* encoder = avcodec_alloc_context3(codec);
-    encoder->width = spec.width;
-    encoder->height = spec.height;
+    encoder->width = shape.width;
+    encoder->height = shape.height;
     encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    encoder->time_base = AVRational{1, spec.timeScale};
+    encoder->time_base = AVRational{1, shape.timeScale};
     if (out->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Bytes bytes;
     if (avcodec_open2(encoder, codec, nullptr) == 0 &&
@@ -85,25 +85,25 @@ Bytes WriteMovie(const MovieSpec& spec)
         }
         AVFrame* frame = av_frame_alloc();
         frame->format = encoder->pix_fmt;
-        frame->width = spec.width;
-        frame->height = spec.height;
+        frame->width = shape.width;
+        frame->height = shape.height;
         av_frame_get_buffer(frame, 0);
         AVPacket* packet = av_packet_alloc();
         int64_t pts = 0;
         size_t sent = 0, written = 0;
         auto drain = [&] {
             while (avcodec_receive_packet(encoder, packet) == 0) {
-                packet->duration = spec.durations[written++]; // intra frames leave in the order they came
+                packet->duration = shape.durations[written++]; // intra frames leave in the order they came
                 av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
                 packet->stream_index = stream->index;
                 av_interleaved_write_frame(out, packet);
             }
         };
-        for (; sent < spec.durations.size(); ++sent) {
+        for (; sent < shape.durations.size(); ++sent) {
             av_frame_make_writable(frame);
             Fill(frame, ColourOf(sent));
             frame->pts = pts;
-            pts += spec.durations[sent];
+            pts += shape.durations[sent];
             avcodec_send_frame(encoder, frame);
             drain();
         }
@@ -156,7 +156,7 @@ TEST(MovieImport, EveryFrameBecomesAPageWithItsDuration)
 {
     const struct {
         const char* name;
-        MovieSpec spec;
+        MovieShape shape;
         std::vector<int> milliseconds;
     } cases[] = {
         {"10 frames of 1/10 s at time scale 600", {"mov", 600, std::vector<int>(10, 60)}, std::vector<int>(10, 100)},
@@ -165,7 +165,7 @@ TEST(MovieImport, EveryFrameBecomesAPageWithItsDuration)
         {"Matroska", {"matroska", 1000, {40, 80, 120}}, {40, 80, 120}},
     };
     for (const auto& c : cases) {
-        const Bytes movie = WriteMovie(c.spec);
+        const Bytes movie = WriteMovie(c.shape);
         ASSERT_FALSE(movie.empty()) << c.name;
         Loaded l;
         Load(l, movie);

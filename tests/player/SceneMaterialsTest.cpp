@@ -191,7 +191,7 @@ TEST(SceneMaterials, MapsGoToTheirSlotsWithTheirPlacement)
     TestPlayer p;
     p.load.sceneDirectory = "/tmp/s";
     CKub kub;
-    for (const char* name : {"base.jpg", "env.jpg", "light.jpg", "spec.jpg", "bump.jpg"})
+    for (const char* name : {"base.jpg", "env.jpg", "light.jpg", "specular.jpg", "bump.jpg"})
         kub.maps.push_back(Map(name, float(kub.maps.size() + 1)));
     KUBMATERIAL m = Material();
     m.baseMap = 0;
@@ -202,7 +202,7 @@ TEST(SceneMaterials, MapsGoToTheirSlotsWithTheirPlacement)
     kubAttribute part;
     p.LoadPartMaterial(kub, m, part);
 
-    const char* titles[5] = {"/tmp/s/base.jpg", nullptr, "/tmp/s/env.jpg", "/tmp/s/light.jpg", "/tmp/s/spec.jpg"};
+    const char* titles[5] = {"/tmp/s/base.jpg", nullptr, "/tmp/s/env.jpg", "/tmp/s/light.jpg", "/tmp/s/specular.jpg"};
     for (int s = 0; s < 5; ++s) {
         if (!titles[s])
             EXPECT_EQ(part.textures[s], nullptr) << "no bump map without the renderer's support";

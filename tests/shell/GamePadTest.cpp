@@ -72,11 +72,11 @@ protected:
 
 TEST_F(GamePadTest, TheFirstJoystickOrGamePadOnTheDesktopPageIsChosenOnce)
 {
-    VirtualDeviceSpec keyboard = StandardGamePad(0x10);
+    VirtualDeviceLayout keyboard = StandardGamePad(0x10);
     keyboard.usage = 6;
-    VirtualDeviceSpec otherPage = StandardGamePad(0x20);
+    VirtualDeviceLayout otherPage = StandardGamePad(0x20);
     otherPage.usagePage = 12;
-    VirtualDeviceSpec joystick = StandardGamePad(0x30);
+    VirtualDeviceLayout joystick = StandardGamePad(0x30);
     joystick.usage = kHidUsageJoystick;
 
     EXPECT_EQ(joystickInit(100, 0), 0) << "nothing connected";
@@ -132,7 +132,7 @@ TEST_F(GamePadTest, ElementsScaleToTheirRangesAndTheHatToHundredthsOfADegree)
 
 TEST_F(GamePadTest, ADeviceWithMissingOrFlatElementsReadsWhatItHas)
 {
-    VirtualDeviceSpec spec;
+    VirtualDeviceLayout spec;
     spec.elements = {{kHidPageGenericDesktop, kHidUsageY, 5, 5, 42}, {kHidPageButton, 13, 0, 1, 1},
                      {kHidPageButton, 2, 0, 300, 0x1FF}};
     ConnectVirtualDevice(spec);
