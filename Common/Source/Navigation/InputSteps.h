@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QenPlyr.h"
+#include "SceneObject.h"
 #include "KubMath.h"
 #include "ThreeDLib.h"
 
@@ -92,6 +93,18 @@ inline _D3DVECTOR Turned(const _D3DVECTOR& d, const _D3DVECTOR& rotation, bool b
     _D3DVECTOR out;
     TransformNormal(out, d, m);
     return out;
+}
+
+// s joins the group of the support it was set down on; a support with no group gets a new one first.
+inline void JoinGroupOf(CQenPlyr& p, kubObject* s, kubObject* support)
+{
+    int32_t group = support->groupId;
+    if (group == -1) {
+        p.records.groups.emplace_back();
+        group = int32_t(p.records.groups.size() - 1);
+        p.ApplyGroup(support, group);
+    }
+    p.ApplyGroup(s, group);
 }
 
 } // namespace input_steps

@@ -114,13 +114,7 @@ bool Stack(CQenPlyr& p, kubObject* s)
     }
     if (s->groupId == -1 || s->groupId != support->groupId)
         p.UpdateOffsets(s->offsetPosition, support->offsetRotation, s->offsetScale);
-    int32_t group = support->groupId;
-    if (group == -1) {
-        p.records.groups.emplace_back();
-        group = int32_t(p.records.groups.size() - 1);
-        p.ApplyGroup(support, group);
-    }
-    p.ApplyGroup(s, group);
+    input_steps::JoinGroupOf(p, s, support);
     return true;
 }
 

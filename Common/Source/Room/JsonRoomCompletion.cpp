@@ -1,16 +1,14 @@
 // The last steps of a JSON-form room: its camera and view, its texture package, the background, the pending merge
 // text, the part sort buffer, the room-built event and the first frame.
 //
-// Sections: camera | scene box and orbit | package, background and merge | sort buffer | completion
+// Sections: camera | scene box and orbit | package, background and merge | completion
 
 #include <cmath>
-#include <new>
 
 #include "Color.h"
 #include "JsonRoom.h"
 #include "KubMath.h"
 #include "QenPlyr.h"
-#include "SortRecords.h"
 #include "ThreeDLib.h"
 
 namespace
@@ -124,28 +122,6 @@ void MergePendingText(CQenPlyr& p)
     p.ParseSceneInfo(text.data());
 }
 
-// ---- Sort buffer ----
-
-// One record per material part the scene holds: the room's, and those of furniture a merge text has added.
-void SizeSortBuffer(CQenPlyr& p)
-{
-    std::vector<uint8_t>().swap(p.sceneDraw.sortBuffer);
-    p.sceneDraw.sortBufferSize = 0;
-    uint64_t parts = 0;
-    for (const std::unique_ptr<kubObject>& o : p.objects.objects) {
-        if (!o) continue;
-        if (o->kind == KUB_MODEL) parts += static_cast<const kubModel&>(*o).attributeCount;
-        if (o->kind == KUB_CLONE && static_cast<const kubClone&>(*o).source)
-            parts += static_cast<const kubClone&>(*o).source->attributeCount;
-    }
-    if (parts == 0) return;
-    try {
-        p.sceneDraw.sortBuffer.assign(parts * sizeof(DepthRecord), 0);
-    } catch (const std::bad_alloc&) {
-        std::vector<uint8_t>().swap(p.sceneDraw.sortBuffer); // the room is drawn unsorted
-    }
-}
-
 } // namespace
 
 // ---- Completion ----
@@ -165,7 +141,7 @@ void CompleteRoom(CQenPlyr& p, std::size_t cameraSlot, void (*clearTexts)(CQenPl
     SetBackground(p);
     if (clearTexts) clearTexts(p);
     MergePendingText(p);
-    SizeSortBuffer(p);
+    p.ReallocateSortBuffer(); // the room's parts, and those of furniture a merge text has added
     if (p.renderer) p.renderer->splash(0);
     p.Fire_OnMadoriCreated();
     p.CheckSegmentVisibility();
