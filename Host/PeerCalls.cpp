@@ -22,7 +22,8 @@ const ScriptValue* PeerArgs::At(int position, const char* kind)
         return nullptr;
     }
     const ScriptValue& v = values[size_t(position)];
-    const bool numeric = v.type == NPVariantType_Int32 || v.type == NPVariantType_Double || v.type == NPVariantType_Bool;
+    const bool numeric =
+        v.type == NPVariantType_Int32 || v.type == NPVariantType_Double || v.type == NPVariantType_Bool;
     const bool fits = std::strcmp(kind, "text") == 0 ? (v.type == NPVariantType_String || numeric) : numeric;
     if (!fits) {
         if (error.empty()) error = "argument " + std::to_string(position + 1) + " is not a " + kind;

@@ -151,11 +151,6 @@ void PeerFreed()
 
 } // namespace
 
-int LivePeers()
-{
-    return livePeers;
-}
-
 // ---- Exports ----
 
 extern "C" {

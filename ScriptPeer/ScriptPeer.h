@@ -51,10 +51,5 @@ private:
     void* player = nullptr;
 };
 
-// Binds every exported scripting function of the plug-in module by name; a name it lacks leaves its pointer null.
+// Binds the plug-in module's 223 exported scripting functions by name; a name it lacks leaves its pointer null.
 void BindFunctions(void* plugin);
-// How many of the bound pointers are set, and how many there are (223).
-int BoundFunctionCount();
-int BoundFunctionTotal();
-// Peers made and not yet freed.
-int LivePeers();

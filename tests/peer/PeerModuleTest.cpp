@@ -97,7 +97,8 @@ TEST_F(PeerModuleTest, WithoutThePluginModuleBesideItThereIsNoPeer)
     // A copy of the peer module in a folder of its own: nothing named like the plug-in is loaded beside it.
     char folder[] = "/tmp/kubpeerXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    std::filesystem::copy_file(kFolder + "/" + kScriptPeerModuleName, std::string(folder) + "/" + kScriptPeerModuleName);
+    std::filesystem::copy_file(kFolder + "/" + kScriptPeerModuleName,
+                               std::string(folder) + "/" + kScriptPeerModuleName);
     void* lonely = LoadModule(folder, kScriptPeerModuleName);
     ASSERT_NE(lonely, nullptr);
     EXPECT_EQ(Export<MOZ_GetScriptablePeerFunc>(lonely, "MOZ_GetScriptablePeer")(nullptr, &player), nullptr);

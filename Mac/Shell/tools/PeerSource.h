@@ -98,12 +98,13 @@ inline std::string PeerDeclaration(const kub_method::MethodInfo& m)
 
 inline std::string PeerInterfaceHeader()
 {
-    std::string text = "// The scriptable peer's interface: the three nsISupports slots, then one method per scripting\n"
-                       "// method in table order. Generated from Mac/Shell/MethodTable.def by\n"
-                       "// Mac/Shell/tools/PeerSource.h; do not edit.\n"
-                       "#pragma once\n\n#include \"nsCore.h\"\n\n"
-                       "// The methods as a class that implements them declares them.\n"
-                       "#define NS_DECL_NSINPMACKUB";
+    std::string text =
+        "// The scriptable peer's interface: the three nsISupports slots, then one method per scripting\n"
+        "// method in table order. Generated from Mac/Shell/MethodTable.def by\n"
+        "// Mac/Shell/tools/PeerSource.h; do not edit.\n"
+        "#pragma once\n\n#include \"nsCore.h\"\n\n"
+        "// The methods as a class that implements them declares them.\n"
+        "#define NS_DECL_NSINPMACKUB";
     for (const kub_method::MethodInfo& m : kub_method::kMethods)
         text += " \\\n    " + PeerDeclaration(m) + " override;";
     text += "\n\nclass nsINPMacKub : public nsISupports\n{\npublic:\n";
@@ -160,7 +161,8 @@ inline std::string PeerBody(const kub_method::MethodInfo& m)
                ";\n    buffer[kTextBufferSize - 1] = '\\0';\n    HandText(retval, buffer);\n";
     case PeerFamily::pass_through:
         if (PeerOutType(m) == "char**")
-            return "    char* text = nullptr;\n" + guard + PeerCall(m, {"&text"}) + ";\n    HandPlayerText(retval, text);\n";
+            return "    char* text = nullptr;\n" + guard + PeerCall(m, {"&text"}) +
+                   ";\n    HandPlayerText(retval, text);\n";
         if (PeerOutType(m).empty()) return guard + PeerCall(m, {}) + ";\n";
         return guard + PeerCall(m, {"retval"}) + ";\n";
     }
@@ -169,10 +171,11 @@ inline std::string PeerBody(const kub_method::MethodInfo& m)
 
 inline std::string PeerMethodsSource()
 {
-    std::string text = "// The peer's bound functions and its scripting methods. Generated from Mac/Shell/MethodTable.def\n"
-                       "// by Mac/Shell/tools/PeerSource.h; do not edit.\n\n"
-                       "#include \"ScriptPeer.h\"\n#include \"ScriptPeerTexts.h\"\n\n"
-                       "// ---- The exported functions, bound by name with every new peer ----\nnamespace bound\n{\n";
+    std::string text =
+        "// The peer's bound functions and its scripting methods. Generated from Mac/Shell/MethodTable.def\n"
+        "// by Mac/Shell/tools/PeerSource.h; do not edit.\n\n"
+        "#include \"ScriptPeer.h\"\n#include \"ScriptPeerTexts.h\"\n\n"
+        "// ---- The exported functions, bound by name with every new peer ----\nnamespace bound\n{\n";
     std::set<std::string> functions;
     for (const kub_method::MethodInfo& m : kub_method::kMethods)
         if (functions.insert(m.function).second)
@@ -183,17 +186,12 @@ inline std::string PeerMethodsSource()
     for (const std::string& f : functions)
         text += "    BindFunction(bound::" + f + ", plugin, \"" + f + "\");\n";
     text += "    BindFunction(bound::sfDrawScene, plugin, \"sfDrawScene\");\n}\n\n"
-            "int BoundFunctionCount()\n{\n    int count = 0;\n";
-    for (const std::string& f : functions)
-        text += "    count += bound::" + f + " != nullptr;\n";
-    text += "    count += bound::sfDrawScene != nullptr;\n    return count;\n}\n\n"
             "// ---- The scripting methods ----\n";
     for (const kub_method::MethodInfo& m : kub_method::kMethods) {
         std::string body = PeerBody(m);
         if (m.peerFamily == kub_method::PeerFamily::nothing) {
             // The parameters are named for the interface but unused.
-            text += std::string("\nnsresult nsScriptablePeer::") + m.peerName + "(" + PeerParameterList(m) +
-                    ")\n{\n";
+            text += std::string("\nnsresult nsScriptablePeer::") + m.peerName + "(" + PeerParameterList(m) + ")\n{\n";
             for (const PeerArg& a : PeerArgs(m))
                 text += "    (void)" + a.name + ";\n";
             text += "    return NS_OK;\n}\n";
@@ -202,18 +200,19 @@ inline std::string PeerMethodsSource()
         text += std::string("\nnsresult nsScriptablePeer::") + m.peerName + "(" + PeerParameterList(m) + ")\n{\n" +
                 body + "    return NS_OK;\n}\n";
     }
-    return text + "\nint BoundFunctionTotal()\n{\n    return " + std::to_string(functions.size() + 1) + ";\n}\n";
+    return text;
 }
 
 // ---- The browser stand-in's calls ----
 
 inline std::string HostPeerCallsSource()
 {
-    std::string text = "// The browser stand-in's calls of the peer's methods by method index, the page's values converted to\n"
-                       "// the interface's kinds. Generated from Mac/Shell/MethodTable.def by Mac/Shell/tools/PeerSource.h;\n"
-                       "// do not edit.\n\n#include \"PeerCalls.h\"\n\nnamespace kubhost\n{\n\n"
-                       "bool CallPeerMethod(nsINPMacKub* peer, int index, PeerArgs& a, PeerResult& r)\n{\n"
-                       "    switch (index) {\n";
+    std::string text =
+        "// The browser stand-in's calls of the peer's methods by method index, the page's values converted to\n"
+        "// the interface's kinds. Generated from Mac/Shell/MethodTable.def by Mac/Shell/tools/PeerSource.h;\n"
+        "// do not edit.\n\n#include \"PeerCalls.h\"\n\nnamespace kubhost\n{\n\n"
+        "bool CallPeerMethod(nsINPMacKub* peer, int index, PeerArgs& a, PeerResult& r)\n{\n"
+        "    switch (index) {\n";
     for (const kub_method::MethodInfo& m : kub_method::kMethods) {
         text += "    case " + std::to_string(m.index) + ": {\n";
         std::string call = std::string("peer->") + m.peerName + "(";
@@ -228,11 +227,14 @@ inline std::string HostPeerCallsSource()
         const std::string out = PeerOutType(m);
         const std::string sep = k ? ", " : "";
         if (out == "int*") {
-            text += "        int32_t value = 0;\n        r.Done(" + call + sep + "&value));\n        r.SetInt(value);\n";
+            text +=
+                "        int32_t value = 0;\n        r.Done(" + call + sep + "&value));\n        r.SetInt(value);\n";
         } else if (out == "float*") {
-            text += "        float value = 0.0f;\n        r.Done(" + call + sep + "&value));\n        r.SetNumber(value);\n";
+            text += "        float value = 0.0f;\n        r.Done(" + call + sep +
+                    "&value));\n        r.SetNumber(value);\n";
         } else if (out == "char**") {
-            text += "        char* value = nullptr;\n        r.Done(" + call + sep + "&value));\n        r.SetText(value);\n";
+            text += "        char* value = nullptr;\n        r.Done(" + call + sep +
+                    "&value));\n        r.SetText(value);\n";
         } else {
             text += "        r.Done(" + call + "));\n";
         }
