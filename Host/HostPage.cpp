@@ -5,6 +5,7 @@
 #include "Cursor.h"
 #include "HostRuntime.h"
 #include "Layer.h"
+#include "PeerCalls.h"
 #include "PluginLibrary.h"
 #include "ScriptCall.h"
 
@@ -88,8 +89,13 @@ bool HostPage::Embed(std::string& error)
         values.push_back(const_cast<char*>(attribute.second.c_str()));
     }
     char mimeType[] = "application/x-kub-player";
+    // An older browser's table lacks the object factory while the instance is made.
+    NPNetscapeFuncs* table = BrowserFunctionTable();
+    const auto factory = table->createobject;
+    if (setup.olderBrowser) table->createobject = nullptr;
     const NPError created =
         library.Funcs().newp(mimeType, &npp, NP_EMBED, int16_t(names.size()), names.data(), values.data(), nullptr);
+    table->createobject = factory;
     if (created != NPERR_NO_ERROR) {
         error = "NPP_New failed with " + std::to_string(created);
         return false;
@@ -131,9 +137,11 @@ void HostPage::Destroy()
         runtime::MemFree(saved->buf);
         runtime::MemFree(saved);
     }
-    // The page lets go of the element's scripting object after the instance, as a page that still held it would.
+    // The page lets go of the element's scripting object (or peer) after the instance, as a page that still held
+    // it would.
     runtime::ReleaseObject(scriptable);
     scriptable = nullptr;
+    if (pagePeer) pagePeer->Release();
     layer = nullptr;
     answered = requests.size();
 }
@@ -291,6 +299,14 @@ bool HostPage::Call(const std::string& text, std::string& result, std::string& e
 {
     ScriptCall call;
     if (!ParseScriptCall(text, call, error)) return false;
+    if (setup.olderBrowser) {
+        if (!embedded) {
+            error = "the element has no scriptable peer";
+            return false;
+        }
+        if (!pagePeer) pagePeer = std::make_unique<PagePeer>();
+        return pagePeer->Obtain(&npp, library.Funcs(), error) && pagePeer->Call(call, result, error);
+    }
     NPObject* object = ScriptableObject();
     if (!object) {
         error = "the element has no scripting object";

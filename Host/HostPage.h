@@ -23,6 +23,7 @@ namespace kubhost
 {
 
 class PluginLibrary;
+class PagePeer;
 
 struct PageSetup {
     int32_t width = 640;
@@ -31,6 +32,9 @@ struct PageSetup {
     std::string base;                                            // the http base of the site
     std::string pageUrl;                                         // the page's own address (window.location.href)
     std::vector<std::pair<std::string, std::string>> attributes; // the tag's, in tag order
+    // The page plays an older browser without the scripting runtime's object factory: the instance gets a plain
+    // record, and calls reach the player through its scriptable peer.
+    bool olderBrowser = false;
 };
 
 // One URL request as the browser saw it.
@@ -131,6 +135,7 @@ private:
     NPObject* windowObject = nullptr;
     NPObject* elementObject = nullptr;
     NPObject* scriptable = nullptr;
+    std::unique_ptr<PagePeer> pagePeer; // an older browser's road to the player
     std::deque<UrlRequest> requests;
     std::size_t answered = 0; // requests before this index have been answered
     std::vector<std::string> javascriptUrls;

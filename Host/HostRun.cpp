@@ -134,7 +134,7 @@ std::string UsageText()
     return "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]...\n"
            "               [--until EVENT] [--max-ticks N] [--call \"Method(arg, ...)\"]...\n"
            "               [--snapshot FILE.png] [--script FILE] [--print-dir DIR]\n"
-           "               [--report-placeholders] [--gamepad] SCENE-OR-URL\n"
+           "               [--report-placeholders] [--gamepad] [--peer] SCENE-OR-URL\n"
            "       kubhost --help | -h\n"
            "Loads the plug-in module as a browser would, embeds SCENE-OR-URL (a .kub scene file or a .orv document;\n"
            "a local file, or an http(s) or file: URL) in a page, waits for EVENT, runs the calls and the script's\n"
@@ -156,6 +156,8 @@ std::string UsageText()
            "  --report-placeholders at the end, the methods whose calls reached an operation not built\n"
            "                        yet, and every such placeholder the run reached\n"
            "  --gamepad             a virtual game pad is plugged in before the page embeds the player\n"
+           "  --peer                the page plays an older browser: the player is reached through its scriptable\n"
+           "                        peer, and calls go through the peer's interface\n"
            "script steps (one a line; # starts a comment): call Method(args) | tick [N] | wait EVENT [N] |\n"
            "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
            "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
@@ -192,6 +194,10 @@ bool ParseArguments(const std::vector<std::string>& args, HostOptions& options, 
         }
         if (arg == "--gamepad") {
             options.gamePad = true;
+            continue;
+        }
+        if (arg == "--peer") {
+            options.peer = true;
             continue;
         }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
@@ -324,6 +330,7 @@ bool MakePageSetup(const HostOptions& options, PageSetup& setup, std::string& er
     setup.height = options.height;
     setup.site = options.site;
     setup.base = options.base;
+    setup.olderBrowser = options.peer;
     if (!setup.base.empty() && setup.base.back() != '/') setup.base += '/';
 
     std::string sceneUrl;

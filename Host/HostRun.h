@@ -35,6 +35,7 @@ struct HostOptions {
     std::string printDir;    // where printed pages are written; "" for nowhere
     bool reportPlaceholders = false;
     bool gamePad = false; // a virtual game pad plugged in before the embed
+    bool peer = false;    // the page plays an older browser: calls go through the scriptable peer
     bool help = false; // --help or -h: only the usage is printed
     std::string scene;
 };

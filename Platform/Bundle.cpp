@@ -1,4 +1,4 @@
-// The bundle stand-in: the module's own folder through dladdr.
+// The bundle stand-in: the module's own folder through dladdr, its neighbouring modules through dlopen.
 #include "Bundle.h"
 
 #include <dirent.h>
@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #ifndef KUB_BUILD_RESOURCES_DIR
 #define KUB_BUILD_RESOURCES_DIR ""
@@ -74,4 +75,54 @@ std::string BundleResourcePath(const std::string& resources, const char* name, c
     std::string file = name;
     if (type && *type) file += std::string(".") + type;
     return FindIgnoringCase(folder, file);
+}
+
+// ---- Modules of a bundle ----
+
+namespace
+{
+
+std::string ModulePath(const std::string& folder, const char* name)
+{
+    if (folder.empty() || !name || !*name || std::strchr(name, '/')) return "";
+    return folder + "/" + name;
+}
+
+} // namespace
+
+std::string ModuleFolder(const void* address)
+{
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fname) return "";
+    return Parent(info.dli_fname);
+}
+
+void* LoadModule(const std::string& folder, const char* name)
+{
+    const std::string path = ModulePath(folder, name);
+    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* LoadedModule(const std::string& folder, const char* name)
+{
+    const std::string path = ModulePath(folder, name);
+    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+}
+
+void* ModuleFunction(void* module, const char* name)
+{
+    return module && name ? dlsym(module, name) : nullptr;
+}
+
+void UnloadModule(void* module)
+{
+    if (module) dlclose(module);
+}
+
+void PinModule(const void* address)
+{
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fname) return;
+    // Opening it again marked not to be deleted keeps it for the process; the handle itself is given back.
+    if (void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
 }

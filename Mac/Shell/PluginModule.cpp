@@ -3,6 +3,7 @@
 
 #include "BrowserFuncs.h"
 #include "PluginModule.h"
+#include "PluginModulePeer.h"
 
 namespace
 {
@@ -21,11 +22,12 @@ void SetBrowserFuncs(NPNetscapeFuncs* funcs)
     browser = funcs;
 }
 
-// The scriptable peer module (a bundle beside this one) and the application kit's autorelease pool have no
-// counterpart on this machine: the peer is a later deliverable, and nothing here needs a pool.
+// The scriptable peer module is loaded from beside this one; the application kit's autorelease pool has no
+// counterpart on this machine.
 extern "C" NPError NP_Initialize(NPNetscapeFuncs* browserFuncs)
 {
     browser = browserFuncs;
+    LoadBundleFiles();
     return NPERR_NO_ERROR;
 }
 
@@ -54,6 +56,7 @@ extern "C" NPError NP_GetEntryPoints(NPPluginFuncs* pluginFuncs)
 // a late call answers failure instead of reaching a browser that has gone.
 extern "C" NPError NP_Shutdown(void)
 {
+    UnloadBundleFiles();
     browser = nullptr;
     return NPERR_NO_ERROR;
 }

@@ -6,10 +6,10 @@
 #include "BrowserFuncs.h"
 #include "BrowserStreamsNP.h"
 #include "CocoaBridge.h"
-#include "NotYetBuilt.h"
 #include "PluginModulePageValues.h"
 #include "PathUtil.h"
 #include "PluginModule.h"
+#include "PluginModulePeer.h"
 #include "PluginObject.h"
 #include "PlyrCtrl.h"
 #include "ScriptObject.h"
@@ -216,12 +216,9 @@ NPError GetValue(PluginObject& record, NPPVariable variable, void* value)
         *static_cast<void**>(value) = record.windowRecord.window;
         return NPERR_NO_ERROR;
     case NPPVpluginScriptableIID:
+        return GetScriptableIID(record, value);
     case NPPVpluginScriptableInstance:
-        // A scripting browser uses the record itself. Not yet built: the scriptable peer module that any other
-        // browser needs; it gets no peer.
-        if (record.madeByNPRuntime) return NPERR_NO_ERROR;
-        KubNotYetBuilt("ScriptPeer");
-        return NPERR_GENERIC_ERROR;
+        return GetScriptableInstance(record, value);
     default:
         return NPERR_NO_ERROR;
     }
@@ -238,6 +235,7 @@ void DestroyInstance(NPP instance, PluginObject* record)
         record->windowRecord.window = nullptr;
     }
     instance->pdata = nullptr;
+    if (!record->madeByNPRuntime) ReleasePeer(*record);
     // A record the page still references lives on with a null player until the browser deallocates it.
     DropRecord(record);
 }

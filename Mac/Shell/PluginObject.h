@@ -28,5 +28,5 @@ struct PluginObject : NPObject {
     uint8_t loaded = 0;          // first load started (or no "src"): every stream from now on is the downloader's
     uint8_t madeByNPRuntime = 0; // 1 when the browser's object factory made the record
     uint8_t cocoaEvents = 0;     // the browser granted the Cocoa event model: events arrive as NPCocoaEvent
-    void* peer = nullptr;        // the XPCOM peer's instance reference, unused here (no peer module is built)
+    void* peer = nullptr;        // a plain record's scriptable peer, holding the instance's reference; or null
 };

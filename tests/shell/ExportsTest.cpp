@@ -1,5 +1,6 @@
-// What the built module shows a browser: exactly the three entry points and the exported scripting functions of
-// the method table (plus sfDrawScene, which no method reaches), read from its dynamic symbol table.
+// What the built modules show: the plug-in exactly the three entry points, the exported scripting functions of the
+// method table (plus sfDrawScene, which no method reaches) and the browser's allocator for its peer; the peer module
+// exactly its six MOZ_ functions. Read from their dynamic symbol tables.
 
 #include "MethodTable.h"
 
@@ -10,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#ifndef KUB_PLUGIN_MODULE
-#error "the test needs the built module's path"
+#if !defined(KUB_PLUGIN_MODULE) || !defined(KUB_PEER_MODULE)
+#error "the test needs the built modules' paths"
 #endif
 
 namespace
@@ -37,10 +38,11 @@ std::set<std::string> DefinedDynamicSymbols(const std::string& path, bool& ok)
 
 TEST(Exports, ExactlyTheEntryPointsAndTheScriptingFunctions)
 {
-    std::set<std::string> expected = {"NP_Initialize", "NP_GetEntryPoints", "NP_Shutdown", "sfDrawScene"};
+    std::set<std::string> expected = {"NP_Initialize", "NP_GetEntryPoints", "NP_Shutdown", "sfDrawScene",
+                                      "KubBrowserMemAlloc"};
     for (const kub_method::MethodInfo& m : kub_method::kMethods)
         expected.insert(m.function);
-    ASSERT_EQ(expected.size(), 3u + 223u) << "223 functions behind the 227 methods";
+    ASSERT_EQ(expected.size(), 3u + 223u + 1u) << "223 functions behind the 227 methods";
 
     bool ok = false;
     const std::set<std::string> found = DefinedDynamicSymbols(KUB_PLUGIN_MODULE, ok);
@@ -49,6 +51,16 @@ TEST(Exports, ExactlyTheEntryPointsAndTheScriptingFunctions)
         EXPECT_TRUE(found.count(name)) << name << " is not exported";
     for (const std::string& name : found)
         EXPECT_TRUE(expected.count(name)) << name << " is exported but is no entry point or scripting function";
+}
+
+TEST(Exports, ThePeerModuleShowsItsSixFunctionsOnly)
+{
+    const std::set<std::string> expected = {"MOZ_GetScriptablePeer", "MOZ_SizeofnsIID", "MOZ_SetnsIID",
+                                            "MOZ_AddRef",            "MOZ_Release",     "MOZ_SetnsISupport"};
+    bool ok = false;
+    const std::set<std::string> found = DefinedDynamicSymbols(KUB_PEER_MODULE, ok);
+    ASSERT_TRUE(ok) << "nm could not read " << KUB_PEER_MODULE;
+    EXPECT_EQ(found, expected);
 }
 
 } // namespace

@@ -28,8 +28,6 @@ const char* const kPlaceholders[] = {
     "CQenPlyr::PlaySoundFile",
     // Sound.cpp
     "CSound::OnTask",
-    // PluginModuleInstance.cpp
-    "ScriptPeer",
 };
 
 // The folders whose code may hold placeholders.

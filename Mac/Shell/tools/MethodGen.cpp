@@ -1,5 +1,7 @@
 // Writes what the method table gives: the page authors' reference (docs), the exported functions' generated bodies
-// (functions), or the list of methods not built yet into README.md between its markers (readme).
+// (functions), the list of methods not built yet into README.md between its markers (readme), or the scriptable
+// peer's interface, its methods and the browser stand-in's calls of them (peer-interface, peer-methods,
+// host-peer-calls).
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "MethodDocs.h"
+#include "PeerSource.h"
 #include "ScriptFunctionsSource.h"
 
 namespace
@@ -46,6 +49,10 @@ int main(int argc, char** argv)
     if (what == "docs") return Write(argv[2], kub_method_docs::MethodReferenceMarkdown()) ? 0 : 1;
     if (what == "functions") return Write(argv[2], kub_method_source::ScriptFunctionsSource()) ? 0 : 1;
     if (what == "readme") return UpdateReadme(argv[2]) ? 0 : 1;
-    std::fprintf(stderr, "usage: %s docs OUTPUT.md | functions OUTPUT.cpp | readme README.md\n", argv[0]);
+    if (what == "peer-interface") return Write(argv[2], kub_method_source::PeerInterfaceHeader()) ? 0 : 1;
+    if (what == "peer-methods") return Write(argv[2], kub_method_source::PeerMethodsSource()) ? 0 : 1;
+    if (what == "host-peer-calls") return Write(argv[2], kub_method_source::HostPeerCallsSource()) ? 0 : 1;
+    std::fprintf(stderr, "usage: %s docs OUTPUT.md | functions OUTPUT.cpp | readme README.md | peer-interface OUTPUT.h |\n"
+                 "       peer-methods OUTPUT.cpp | host-peer-calls OUTPUT.cpp\n", argv[0]);
     return 2;
 }
