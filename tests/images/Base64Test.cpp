@@ -233,3 +233,48 @@ TEST(Base64Decode, CharacterValues)
     for (const auto& c : cases)
         EXPECT_EQ(base64::decode_char(c.c), c.value) << "character " << int(static_cast<unsigned char>(c.c));
 }
+
+// The decoder takes whole groups of alphabet characters at once and everything else a group at a time; texts mixing
+// both, cut at any count and decoded into any room, must give what decoding every group on its own gives.
+TEST(Base64Decode, MixedTextsDecodeAsGroupByGroup)
+{
+    auto byGroups = [](const std::string& text, int count, int outLength, std::vector<uint8_t>& out) {
+        auto value = [](char c) { return base64::decode_char(c); };
+        size_t i = 0;
+        int written = 0;
+        auto put = [&](int v) {
+            if (written < outLength) out[size_t(written++)] = uint8_t(v);
+        };
+        while (i < size_t(count)) {
+            if (text[i] == '\r') ++i;
+            if (text[i] == '\n') ++i;
+            if (text.size() - i < 4) break;
+            const int a = value(text[i]), b = value(text[i + 1]), c = value(text[i + 2]), d = value(text[i + 3]);
+            put(a * 4 + b / 16);
+            if (text[i + 2] != '=') put((b * 16 + c / 4) & 0xFF);
+            if (text[i + 3] != '=') put((c * 64 + d) & 0xFF);
+            i += 4;
+        }
+        return written;
+    };
+    const char alphabet[] = "AZaz09+/-_QUJD";
+    const char odd[] = "=\r\n!\x80 ";
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const uint32_t length = next(90);
+        // Mostly alphabet, with a few odd characters where they may break a group.
+        for (uint32_t k = 0; k < length; ++k)
+            text += next(8) == 0 ? odd[next(sizeof odd - 1)] : alphabet[next(sizeof alphabet - 1)];
+        const int count = int(next(length + 8));
+        const int outLength = int(next(80));
+        std::vector<uint8_t> expected(size_t(outLength) + 4, 0xEE), got(size_t(outLength) + 4, 0xEE);
+        const int wanted = byGroups(text, count, outLength, expected);
+        EXPECT_EQ(base64::decode(text.c_str(), got.data(), count, outLength), wanted) << text << " count " << count;
+        EXPECT_EQ(got, expected) << text << " count " << count << " room " << outLength;
+    }
+}

@@ -370,7 +370,7 @@ Bytes Rda2Body(const std::vector<RawColourEntry>& entries)
 
 // ---- Compressed form -----------------------------------------------------------------------------------------------
 
-Bytes Compress(const Bytes& plainFile, uint8_t flag)
+Bytes Compress(const Bytes& plainFile, uint8_t flag, int level)
 {
     const size_t headSize = 28;
     Bytes out(plainFile.begin(), plainFile.begin() + std::min(headSize, plainFile.size()));
@@ -378,7 +378,7 @@ Bytes Compress(const Bytes& plainFile, uint8_t flag)
     const Bytes rest(plainFile.begin() + out.size(), plainFile.end());
     uLongf packedSize = compressBound(uLong(rest.size()));
     Bytes packed(packedSize);
-    compress2(packed.data(), &packedSize, rest.data(), uLong(rest.size()), Z_BEST_SPEED);
+    compress2(packed.data(), &packedSize, rest.data(), uLong(rest.size()), level);
     packed.resize(packedSize);
     out.insert(out.end(), packed.begin(), packed.end());
     return out;

@@ -224,8 +224,8 @@ Bytes Rda2Body(const std::vector<RawColourEntry>& entries);
 // ---- Compressed form -----------------------------------------------------------------------------------------------
 
 // The compressed form of a plain file: its first 28 bytes (the HEAD chunk) with the flag set to flag, then one
-// zlib stream of the remaining bytes.
-Bytes Compress(const Bytes& plainFile, uint8_t flag = 1);
+// zlib stream of the remaining bytes, made at the zlib level given (the best gives the smallest bombs).
+Bytes Compress(const Bytes& plainFile, uint8_t flag = 1, int level = 1);
 
 // ---- Scene layer ---------------------------------------------------------------------------------------------------
 

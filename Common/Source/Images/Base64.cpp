@@ -104,10 +104,15 @@ std::string MakeWebSafeBase64(const std::string& text)
 
 // ---- Decoding -------------------------------------------------------------------------------------------------------
 
-namespace base64
+namespace
 {
 
-int decode_char(char c)
+// For each of a group's four places, every character's six bits already shifted to their place in the group's 24
+// bits; kNotQuick marks the characters a group must not hold to be decoded whole at once: padding, CR, LF and the
+// terminator. Any other character outside the alphabet is 0.
+constexpr uint32_t kNotQuick = 1u << 31;
+
+int SixBits(unsigned char c)
 {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -117,18 +122,62 @@ int decode_char(char c)
     return 0;
 }
 
+struct DecodeTable {
+    uint32_t place[4][256];
+    DecodeTable()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool quick = c != '=' && c != '\r' && c != '\n' && c != '\0';
+            for (int p = 0; p < 4; ++p)
+                place[p][c] = uint32_t(SixBits(static_cast<unsigned char>(c))) << (18 - 6 * p) | (quick ? 0 : kNotQuick);
+        }
+    }
+};
+
+const DecodeTable& Table()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+} // namespace
+
+namespace base64
+{
+
+int decode_char(char c)
+{
+    return SixBits(static_cast<unsigned char>(c));
+}
+
 int decode(const char* text, uint8_t* out, int count, int outLength)
 {
     if (!text || !out || count <= 0 || outLength <= 0) return 0;
     const size_t end = std::strlen(text);
-    int written = 0;
+    const size_t room = size_t(outLength);
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    const DecodeTable& table = Table();
+    size_t written = 0;
     // Bytes go out one after another and each is checked against the room left, so a group padded in the middle
     // ("AA=A") or a text longer than its count promised never writes past the buffer.
     auto put = [&](int value) {
-        if (written < outLength) out[written++] = uint8_t(value);
+        if (written < room) out[written++] = uint8_t(value);
     };
     size_t i = 0;
     while (i < size_t(count)) {
+        // The common case at full speed: a group of four alphabet characters, with room for all its three bytes.
+        while (i < size_t(count) && end - i >= 4 && room - written >= 3) {
+            const uint32_t group = table.place[0][t[i]] | table.place[1][t[i + 1]] | table.place[2][t[i + 2]] |
+                                   table.place[3][t[i + 3]];
+            if (group & kNotQuick) break;
+            out[written] = uint8_t(group >> 16);
+            out[written + 1] = uint8_t(group >> 8);
+            out[written + 2] = uint8_t(group);
+            written += 3;
+            i += 4;
+        }
+        if (i >= size_t(count)) break;
+        // Any other group, one at a time.
         if (text[i] == '\r') ++i;
         if (text[i] == '\n') ++i;
         if (end - i < 4) break;
@@ -139,7 +188,7 @@ int decode(const char* text, uint8_t* out, int count, int outLength)
         if (g[3] != '=') put((c * 64 + d) & 0xFF);
         i += 4;
     }
-    return written;
+    return int(written);
 }
 
 } // namespace base64

@@ -7,15 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <malloc.h>
 #include <map>
 #include <new>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +181,136 @@ TEST(KubHostile, RecordsWithinTheBudgetStillLoad)
     ASSERT_EQ(LoadImage(kub, Compress(WithEmptyGroups(1000000))), KUB_OK);
     EXPECT_EQ(kub.animGroups.size(), 1000000u);
     EXPECT_EQ(kub.animGroups.back().groupIndex, 999999);
+}
+
+// ---- Claims judged as the stream inflates ---------------------------------------------------------------------------
+
+namespace
+{
+
+// A chunk whose body starts with count and holds size bytes in all (zeros after the count); sizeField, when set, is
+// written in place of size.
+RawChunk Counted(const char* tag, uint32_t count, uint64_t size, std::optional<uint32_t> sizeField = std::nullopt)
+{
+    Bytes body(std::max<uint64_t>(size, 4), 0);
+    for (int i = 0; i < 4; ++i)
+        body[size_t(i)] = uint8_t(count >> (8 * i));
+    body.resize(size_t(size));
+    return {tag, body, sizeField};
+}
+
+KubScene WithExtras(std::vector<RawChunk> extras)
+{
+    KubScene s = MinimalScene();
+    s.extraChunks = std::move(extras);
+    return s;
+}
+
+// Loads plain through memory, and its compressed form both through a temporary copy and in memory; the three results
+// must agree. Answers the result and the bytes the copy took.
+int32_t LoadThreeWays(const Bytes& plain, uint64_t& written, const std::string& name)
+{
+    CKub fromPlain, fromCopy, fromMemory;
+    const int32_t expected = LoadImage(fromPlain, plain);
+    const Bytes packed = Compress(plain);
+    const uint64_t before = BytesWritten();
+    EXPECT_EQ(LoadFile(fromCopy, packed), expected) << name << ", temporary copy";
+    written = BytesWritten() - before - packed.size();
+    EXPECT_EQ(LoadImage(fromMemory, packed), expected) << name << ", in memory";
+    return expected;
+}
+
+} // namespace
+
+TEST(KubHostile, CompressedBombsStopAtTheCountThatDoomsThem)
+{
+    const uint64_t mib = 1 << 20;
+    const Bytes padding(8 * mib, 0);
+    const uint32_t groupsThatFit = uint32_t(kKubLoadBudget / sizeof(ANIMGROUP)) - 1000;
+    const struct {
+        const char* name;
+        std::vector<RawChunk> extras;
+        uint64_t stopsWithin; // bytes of the plain form inflated at most
+    } cases[] = {
+        // The cameras' step runs first and takes little; the groups alone would fit what is left of the budget, but
+        // not with the cameras' share.
+        {"two claims inside the budget, together beyond it",
+         {Counted("----CAME----", 20000, 4 + 20000 * kKubCameRecordSize),
+          Counted("----ANIM----", groupsThatFit, 4 + uint64_t(groupsThatFit) * 4)},
+         2 * mib},
+        {"more records than the body holds, padding after",
+         {Counted("----CLON----", 1000, 8), {"----ZZZZ----", padding, {}}},
+         mib},
+        {"an exact chunk longer than its records, padding after",
+         {Counted("----URLS----", 1, 4 + kKubNameSize + 4), {"----ZZZZ----", padding, {}}},
+         mib},
+        {"a claim beyond the budget whose body the stream cuts",
+         {Counted("----BONE----", 20000000, 4 + 16, 4 + uint32_t(20000000) * kKubBoneFixedSize),
+          {"----ZZZZ----", padding, {}}},
+         mib},
+    };
+    for (const auto& c : cases) {
+        const Bytes plain = WithExtras(c.extras).File();
+        uint64_t written = 0;
+        EXPECT_EQ(LoadThreeWays(plain, written, c.name), KUB_FAILED) << c.name;
+        EXPECT_LT(written, c.stopsWithin) << c.name << ": inflated on past the count";
+        EXPECT_GT(plain.size(), 2 * c.stopsWithin) << c.name << ": the case proves nothing";
+    }
+}
+
+TEST(KubHostile, ClaimsNoStepReadsOrWithinTheBudgetStillLoad)
+{
+    const struct {
+        const char* name;
+        std::vector<RawChunk> extras;
+    } cases[] = {
+        {"a second ANIM chunk claiming too much", {Counted("----ANIM----", 0, 4), Counted("----ANIM----", ~0u, 4)}},
+        {"a POLY chunk claiming too much beside the UVPO one", {Counted("----POLY----", ~0u, 4)}},
+        {"groups inside the budget", {Counted("----ANIM----", 100000, 4 + 100000 * 4)}},
+        {"a body too short for its count in a chunk no step reads", {{"----XXXX----", Bytes(2, 0xFF), {}}}},
+    };
+    for (const auto& c : cases) {
+        uint64_t written = 0;
+        EXPECT_EQ(LoadThreeWays(WithExtras(c.extras).File(), written, c.name), KUB_OK) << c.name;
+    }
+}
+
+// The copy is inflated 64 KiB at a time: a chunk's head and count may come out in two slices.
+TEST(KubHostile, ClaimsAreJudgedAcrossSliceEdges)
+{
+    const uint64_t sliceEdge = 28 + 65536;
+    const uint64_t scene = MinimalScene().File().size();
+    for (int shift = -22; shift <= 2; ++shift) {
+        // Padding puts the ANIM chunk's head at the edge plus shift.
+        const uint64_t pad = sliceEdge + uint64_t(int64_t(shift)) - scene - 16;
+        const Bytes padding(pad, 0);
+        const std::string name = "head at the slice edge " + std::to_string(shift);
+        uint64_t written = 0;
+        // One group without elements loads; twenty million fail at the count, though only 1 MiB of the body follows.
+        EXPECT_EQ(LoadThreeWays(WithExtras({{"----ZZZZ----", padding, {}}, Counted("----ANIM----", 1, 8)}).File(),
+                                written, name),
+                  KUB_OK)
+            << name;
+        EXPECT_EQ(LoadThreeWays(WithExtras({{"----ZZZZ----", padding, {}},
+                                            Counted("----ANIM----", 20000000, 1 << 20, 4 + 20000000u * 4)})
+                                    .File(),
+                                written, name),
+                  KUB_FAILED)
+            << name;
+        EXPECT_LT(written, sliceEdge + 65536 + 4096) << name << ": inflated on past the count";
+    }
+}
+
+TEST(KubHostile, DecompressingAloneJudgesNoClaims)
+{
+    ScratchDir dir;
+    const Bytes plain = WithExtras({Counted("----ANIM----", 20000000, 4 + 16)}).File();
+    const std::string source = dir.Write("claims.kub", Compress(plain)), target = dir.path() + "plain.kub";
+    ASSERT_TRUE(do_decompress(source.c_str(), target.c_str()));
+    std::ifstream in(target, std::ios::binary);
+    const Bytes copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(copy.size(), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin() + 28, plain.end(), copy.begin() + 28));
 }
 
 // ---- Meshes sharing faces ------------------------------------------------------------------------------------------

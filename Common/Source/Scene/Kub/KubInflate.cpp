@@ -1,10 +1,13 @@
 // Compressed Kub scene files: the plain 28-byte head, then one zlib stream of the remaining chunks.
 // The reader inflates them into a temporary plain-layout copy on disk and decodes the copy's mapped pages; an image
-// fed from memory is inflated in memory.
-// Sections: inflation, do_decompress, the reader's inflated image.
+// fed from memory is inflated in memory. Either way the chunk chain is walked as the slices come out, so that a small
+// stream claiming more records than the load may hold stops as soon as the claim is out, not at the end of the stream.
+// Sections: the claim walk, inflation, do_decompress, the reader's inflated image.
 #include "Kub.h"
 #include "KubCursor.h"
 #include "KubFileAccess.h"
+#include "KubInflate.h"
+#include "KubSteps.h"
 
 #include "WinShims.h"
 
@@ -14,11 +17,73 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// ---- The claim walk ------------------------------------------------------------------------------------------------
+
+namespace
+{
+
+constexpr size_t kCountedChunks = std::size(kKubCountedChunks);
+static_assert(kCountedChunks <= 32, "one bit of seen_ each");
+
+// The counted chunk tagged tag, or kCountedChunks.
+size_t CountedChunk(const uint8_t* tag)
+{
+    for (size_t i = 0; i < kCountedChunks; ++i)
+        if (std::memcmp(tag, kKubCountedChunks[i].tag, kKubTagSize) == 0) return i;
+    return kCountedChunks;
+}
+
+} // namespace
+
+size_t KubClaimWalk::Wanted() const
+{
+    if (held_ < kKubChunkHeaderSize) return kKubChunkHeaderSize;
+    // A body too short for a count: its step fails at the count, whatever follows.
+    return CountedChunk(head_) < kCountedChunks && LittleEndian<4>(head_ + kKubTagSize) >= 4 ? sizeof head_
+                                                                                              : kKubChunkHeaderSize;
+}
+
+bool KubClaimWalk::Pass(const uint8_t* bytes, size_t n, uint64_t offset)
+{
+    const uint64_t end = offset + n;
+    for (;;) {
+        const uint64_t at = next_ + held_;
+        if (at >= end) return true;
+        const size_t take = size_t(std::min<uint64_t>(Wanted() - held_, end - at));
+        std::memcpy(head_ + held_, bytes + (at - offset), take);
+        held_ += take;
+        if (held_ < Wanted()) continue;
+        if (!Judge()) return false;
+        next_ += kKubChunkHeaderSize + LittleEndian<4>(head_ + kKubTagSize);
+        held_ = 0;
+    }
+}
+
+// Only the first chunk of a tag is ever read, and its step runs unless an earlier one fails the load first: a count
+// its step will refuse, or records that would take the budget past its end together with those of the counted chunks
+// before, fail the load already.
+bool KubClaimWalk::Judge()
+{
+    const size_t i = CountedChunk(head_);
+    if (i == kCountedChunks || (seen_ >> i & 1) != 0) return true;
+    seen_ |= uint32_t(1) << i;
+    const KubCountedChunk& chunk = kKubCountedChunks[i];
+    const uint64_t bodySize = LittleEndian<4>(head_ + kKubTagSize);
+    if (bodySize < 4) return true; // its step fails at the count: not a bomb
+    const uint64_t count = LittleEndian<4>(head_ + kKubChunkHeaderSize);
+    const uint64_t records = bodySize - 4;
+    if (count > records / chunk.recordSize || (chunk.exact && count * chunk.recordSize != records)) return false;
+    if (count > budgetLeft_ / chunk.memorySize) return false;
+    budgetLeft_ -= count * chunk.memorySize;
+    return true;
+}
 
 // ---- Inflation -----------------------------------------------------------------------------------------------------
 
@@ -70,9 +135,8 @@ bool IsCompressedHead(const uint8_t* data, size_t size)
            size >= kKubCompressedHeadSize;
 }
 
-} // namespace
-
-bool InflateKubImage(const uint8_t* data, size_t size, uint64_t cap, int fd, KubImage* keep)
+// InflateKubImage, passing every slice through claims unless that is null.
+bool Inflate(const uint8_t* data, size_t size, uint64_t cap, int fd, KubImage* keep, KubClaimWalk* claims)
 {
     if (!IsCompressedHead(data, size) || size - kKubCompressedHeadSize > uInt(-1)) return false;
     Inflater inflater;
@@ -104,10 +168,24 @@ bool InflateKubImage(const uint8_t* data, size_t size, uint64_t cap, int fd, Kub
         out.Resize(start + produced);
         total += produced;
         if ((status != Z_OK && status != Z_STREAM_END) || total > limit) return false;
-        if (!WriteAll(fd, out.Data() + start, produced)) return false;
+        if (!WriteAll(fd, out.Data() + start, produced) ||
+            (claims != nullptr && !claims->Pass(out.Data() + start, produced, total - produced)))
+            return false;
         if (status == Z_STREAM_END) return true;
         if (keep != nullptr) room = out.Size();
     }
+}
+
+} // namespace
+
+bool InflateKubImage(const uint8_t* data, size_t size, uint64_t cap, int fd, KubImage* keep)
+{
+    return Inflate(data, size, cap, fd, keep, nullptr);
+}
+
+bool InflateKubImage(const uint8_t* data, size_t size, uint64_t cap, int fd, KubImage* keep, KubClaimWalk& claims)
+{
+    return Inflate(data, size, cap, fd, keep, &claims);
 }
 
 // ---- do_decompress -------------------------------------------------------------------------------------------------
@@ -162,7 +240,8 @@ int32_t CKub::OpenInflatedCopy()
 
     struct stat written;
     KubImage inflated;
-    if (!InflateKubImage(data_, size_, inflateCap_, pending.fd, nullptr) || fstat(pending.fd, &written) != 0 ||
+    KubClaimWalk claims(budgetLeft_);
+    if (!InflateKubImage(data_, size_, inflateCap_, pending.fd, nullptr, claims) || fstat(pending.fd, &written) != 0 ||
         !inflated.Map(pending.fd, size_t(written.st_size)))
         return KUB_FAILED;
     FILE* copy = fdopen(pending.fd, "rb");
@@ -182,7 +261,8 @@ int32_t CKub::OpenInflatedCopy()
 int32_t CKub::InflateInMemory()
 {
     KubImage inflated;
-    if (!InflateKubImage(data_, size_, inflateCap_, -1, &inflated)) return KUB_FAILED;
+    KubClaimWalk claims(budgetLeft_);
+    if (!InflateKubImage(data_, size_, inflateCap_, -1, &inflated, claims)) return KUB_FAILED;
     image_ = std::move(inflated);
     data_ = image_.Data();
     size_ = image_.Size();

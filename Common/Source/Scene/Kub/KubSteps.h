@@ -63,6 +63,38 @@ template <typename T> bool CKub::RoomFor(std::vector<T>& list, uint64_t extra)
     return ReserveList(list, std::max<uint64_t>(needed, uint64_t(list.capacity()) * 2));
 }
 
+// ---- Counted chunks ------------------------------------------------------------------------------------------------
+
+// The chunks whose step, once it runs, reads a u32 count at the start of the body, holds it against the body
+// (recordSize bytes a record, the body exactly that long when exact) and sizes its list (memorySize bytes a record)
+// by it before anything else: as soon as such a chunk's head and count are inflated, what its step will do with them
+// is known. POLY is not here: a UVPO chunk anywhere in the file takes its place.
+struct KubCountedChunk {
+    const char* tag;
+    uint32_t recordSize;
+    bool exact;
+    uint64_t memorySize;
+};
+
+template <typename List> constexpr uint64_t kKubRecordMemory = sizeof(typename List::value_type);
+
+inline constexpr KubCountedChunk kKubCountedChunks[] = {
+    {kKubTagOBJI, kKubObjiRecordSize, true, kKubRecordMemory<decltype(CKub::objects)>},
+    {kKubTagVERT, kKubVertRecordSize, true, kKubRecordMemory<decltype(CKub::vertices)>},
+    {kKubTagUVPO, kKubUvpoRecordSize, true, kKubRecordMemory<decltype(CKub::faces)>},
+    {kKubTagURLS, kKubNameSize, true, kKubRecordMemory<decltype(CKub::urls)>},
+    {kKubTagMAPS, kKubMapsRecordSize, false, kKubRecordMemory<decltype(CKub::maps)>},
+    {kKubTagMATL, kKubMatlRecordSize, true, kKubRecordMemory<decltype(CKub::materials)>},
+    {kKubTagMESH, kKubMeshRecordSize, true, kKubRecordMemory<decltype(CKub::meshes)>},
+    {kKubTagLIGH, kKubLighRecordSize, true, kKubRecordMemory<decltype(CKub::lights)>},
+    {kKubTagCAME, kKubCameRecordSize, false, kKubRecordMemory<decltype(CKub::cameras)>},
+    {kKubTagCLON, 4, false, kKubRecordMemory<decltype(CKub::cloneSources)>},
+    {kKubTagANIM, 4, false, kKubRecordMemory<decltype(CKub::animGroups)>},
+    {kKubTagBBRD, kKubNameSize, false, kKubRecordMemory<decltype(CKub::billboards)>},
+    {kKubTagBONE, kKubBoneFixedSize, false, kKubRecordMemory<decltype(CKub::bones)>},
+    {kKubTagSKIN, kKubSkinRecordSize, false, kKubRecordMemory<decltype(CKub::skins)>},
+};
+
 // ---- Shared field groups -------------------------------------------------------------------------------------------
 
 [[nodiscard]] inline bool ReadColour(KubCursor& body, TDLRGB& c)
