@@ -3,6 +3,7 @@
 // grid within 4x, a compressed file within 1.5x of its uncompress plus the plain file's load.
 #include "Kub.h"
 #include "KubWriter.h"
+#include "Scene/FreshPages.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -94,6 +95,28 @@ void BM_ReadIntoNewBuffer(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadIntoNewBuffer)->Arg(0)->Arg(2)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
+
+// The floor the loader aims at: the same read into a fresh buffer on huge pages (Scene/FreshPages.h), which the
+// loader's own file buffer uses too. Goal: the 1M-face load within 1.5x of it.
+void BM_ReadIntoFreshPages(benchmark::State& state)
+{
+    const std::string& path = PathOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!f) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        std::fseek(f.get(), 0, SEEK_END);
+        const size_t size = static_cast<size_t>(std::ftell(f.get()));
+        std::rewind(f.get());
+        const FreshBlock block = FreshAllocate(size);
+        benchmark::DoNotOptimize(std::fread(block.bytes, 1, size, f.get()));
+        benchmark::DoNotOptimize(block.bytes);
+        FreshRelease(block);
+    }
+}
+BENCHMARK(BM_ReadIntoFreshPages)->Arg(0)->Arg(2)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
 
 // The floor of the compressed form: zlib's uncompress of the stream after the 28-byte header chunk.
 void BM_Uncompress(benchmark::State& state)

@@ -50,6 +50,7 @@ BENCHMARK(BM_SharedFaces)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
+    ->Arg(200000)
     ->ArgNames({"meshes"})
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

@@ -7,6 +7,7 @@
 #include "Keyframes.h"
 #include "MathTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,21 @@ struct INDEX {
 
 static_assert(sizeof(INDEX) == 64, "INDEX arrays are handed to OpenGL with a 64-byte stride");
 
+// Frees a corner array: delete[] for one from new[], else the fresh pages NewCornerArray placed it on.
+struct CornerFree {
+    size_t mapped = 0;   // non-zero: the length of the huge-page mapping
+    bool fromNew = true; // false: malloc'd (mapped 0) or mapped
+    CornerFree() = default;
+    CornerFree(size_t mappedLength, bool fromNewIn) : mapped(mappedLength), fromNew(fromNewIn) {}
+    CornerFree(const std::default_delete<INDEX[]>&) {} // NOLINT: arrays from new[] convert
+    void operator()(INDEX* corners) const;
+};
+using CornerArray = std::unique_ptr<INDEX[], CornerFree>;
+
+// count default corner records; a large array lies on huge pages where the system grants them. Throws
+// std::bad_alloc.
+CornerArray NewCornerArray(size_t count);
+
 // ---- GPU record of one part ---------------------------------------------------------------------------------------
 
 struct DISPLAYLIST {
@@ -89,17 +105,18 @@ struct DISPLAYLIST {
     uint32_t vertexCount = 0;
     _D3DVECTOR* vertices = nullptr; // the model's vertex array, not owned
     uint32_t cornerCount = 0;       // three per face
-    std::unique_ptr<INDEX[]> corners;
+    CornerArray corners;
     uint32_t hasVertexColours = 0;                            // non-zero: draw the corners' colours instead of lighting
     uint32_t buffers[BufferCount] = {0, 0, 0, 0, 0, 0, 0, 0}; // GL buffer objects, 0 until the renderer makes them
     uint8_t bufferFilled[7] = {0, 0, 0, 0, 0, 0, 0};          // per vertex stream (both bump buffers share one)
     uint8_t reserved = 0xFF;
+    uint8_t linksPending = 0; // the corners' links and crease flags are still to be made (EnsureLinks)
     float bufferFactor = 1.0f;                   // value the colour buffer was filled with; -1 forces a refill
     std::shared_ptr<GpuNameDeleter> nameDeleter; // of the renderer that made the buffers
 
     DISPLAYLIST() = default;
     // Takes the corner array; cornerCount is the number of records in it.
-    DISPLAYLIST(uint32_t vertexCount, _D3DVECTOR* vertices, uint32_t cornerCount, std::unique_ptr<INDEX[]> corners,
+    DISPLAYLIST(uint32_t vertexCount, _D3DVECTOR* vertices, uint32_t cornerCount, CornerArray corners,
                 uint32_t hasVertexColours = 0);
     // Frees the corners and releases every non-zero buffer object (through nameDeleter).
     ~DISPLAYLIST();

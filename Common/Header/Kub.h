@@ -32,7 +32,8 @@ class KubCursor;
 struct KubImageAccess;
 
 // The bytes of one file image. They are allocated uncleared, because they are read or inflated into at once, and grown
-// in place where the system can move pages, so a large image is neither cleared nor copied on its way in.
+// in place where the system can move pages, so a large image is neither cleared nor copied on its way in; a large
+// image lives on huge pages where the system grants them (Scene/FreshPages.h).
 class KubImage
 {
 public:
@@ -48,9 +49,10 @@ public:
 
 private:
     struct Free {
-        Free() : mapped(0) {}
-        explicit Free(size_t mappedLength) : mapped(mappedLength) {}
+        Free() : mapped(0), file(false) {}
+        Free(size_t mappedLength, bool fileMapping) : mapped(mappedLength), file(fileMapping) {}
         size_t mapped; // non-zero: the length of a mapping, which is unmapped rather than freed
+        bool file;     // the mapping holds a file's pages (never grown)
         void operator()(uint8_t* bytes) const;
     };
     std::unique_ptr<uint8_t, Free> bytes_;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -267,6 +269,72 @@ TEST(MeshTopology, AdjacencyAgreesWithTheCornerListsOnSharedMeshes)
         EXPECT_EQ(c[i].neighbour, expected) << "corner " << i;
         EXPECT_EQ(listed.corners[i].neighbour, expected) << "corner " << i << " through the linked lists";
         EXPECT_EQ(c[i].edgeFlags, listed.corners[i].edgeFlags) << "corner " << i;
+    }
+}
+
+// The normals and links made one corner at a time through the linked lists, as the builder once made them.
+void NormalsCornerByCorner(Mesh& m, float creaseCos)
+{
+    Mesh faces = m;
+    Normals(faces, creaseCos); // face normals only are taken from it
+    for (size_t i = 0; i < m.corners.size(); ++i)
+        m.corners[i].faceNormalComponent = faces.corners[i].faceNormalComponent;
+    const uint32_t vertexCount = uint32_t(m.vertices.size());
+    std::unique_ptr<Connect[]> lists(BuildConnect(vertexCount, m.corners.data(), uint32_t(m.corners.size())));
+    for (uint32_t f = 0; f < m.corners.size() / 3; ++f) {
+        const INDEX* c = &m.corners[3 * f];
+        if (c[0].vertex == c[1].vertex || c[1].vertex == c[2].vertex || c[2].vertex == c[0].vertex) continue;
+        if (c[0].vertex >= vertexCount || c[1].vertex >= vertexCount || c[2].vertex >= vertexCount) continue;
+        for (int k = 0; k < 3; ++k)
+            Setnor(creaseCos, m.corners.data(), lists.get(), int(3 * f + uint32_t(k)));
+        for (int k = 0; k < 3; ++k)
+            Setatr(m.corners.data(), lists.get(), int(3 * f + uint32_t(k)));
+    }
+}
+
+bool SameBytes(const Mesh& a, const Mesh& b)
+{
+    return a.corners.size() == b.corners.size() &&
+           std::memcmp(a.corners.data(), b.corners.data(), a.corners.size() * sizeof(INDEX)) == 0;
+}
+
+TEST(MeshTopology, NormalsNowAndLinksLaterMatchTheCornerByCornerWalk)
+{
+    std::mt19937 rng(77);
+    for (int round = 0; round < 40; ++round) {
+        const uint32_t vertexCount = 3 + rng() % 30;
+        Mesh input = RandomMesh(rng, vertexCount, 1 + rng() % 200);
+        // Marks from the file and stale links that faces without corner normals keep; a few missing vertices.
+        for (INDEX& c : input.corners) {
+            c.edgeFlags = uint16_t(rng() % 2 ? INDEX::EdgeVisible : 0);
+            c.neighbour = int32_t(rng() % 7) - 1;
+            if (rng() % 50 == 0) c.vertex = vertexCount + rng() % 3;
+        }
+        const float creaseCos = round % 2 ? 0.5f : -0.2f;
+        Mesh reference = input, eager = input, lazy = input;
+        NormalsCornerByCorner(reference, creaseCos);
+        Normals(eager, creaseCos);
+        EXPECT_TRUE(SameBytes(eager, reference)) << "round " << round;
+
+        SetNormalsOnly(lazy.vertices.data(), vertexCount, lazy.corners.data(), uint32_t(lazy.corners.size()),
+                       creaseCos);
+        for (size_t i = 0; i < lazy.corners.size(); ++i) {
+            EXPECT_EQ(lazy.corners[i].neighbour, input.corners[i].neighbour) << "links wait: corner " << i;
+            EXPECT_EQ(lazy.corners[i].edgeFlags, input.corners[i].edgeFlags) << "links wait: corner " << i;
+        }
+        DISPLAYLIST list(vertexCount, lazy.vertices.data(), uint32_t(lazy.corners.size()),
+                         std::unique_ptr<INDEX[]>(new INDEX[lazy.corners.size()]));
+        std::copy(lazy.corners.begin(), lazy.corners.end(), list.corners.get());
+        list.linksPending = 1;
+        EnsureLinks(list);
+        EXPECT_EQ(list.linksPending, 0);
+        std::copy(list.corners.get(), list.corners.get() + lazy.corners.size(), lazy.corners.begin());
+        EXPECT_TRUE(SameBytes(lazy, reference)) << "round " << round;
+
+        // A second call changes nothing, even after the links were disturbed.
+        list.corners[0].neighbour = 12345;
+        EnsureLinks(list);
+        EXPECT_EQ(list.corners[0].neighbour, 12345);
     }
 }
 

@@ -95,18 +95,89 @@ Connect* BuildConnect(uint32_t vertexCount, const INDEX* corners, uint32_t corne
     return lists;
 }
 
+namespace
+{
+
+// The corners of one linked list, for a range-for.
+struct ListCorners {
+    const Plist* head;
+    struct Iterator {
+        const Plist* node;
+        uint32_t operator*() const { return node->corner; }
+        Iterator& operator++()
+        {
+            node = node->next;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return node != o.node; }
+    };
+    Iterator begin() const { return {head}; }
+    Iterator end() const { return {nullptr}; }
+};
+
+// The corners of one vertex in the packed lists, for a range-for.
+struct PackedRange {
+    const uint32_t* first;
+    const uint32_t* last;
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return last; }
+};
+
+
+// The corners of each vertex in ascending order, packed: corners of vertex v are entries offsets[v] to
+// offsets[v + 1] of corners. Two allocations for the whole mesh, where the linked lists take one per corner.
+struct PackedCorners {
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> corners;
+
+    PackedCorners(uint32_t vertexCount, const INDEX* index, uint32_t cornerCount)
+        : offsets(size_t(vertexCount) + 1, 0)
+    {
+        const uint32_t used = cornerCount / 3 * 3;
+        for (uint32_t i = 0; i < used; ++i)
+            if (index[i].vertex < vertexCount) ++offsets[index[i].vertex + 1];
+        for (uint32_t v = 0; v < vertexCount; ++v)
+            offsets[v + 1] += offsets[v];
+        corners.resize(offsets[vertexCount]);
+        std::vector<uint32_t> next(offsets.begin(), offsets.end() - 1);
+        for (uint32_t i = 0; i < used; ++i)
+            if (index[i].vertex < vertexCount) corners[next[index[i].vertex]++] = i;
+    }
+    const uint32_t* begin(uint32_t v) const { return corners.data() + offsets[v]; }
+    const uint32_t* end(uint32_t v) const { return corners.data() + offsets[v + 1]; }
+    PackedRange Of(uint32_t v) const { return {begin(v), end(v)}; }
+};
+
+} // namespace
+
 // ---- Face and corner normals --------------------------------------------------------------------------------------
 
-void Setnor(float creaseCos, INDEX* corners, const Connect* lists, int corner)
+namespace
 {
-    const uint32_t face = uint32_t(corner) / 3;
-    const _D3DVECTOR own = FaceNormal(corners, face);
+
+// A face's flags in the compact copy SetNormal works from.
+constexpr uint8_t kThreeVertices = 1; // three different vertex indexes
+constexpr uint8_t kValidFace = 2;     // and all of them inside the mesh: it gets corner normals and links
+
+// The face normals and flags of a mesh, packed: the corner walks read neighbouring faces at random, and twelve bytes
+// a face stay in cache where the 64-byte corner records do not.
+struct CompactFaces {
+    std::vector<_D3DVECTOR> normal;
+    std::vector<uint8_t> flags;
+};
+
+// The sum for one corner normal: its face normal plus every other face of three vertices at its vertex within the
+// crease angle, in the order of nearCorners (ascending), normalised in double.
+template <typename Corners, typename FaceNormalAt, typename HasThree>
+_D3DVECTOR CornerNormal(float creaseCos, uint32_t face, const _D3DVECTOR& own, const Corners& nearCorners,
+                        const FaceNormalAt& normalOf, const HasThree& hasThree)
+{
     // In double: faces that nearly cancel leave a sum whose square would vanish in float.
     double x = own.x, y = own.y, z = own.z;
-    for (const Plist* node = lists[corners[corner].vertex].head; node; node = node->next) {
-        const uint32_t other = node->corner / 3;
-        if (other == face || !HasThreeVertices(corners, other)) continue;
-        const _D3DVECTOR n = FaceNormal(corners, other);
+    for (const uint32_t near : nearCorners) {
+        const uint32_t other = near / 3;
+        if (other == face || !hasThree(other)) continue;
+        const _D3DVECTOR n = normalOf(other);
         if (Dot(own, n) > creaseCos) {
             x += n.x;
             y += n.y;
@@ -119,39 +190,97 @@ void Setnor(float creaseCos, INDEX* corners, const Connect* lists, int corner)
         y /= length;
         z /= length;
     }
-    corners[corner].normal = {float(x), float(y), float(z)};
+    return {float(x), float(y), float(z)};
 }
+
+} // namespace
+
+void Setnor(float creaseCos, INDEX* corners, const Connect* lists, int corner)
+{
+    const uint32_t face = uint32_t(corner) / 3;
+    corners[corner].normal = CornerNormal(
+        creaseCos, face, FaceNormal(corners, face), ListCorners{lists[corners[corner].vertex].head},
+        [corners](uint32_t f) { return FaceNormal(corners, f); },
+        [corners](uint32_t f) { return HasThreeVertices(corners, f); });
+}
+
+namespace
+{
+
+// Face normals into the corners and the compact copy; a face of no area (a repeated vertex, a line, or coordinates
+// that are not finite) gets a zero normal, so it never turns a neighbour's sum into NaN, and a face naming a missing
+// vertex is left alone like a repeated one.
+CompactFaces SetFaceNormals(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t faceCount)
+{
+    CompactFaces faces;
+    faces.normal.resize(faceCount);
+    faces.flags.resize(faceCount);
+    for (uint32_t f = 0; f < faceCount; ++f) {
+        const INDEX* c = corners + 3 * f;
+        const bool three = HasThreeVertices(corners, f);
+        const bool valid = three && VerticesInRange(corners, f, vertexCount);
+        faces.flags[f] = uint8_t((three ? kThreeVertices : 0) | (valid ? kValidFace : 0));
+        faces.normal[f] = valid ? UnitNormal(vertices[c[0].vertex], vertices[c[1].vertex], vertices[c[2].vertex])
+                                : _D3DVECTOR{0.0f, 0.0f, 0.0f};
+        SetFaceNormal(corners, f, faces.normal[f]);
+    }
+    return faces;
+}
+
+// Corner normals of every valid face from the compact faces, over the corners of each vertex in lists.
+template <typename Lists>
+void SetCornerNormals(float creaseCos, INDEX* corners, const CompactFaces& faces, const Lists& lists)
+{
+    const auto normalOf = [&faces](uint32_t f) { return faces.normal[f]; };
+    const auto hasThree = [&faces](uint32_t f) { return (faces.flags[f] & kThreeVertices) != 0; };
+    const uint32_t faceCount = uint32_t(faces.flags.size());
+    for (uint32_t f = 0; f < faceCount; ++f) {
+        if (!(faces.flags[f] & kValidFace)) continue;
+        for (uint32_t k = 0; k < 3; ++k) {
+            INDEX& c = corners[3 * f + k];
+            c.normal = CornerNormal(creaseCos, f, faces.normal[f], lists.Of(c.vertex), normalOf, hasThree);
+        }
+    }
+}
+
+// Linked lists seen through the interface of the packed ones.
+struct LinkedLists {
+    const Connect* lists;
+    ListCorners Of(uint32_t v) const { return ListCorners{lists[v].head}; }
+};
+
+} // namespace
 
 void SetNormal(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount, float creaseCos,
                Connect** cache)
 {
     if (!vertices || !corners) return;
-    const uint32_t faceCount = cornerCount / 3;
-    Connect* lists = (cache && *cache) ? *cache : BuildConnect(vertexCount, corners, cornerCount);
-
-    // A face of no area (a repeated vertex, a line, or coordinates that are not finite) gets a zero normal, so it
-    // never turns a neighbour's sum into NaN; a face naming a missing vertex is left alone like a repeated one.
-    std::vector<uint8_t> valid(faceCount);
-    for (uint32_t f = 0; f < faceCount; ++f) {
-        const INDEX* c = corners + 3 * f;
-        const bool inRange = VerticesInRange(corners, f, vertexCount);
-        valid[f] = inRange && HasThreeVertices(corners, f);
-        SetFaceNormal(corners, f,
-                      valid[f] ? UnitNormal(vertices[c[0].vertex], vertices[c[1].vertex], vertices[c[2].vertex])
-                               : _D3DVECTOR{0.0f, 0.0f, 0.0f});
-    }
-    for (uint32_t f = 0; f < faceCount; ++f) {
-        if (!valid[f]) continue;
-        for (uint32_t k = 0; k < 3; ++k)
-            Setnor(creaseCos, corners, lists, int(3 * f + k));
-        for (uint32_t k = 0; k < 3; ++k)
-            Setatr(corners, lists, int(3 * f + k));
-    }
-
-    if (cache)
+    const CompactFaces faces = SetFaceNormals(vertices, vertexCount, corners, cornerCount / 3);
+    if (cache) {
+        Connect* lists = *cache ? *cache : BuildConnect(vertexCount, corners, cornerCount);
+        SetCornerNormals(creaseCos, corners, faces, LinkedLists{lists});
         *cache = lists;
-    else
-        delete[] lists;
+    } else {
+        const PackedCorners lists(vertexCount, corners, cornerCount);
+        SetCornerNormals(creaseCos, corners, faces, lists);
+    }
+    SetLinks(vertexCount, corners, cornerCount);
+}
+
+void SetNormalsOnly(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount,
+                    float creaseCos)
+{
+    if (!vertices || !corners) return;
+    const CompactFaces faces = SetFaceNormals(vertices, vertexCount, corners, cornerCount / 3);
+    const PackedCorners lists(vertexCount, corners, cornerCount);
+    SetCornerNormals(creaseCos, corners, faces, lists);
+}
+
+void EnsureLinks(DISPLAYLIST& list)
+{
+    if (!list.linksPending) return;
+    list.linksPending = 0;
+    if (list.corners) SetLinks(list.vertexCount, list.corners.get(), list.cornerCount);
 }
 
 // ---- Adjacency ----------------------------------------------------------------------------------------------------
@@ -189,65 +318,12 @@ void SetEdgeLink(INDEX* corners, uint32_t i, const Corners& nearCorners)
     c.edgeFlags |= INDEX::EdgeCrease; // a border edge
 }
 
-// The corners of one linked list, for a range-for.
-struct ListCorners {
-    const Plist* head;
-    struct Iterator {
-        const Plist* node;
-        uint32_t operator*() const { return node->corner; }
-        Iterator& operator++()
-        {
-            node = node->next;
-            return *this;
-        }
-        bool operator!=(const Iterator& o) const { return node != o.node; }
-    };
-    Iterator begin() const { return {head}; }
-    Iterator end() const { return {nullptr}; }
-};
-
 } // namespace
 
 void Setatr(INDEX* corners, const Connect* lists, int corner)
 {
     SetEdgeLink(corners, uint32_t(corner), ListCorners{lists[corners[corner].vertex].head});
 }
-
-namespace
-{
-
-// The corners of each vertex in ascending order, packed: corners of vertex v are entries offsets[v] to
-// offsets[v + 1] of corners. Two allocations for the whole mesh, where the linked lists take one per corner.
-struct PackedCorners {
-    std::vector<uint32_t> offsets;
-    std::vector<uint32_t> corners;
-
-    PackedCorners(uint32_t vertexCount, const INDEX* index, uint32_t cornerCount)
-        : offsets(size_t(vertexCount) + 1, 0)
-    {
-        const uint32_t used = cornerCount / 3 * 3;
-        for (uint32_t i = 0; i < used; ++i)
-            if (index[i].vertex < vertexCount) ++offsets[index[i].vertex + 1];
-        for (uint32_t v = 0; v < vertexCount; ++v)
-            offsets[v + 1] += offsets[v];
-        corners.resize(offsets[vertexCount]);
-        std::vector<uint32_t> next(offsets.begin(), offsets.end() - 1);
-        for (uint32_t i = 0; i < used; ++i)
-            if (index[i].vertex < vertexCount) corners[next[index[i].vertex]++] = i;
-    }
-    const uint32_t* begin(uint32_t v) const { return corners.data() + offsets[v]; }
-    const uint32_t* end(uint32_t v) const { return corners.data() + offsets[v + 1]; }
-};
-
-// The corners of one vertex in the packed lists, for a range-for.
-struct PackedRange {
-    const uint32_t* first;
-    const uint32_t* last;
-    const uint32_t* begin() const { return first; }
-    const uint32_t* end() const { return last; }
-};
-
-} // namespace
 
 void SetAdjacency(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount)
 {
@@ -259,12 +335,24 @@ void SetAdjacency(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corne
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t i = 3 * f + k;
             if (VerticesInRange(corners, f, vertexCount)) {
-                SetEdgeLink(corners, i, PackedRange{lists.begin(corners[i].vertex), lists.end(corners[i].vertex)});
+                SetEdgeLink(corners, i, lists.Of(corners[i].vertex));
             } else {
                 corners[i].edgeFlags |= INDEX::EdgeCrease;
                 corners[i].neighbour = -1;
             }
         }
+    }
+}
+
+void SetLinks(uint32_t vertexCount, INDEX* corners, uint32_t cornerCount)
+{
+    if (!corners) return;
+    const PackedCorners lists(vertexCount, corners, cornerCount);
+    const uint32_t faceCount = cornerCount / 3;
+    for (uint32_t f = 0; f < faceCount; ++f) {
+        if (!HasThreeVertices(corners, f) || !VerticesInRange(corners, f, vertexCount)) continue;
+        for (uint32_t k = 0; k < 3; ++k)
+            SetEdgeLink(corners, 3 * f + k, lists.Of(corners[3 * f + k].vertex));
     }
 }
 

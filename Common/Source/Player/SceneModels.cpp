@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 // ---- Checking the mesh record --------------------------------------------------------------------------------------
@@ -37,18 +36,29 @@ bool MeshFits(const CKub& kub, const KUBMESH& mesh)
     if ((kub.colourMode == 1 || kub.colourMode == 2) && kub.colours.size() < 3 * faceEnd) return false;
     if (kub.colourMode == 2 && kub.colours2.size() < 3 * faceEnd) return false;
 
-    std::unordered_map<uint32_t, uint64_t> facesOfMaterial;
+    // Faces are counted for the parts' materials only, sorted, with the last one found kept: a mesh's faces come in
+    // runs of one material.
+    std::vector<uint32_t> materials(mesh.partMaterials.begin(), mesh.partMaterials.begin() + mesh.partCount);
+    std::sort(materials.begin(), materials.end());
+    materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
+    std::vector<uint64_t> facesOfMaterial(materials.size(), 0);
+    size_t last = materials.size();
     for (uint64_t f = mesh.firstFace; f < faceEnd; ++f) {
         const KUBPOLY& face = kub.faces[f];
         for (int32_t v : face.v)
             if (v < 0 || uint64_t(v) < mesh.firstVertex || uint64_t(v) >= vertexEnd) return false;
-        ++facesOfMaterial[face.material];
+        if (last == materials.size() || materials[last] != face.material) {
+            const auto found = std::lower_bound(materials.begin(), materials.end(), face.material);
+            if (found == materials.end() || *found != face.material) continue;
+            last = size_t(found - materials.begin());
+        }
+        ++facesOfMaterial[last];
     }
     for (uint32_t j = 0; j < mesh.partCount; ++j) {
         const uint32_t material = mesh.partMaterials[j];
         if (material >= kub.materials.size()) return false;
-        const auto found = facesOfMaterial.find(material);
-        if ((found == facesOfMaterial.end() ? 0 : found->second) != mesh.partFaceCounts[j]) return false;
+        const size_t at = size_t(std::lower_bound(materials.begin(), materials.end(), material) - materials.begin());
+        if (facesOfMaterial[at] != mesh.partFaceCounts[j]) return false;
     }
     return true;
 }
@@ -309,11 +319,12 @@ void BuildPartGeometry(CKub& kub, uint32_t objectIndex, uint32_t mesh, uint32_t 
     kubAttribute& part = model.attributes[j];
     const uint32_t faceCount = kub.MeshGetNumFaces(mesh, j);
     const uint32_t cornerCount = 3 * faceCount;
-    auto corners = std::make_unique<INDEX[]>(cornerCount);
+    CornerArray corners = NewCornerArray(cornerCount);
     kub.MeshGetFacesOfAttribute(mesh, j, corners.get());
     const PartFaces faces{mesh, j, kub.MeshGetVertices(mesh), kub.meshes[mesh].vertexCount, corners.get(), faceCount};
 
-    SetNormal(model.vertices.get(), model.vertexCount, corners.get(), cornerCount, part.smoothingCos, nullptr);
+    // The links across edges wait for the first drawing of edges or flat-region search that needs them.
+    SetNormalsOnly(model.vertices.get(), model.vertexCount, corners.get(), cornerCount, part.smoothingCos);
 
     const PartMaps maps = MapsOfPart(kub, *kub.Material(mesh, j), part);
     std::vector<TDLUV> perVertex;
@@ -328,6 +339,7 @@ void BuildPartGeometry(CKub& kub, uint32_t objectIndex, uint32_t mesh, uint32_t 
 
     part.displayList = std::make_shared<DISPLAYLIST>(model.vertexCount, model.vertices.get(), cornerCount,
                                                      std::move(corners), hasColours);
+    part.displayList->linksPending = 1;
     if (part.outlineEdges) SetEdge(part.displayList->corners.get(), cornerCount, part);
 }
 

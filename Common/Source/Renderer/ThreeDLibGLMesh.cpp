@@ -7,6 +7,7 @@
 #include "Attribute.h"
 #include "GLContextScope.h"
 #include "KubMath.h"
+#include "MeshTopology.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -167,8 +168,10 @@ int32_t ThreeDLibGL::callList(void* displayList, uint32_t renderMode, uint32_t p
         drawGhost(list);
     else if (quality < 66)
         drawWireframe(list);
-    else if (edgeDraw)
+    else if (edgeDraw) {
+        EnsureLinks(*static_cast<DISPLAYLIST*>(displayList)); // the edge test reads the links
         drawEdges(list);
+    }
     return result;
 }
 

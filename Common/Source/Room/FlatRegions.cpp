@@ -7,6 +7,7 @@
 #include "QenPlyr.h"
 
 #include "FloorQueries.h"
+#include "MeshTopology.h"
 #include "ThreeDLib.h"
 
 #include <algorithm>
@@ -134,6 +135,7 @@ void KeepInside(kubFlats& flats, const kubFlats& other)
 void GatherPart(CQenPlyr& p, kubObject* owner, const kubModel& model, kubAttribute& part, const _D3DMATRIX& world)
 {
     DISPLAYLIST& list = *part.displayList;
+    EnsureLinks(list); // the flood fill walks the links
     const uint32_t faces = list.cornerCount / 3;
     for (uint32_t f = 0; f < faces; ++f)
         list.corners[3 * f].edgeFlags &= kKeptFlags;

@@ -48,6 +48,18 @@ Connect* BuildConnect(uint32_t vertexCount, const INDEX* corners, uint32_t corne
 void SetNormal(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount, float creaseCos,
                Connect** cache);
 
+// Face and corner normals as SetNormal makes them, without the links and crease flags, which only edge drawing and
+// the flat-region search read: the part's list is marked linksPending and they are made on first use (EnsureLinks).
+void SetNormalsOnly(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount,
+                    float creaseCos);
+
+// The links and crease flags SetNormal gives: those of every face of three different vertices inside the mesh (face
+// normals must be set already); the corners of other faces keep theirs.
+void SetLinks(uint32_t vertexCount, INDEX* corners, uint32_t cornerCount);
+
+// Makes the links of a list marked linksPending (from its current face normals) and clears the mark.
+void EnsureLinks(DISPLAYLIST& list);
+
 // Neighbour links and crease flags of every corner (face normals must be set already).
 void SetAdjacency(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t cornerCount);
 

@@ -2,6 +2,7 @@
 // buffer their bytes live in.
 #include "KubFileAccess.h"
 
+#include "Scene/FreshPages.h"
 #include "TextEncoding.h"
 
 #include <cassert>
@@ -16,24 +17,22 @@
 
 // ---- Image bytes ---------------------------------------------------------------------------------------------------
 
-// malloc and realloc rather than new[]: growing a large image can then move its pages instead of copying them.
+// Fresh pages rather than new[]: growing a large image can then move its pages instead of copying them, and a large
+// image is faulted in by huge pages.
 void KubImage::Free::operator()(uint8_t* bytes) const
 {
-    if (mapped != 0)
-        ::munmap(bytes, mapped);
-    else
-        std::free(bytes);
+    FreshRelease(FreshBlock{bytes, mapped});
 }
 
 void KubImage::Resize(size_t size)
 {
     if (size > capacity_) {
-        assert(bytes_.get_deleter().mapped == 0);
-        void* grown = std::realloc(bytes_.get(), size);
-        if (grown == nullptr) throw std::bad_alloc();
+        assert(!bytes_.get_deleter().file);
+        const FreshBlock grown = FreshGrow(FreshBlock{bytes_.get(), bytes_.get_deleter().mapped}, size_, size);
+        if (grown.bytes == nullptr) throw std::bad_alloc();
         (void)bytes_.release();
-        bytes_.reset(static_cast<uint8_t*>(grown));
-        capacity_ = size;
+        bytes_ = std::unique_ptr<uint8_t, Free>(static_cast<uint8_t*>(grown.bytes), Free{grown.mapped, false});
+        capacity_ = grown.mapped != 0 ? grown.mapped : size;
     }
     size_ = size;
 }
@@ -43,7 +42,7 @@ bool KubImage::Map(int fd, size_t size)
     Clear();
     void* at = size != 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     if (at == MAP_FAILED) return false;
-    bytes_ = std::unique_ptr<uint8_t, Free>(static_cast<uint8_t*>(at), Free{size});
+    bytes_ = std::unique_ptr<uint8_t, Free>(static_cast<uint8_t*>(at), Free{size, true});
     size_ = capacity_ = size;
     return true;
 }
@@ -51,7 +50,7 @@ bool KubImage::Map(int fd, size_t size)
 void KubImage::Clear()
 {
     bytes_.reset();
-    bytes_.get_deleter().mapped = 0;
+    bytes_.get_deleter() = Free{};
     size_ = capacity_ = 0;
 }
 

@@ -2,7 +2,9 @@
 #include "Attribute.h"
 
 #include "PathUtil.h"
+#include "Scene/FreshPages.h"
 
+#include <new>
 #include <utility>
 
 // ---- Services borrowed from the renderer --------------------------------------------------------------------------
@@ -22,10 +24,32 @@ void Release(const std::shared_ptr<GpuNameDeleter>& deleter, GpuNameKind kind, u
 
 } // namespace
 
+// ---- Corner arrays -------------------------------------------------------------------------------------------------
+
+void CornerFree::operator()(INDEX* corners) const
+{
+    if (fromNew)
+        delete[] corners;
+    else
+        FreshRelease(FreshBlock{corners, mapped});
+}
+
+CornerArray NewCornerArray(size_t count)
+{
+    if (count > SIZE_MAX / sizeof(INDEX)) throw std::bad_alloc();
+    if (count * sizeof(INDEX) < kFreshPagesMinimum) return CornerArray(new INDEX[count]);
+    const FreshBlock block = FreshAllocate(count * sizeof(INDEX));
+    if (!block.bytes) throw std::bad_alloc();
+    INDEX* corners = static_cast<INDEX*>(block.bytes);
+    for (size_t i = 0; i < count; ++i)
+        new (corners + i) INDEX;
+    return CornerArray(corners, CornerFree{block.mapped, false});
+}
+
 // ---- DISPLAYLIST --------------------------------------------------------------------------------------------------
 
 DISPLAYLIST::DISPLAYLIST(uint32_t vertexCountIn, _D3DVECTOR* verticesIn, uint32_t cornerCountIn,
-                         std::unique_ptr<INDEX[]> cornersIn, uint32_t hasVertexColoursIn)
+                         CornerArray cornersIn, uint32_t hasVertexColoursIn)
     : vertexCount(vertexCountIn), vertices(verticesIn), cornerCount(cornerCountIn), corners(std::move(cornersIn)),
       hasVertexColours(hasVertexColoursIn)
 {
