@@ -171,6 +171,10 @@ struct EdgeFaceNormals {
 struct LightListEntry {
     uint32_t id = 0;
     uint32_t vertexCount = 0;
+    // The plane (normal, offset: dot(normal, p) = offset) in the model's space that the volume ends at, the face of
+    // the scene box it was built for; all 0 for the long extrusion. A move or a changed box moves the plane.
+    float endPlane[4] = {0, 0, 0, 0};
+    _D3DVECTOR low{0, 0, 0}, high{0, 0, 0}; // the volume's box in the model's space, for its place on screen
 };
 
 class kubAttribute

@@ -2,6 +2,8 @@
 // with the mirror's surface laid over it as strongly as the technique and the part's reflection say.
 #include "ShadowPassScene.h"
 
+#include <string>
+
 namespace
 {
 
@@ -14,13 +16,16 @@ class MirrorPassTest : public OffscreenGLTest
 protected:
     // The camera at the origin looks along +z at a mirror in the plane z = 100 facing it; the box stands between
     // them, to the right, so its reflection (z 120..140) is seen beside it through the mirror.
-    void BuildScene(float reflection)
+    // corners: the mirror's four corners, wound to face the camera; by default the plane z = 100 beyond the view.
+    void BuildScene(float reflection, const std::vector<_D3DVECTOR>& corners = {{-200, -150, 100},
+                                                                              {-200, 150, 100},
+                                                                              {200, 150, 100},
+                                                                              {200, -150, 100}})
     {
         player = std::make_unique<PassPlayer>(gl());
         std::vector<uint32_t> faces;
         AddQuadFaces(faces, 0, 1, 2, 3);
-        mirror = AddMesh(*player, {{-200, -150, 100}, {-200, 150, 100}, {200, 150, 100}, {200, -150, 100}}, faces,
-                         kMirrorColour);
+        mirror = AddMesh(*player, corners, faces, kMirrorColour);
         kubAttribute& part = mirror->attributes[0];
         part.mirror = 1;
         part.reflectionType = 3;
@@ -90,6 +95,42 @@ TEST_P(MirrorPassTest, ObjectInFrontAppearsMirroredWithTheSurfaceOverIt)
         // The reflection stays on its own side: nothing red at the mirrored place of the empty left side.
         EXPECT_LT(At(image, {-40, 0, 130}).r, 10);
     }
+}
+
+TEST_P(MirrorPassTest, AMirrorPartlyOffTheViewOrReachingBehindTheCamera)
+{
+    struct Case {
+        const char* name;
+        std::vector<_D3DVECTOR> corners;
+        _D3DVECTOR reflected; // a point of the box's reflection, seen through the mirror
+        _D3DVECTOR bare;      // a point of the mirror with nothing in front of it
+        _D3DVECTOR outside;   // a point beside the mirror that shows the empty background
+    };
+    const Case cases[] = {
+        // The right half of the wall at z = 100, running off the right edge of the view.
+        {"wall off the right edge", {{0, -40, 100}, {0, 40, 100}, {300, 40, 100}, {300, -40, 100}}, {40, 0, 130},
+         {10, 30, 100}, {-30, 0, 100}},
+        // A floor mirror at y = -20 from behind the camera far ahead: the box's reflection hangs below it.
+        {"floor under the camera", {{-200, -20, -100}, {-200, -20, 300}, {200, -20, 300}, {200, -20, -100}},
+         {40, -30, 75}, {-40, -20, 60}, {-40, 20, 150}},
+    };
+    for (const Case& c : cases)
+        for (int32_t mode : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (mode ? ", faded" : ", stencil"));
+            ASSERT_TRUE(Make(kWidth, kHeight));
+            BuildScene(1.0f, c.corners);
+            player->display.mirrormode = mode;
+            // The fade leaves the near reflection almost whole and shows the plain surface where nothing is.
+            player->display.mirrorrange = 6000.0f;
+            const PixelImage image = Frame();
+            const Rgba reflected = At(image, c.reflected);
+            EXPECT_TRUE(NearColour(reflected, 250, 0, 0, 8)) << "reflected box " << Describe(reflected);
+            const Rgba bare = At(image, c.bare);
+            EXPECT_TRUE(NearColour(bare, 0, 0, 250, 4)) << "plain mirror " << Describe(bare);
+            EXPECT_EQ(Brightness(At(image, c.outside)), 0) << "beside the mirror " << Describe(At(image, c.outside));
+            const Rgba box = At(image, {40, 0, 60});
+            EXPECT_TRUE(NearColour(box, 250, 0, 0, 4)) << "the box itself " << Describe(box);
+        }
 }
 
 TEST_P(MirrorPassTest, CameraBehindTheMirrorDrawsNothingOfIt)

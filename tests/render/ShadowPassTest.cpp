@@ -3,6 +3,7 @@
 // relative to the model.
 #include "ShadowPassScene.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -159,6 +160,46 @@ TEST_P(ShadowPassTest, VolumesFollowTheLightAndNotAMove)
     box->verticesChanged = 1;
     player->GenerateShadow();
     EXPECT_EQ(box->verticesChanged, 0u);
+}
+
+TEST_P(ShadowPassTest, VolumesEndBelowTheSceneAndFollowAMoveOrAChangedSceneBox)
+{
+    ASSERT_TRUE(Make(kWidth, kHeight));
+    BuildScene(0.5f);
+    player->display.shadowmode = 0;
+    Frame();
+    const LightListEntry& volume = box->attributes[0].lightLists[0];
+    // Lit from above, the volume ends just under the floor (the lowest point of the scene), not far below it.
+    EXPECT_LT(volume.low.y, 0.0f);
+    EXPECT_GT(volume.low.y, -10.0f);
+    EXPECT_FLOAT_EQ(volume.high.y, 70.0f) << "from the silhouette down";
+
+    struct Step {
+        const char* name;
+        void (*change)(kubModel& box, kubModel& floor);
+        _D3DVECTOR shadowed; // a floor point that must now lie in the shadow
+        bool rebuilt;
+    };
+    const Step steps[] = {
+        // Sideways the end plane stays where it was in the model's space: the volume is kept.
+        {"moved sideways", [](kubModel& b, kubModel&) { b.localMatrix._41 += 20; }, {20, 0, 0}, false},
+        // Raised, a volume kept from before would end above the floor.
+        {"raised", [](kubModel& b, kubModel&) { b.localMatrix._42 += 60; }, {20, 0, 0}, true},
+        // The floor lowered: the box is where it was, but the scene box reaches further down.
+        {"floor lowered", [](kubModel&, kubModel& f) { f.localMatrix._42 -= 40; }, {20, -40, 0}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const float before[4] = {volume.endPlane[0], volume.endPlane[1], volume.endPlane[2], volume.endPlane[3]};
+        step.change(*box, *floor);
+        const PixelImage image = Frame();
+        const bool same = std::equal(before, before + 4, volume.endPlane);
+        EXPECT_EQ(!same, step.rebuilt) << "end plane " << volume.endPlane[3] << " was " << before[3];
+        const Rgba lit = At(image, {step.shadowed.x + 70, step.shadowed.y, step.shadowed.z + 10});
+        const Rgba under = At(image, step.shadowed);
+        ASSERT_GT(Brightness(lit), 300) << "the floor is drawn: " << Describe(lit);
+        EXPECT_TRUE(NearColour(under, lit.r / 2, lit.g / 2, lit.b / 2, 6)) << "shadowed " << Describe(under);
+    }
 }
 
 TEST_P(ShadowPassTest, NothingIsBuiltOrDrawnWhenShadowsAreOff)

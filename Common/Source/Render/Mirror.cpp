@@ -1,13 +1,15 @@
 // Planar mirrors: a mirror part marks its pixels in the stencil buffer, the whole scene is drawn again reflected
 // in the mirror's plane and clipped by it inside those pixels, and the mirror's own surface is laid over the
 // reflection. Mode 0 gives the reflection one strength (the part's reflection value); other modes fade it with
-// the distance of the reflected surfaces, read per pixel from the depth buffer.
+// the distance of the reflected surfaces, read per pixel from the depth buffer. All of it happens within the
+// rectangle the mirror covers on screen, which the scissor keeps every drawing to.
 //
 // Sections: geometry and state | the reflected scene | stencil reflection | distance-faded reflection | entry
 #include "QenPlyr.h"
 
 #include "KubAssert.h"
 #include "KubMath.h"
+#include "ScreenRect.h"
 #include "ShadowReadBack.h"
 #include "ThreeDLib.h"
 
@@ -16,7 +18,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 // ---- Geometry and state -------------------------------------------------------------------------------------------
 
@@ -40,6 +42,49 @@ bool FirstFace(const DISPLAYLIST& list, MirrorFace& face)
     face.normal = {corners[0].faceNormalComponent, corners[1].faceNormalComponent, corners[2].faceNormalComponent};
     return true;
 }
+
+// The window rectangle the part covers under world and the current view and projection (see ProjectedRect).
+ScreenRect MirrorRect(const DISPLAYLIST& list, const ScreenRect& viewport)
+{
+    _D3DVECTOR low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
+    const INDEX* corners = list.corners.get();
+    for (uint32_t i = 0; i < list.cornerCount; ++i) {
+        if (corners[i].vertex >= list.vertexCount) continue;
+        const _D3DVECTOR& v = list.vertices[corners[i].vertex];
+        GetMinimumVector(low, v);
+        GetMaximumVector(high, v);
+    }
+    if (!(low.x <= high.x && low.y <= high.y && low.z <= high.z)) return {};
+    _D3DMATRIX toClip;
+    CurrentClipMatrix(toClip);
+    return ProjectedRect(low, high, toClip, viewport);
+}
+
+// Keeps every drawing within the mirror's rectangle (and within a scissor already in force) while it lives.
+class MirrorScissor
+{
+public:
+    explicit MirrorScissor(const ScreenRect& rect)
+    {
+        wasOn = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, saved);
+        ScreenRect r = rect;
+        if (wasOn) r = r.Grown(0, {saved[0], saved[1], saved[2], saved[3]});
+        glScissor(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+        glEnable(GL_SCISSOR_TEST);
+    }
+    ~MirrorScissor()
+    {
+        glScissor(saved[0], saved[1], saved[2], saved[3]);
+        if (!wasOn) glDisable(GL_SCISSOR_TEST);
+    }
+    MirrorScissor(const MirrorScissor&) = delete;
+    MirrorScissor& operator=(const MirrorScissor&) = delete;
+
+private:
+    GLboolean wasOn = GL_FALSE;
+    GLint saved[4] = {0, 0, 0, 0};
+};
 
 // Blending and colour writes as the scene passes left them, put back when the mirror is done.
 struct SavedBlend {
@@ -235,30 +280,27 @@ float EyeDistance(float depth, float nearZ, float farZ, bool parallel)
 }
 
 void FadedReflection(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world, const MirrorFace& face,
-                     const SavedBlend& saved)
+                     const SavedBlend& saved, const ScreenRect& rect, const ScreenRect& viewport)
 {
     ThreeDLib& r = *p.renderer;
-    int32_t vp[4];
-    CurrentViewport(vp);
-    const int32_t width = vp[2], height = vp[3];
-    // Sized from the rectangle read now: a tile of an off-screen render or the view.
-    if (!p.ReserveWorkBuffers(width, height)) {
+    // The work buffers are sized for the view (a tile of an off-screen render or the window); only the mirror's
+    // rectangle is read and redrawn.
+    if (!p.ReserveWorkBuffers(viewport.width, viewport.height)) {
         DrawSurface(r, part, 1.0f); // no room for the reflection this frame: the plain surface
         r.bindTexture(0);
         return;
     }
-    const size_t pixels = size_t(width) * size_t(height);
+    const size_t pixels = size_t(rect.width) * size_t(rect.height);
     KUB_ASSERT(pixels <= p.draw.workBufferPixels);
-    std::memset(p.draw.shadowBuffer, 0, pixels * 4);
-    std::fill(p.draw.mirrorBuffer, p.draw.mirrorBuffer + pixels, 0.0f);
+    uint8_t* surface = p.draw.shadowBuffer;
+    float* depth = p.draw.mirrorBuffer;
 
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     DrawSurface(r, part, 1.0f);
     r.bindTexture(0);
-    const bool haveSurface =
-        ReadBackPixels(vp[0], vp[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.draw.shadowBuffer);
+    const bool haveSurface = ReadBackPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, surface);
 
     // The mirror area becomes black at the far depth.
     glDepthFunc(GL_ALWAYS);
@@ -273,14 +315,16 @@ void FadedReflection(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world, c
     ReflectedScene scene(p, part, world, face);
     scene.Draw(saved);
     const bool haveDepth =
-        ReadBackPixels(vp[0], vp[1], width, height, GL_DEPTH_COMPONENT, GL_FLOAT, p.draw.mirrorBuffer);
-    float angle = 0, aspect = 0, nearZ = 0, farZ = 0;
-    r.getPers(angle, aspect, nearZ, farZ);
-    const bool parallel = p.camera.topView != 0;
-    for (size_t i = 0; i < pixels; ++i) {
-        const float e = EyeDistance(p.draw.mirrorBuffer[i], nearZ, farZ, parallel);
-        const float k = std::max(0.0f, 1.0f - (e / p.scene.unitScale) / p.display.mirrorrange);
-        p.draw.shadowBuffer[i * 4 + 3] = AlphaByte((1.0f - k * part.reflection) * 255.0f);
+        ReadBackPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
+    if (haveSurface && haveDepth) {
+        float angle = 0, aspect = 0, nearZ = 0, farZ = 0;
+        r.getPers(angle, aspect, nearZ, farZ);
+        const bool parallel = p.camera.topView != 0;
+        for (size_t i = 0; i < pixels; ++i) {
+            const float e = EyeDistance(depth[i], nearZ, farZ, parallel);
+            const float k = std::max(0.0f, 1.0f - (e / p.scene.unitScale) / p.display.mirrorrange);
+            surface[i * 4 + 3] = AlphaByte((1.0f - k * part.reflection) * 255.0f);
+        }
     }
 
     scene.ViewBack();
@@ -292,7 +336,7 @@ void FadedReflection(CQenPlyr& p, kubAttribute& part, const _D3DMATRIX& world, c
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         r.bindTexture(0);
-        DrawViewImage(width, height, p.draw.shadowBuffer);
+        DrawRectImage(rect, viewport, GL_RGBA, surface, r.getCaps(ThreeDLib::tdlCapsNonPowerOfTwo) != 0);
     }
     r.setWorld(&world._11);
 
@@ -323,13 +367,19 @@ void CQenPlyr::DrawMirror(kubAttribute& part, _D3DMATRIX world)
     const _D3DVECTOR eye{inverse._41 - face.a.x, inverse._42 - face.a.y, inverse._43 - face.a.z};
     if (DotProduct(eye, face.normal) < 0) return;
 
-    SavedBlend saved;
-    saved.Save();
     draw.currentMirror = &part;
     renderer->setWorld(&world._11);
-    if (display.mirrormode == 0)
-        StencilReflection(*this, part, world, face, saved);
-    else
-        FadedReflection(*this, part, world, face, saved);
+    const ScreenRect viewport = ViewportRect();
+    const ScreenRect rect = MirrorRect(*part.displayList, viewport);
+    if (rect.Empty()) return; // wholly off the view
+    SavedBlend saved;
+    saved.Save();
+    {
+        MirrorScissor scissor(rect);
+        if (display.mirrormode == 0)
+            StencilReflection(*this, part, world, face, saved);
+        else
+            FadedReflection(*this, part, world, face, saved, rect, viewport);
+    }
     glClear(GL_STENCIL_BUFFER_BIT);
 }

@@ -101,26 +101,60 @@ bool ReadBackPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_
     return true;
 }
 
-void DrawViewImage(int32_t width, int32_t height, const uint8_t* rgba)
+void DrawRectImage(const ScreenRect& rect, const ScreenRect& viewport, uint32_t format, const uint8_t* pixels,
+                   bool anySize)
 {
-    KUB_ASSERT(rgba && width > 0 && height > 0);
+    KUB_ASSERT(pixels && !rect.Empty() && !viewport.Empty());
     PushIdentityMatrices();
-    glRasterPos2f(-1, -1);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE); // the quad's winding is its own business
+    glColor4f(0, 0, 0, 1);   // the colour of alpha-only pixels
+    if (!anySize) {
+        glRasterPos2f(-1, -1);
+        glBitmap(0, 0, 0, 0, float(rect.x - viewport.x), float(rect.y - viewport.y), nullptr);
+        glDrawPixels(rect.width, rect.height, GLenum(format), GL_UNSIGNED_BYTE, pixels);
+    } else {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, format == GL_ALPHA ? GL_ALPHA8 : GL_RGBA8, rect.width, rect.height, 0,
+                     GLenum(format), GL_UNSIGNED_BYTE, pixels);
+        // Replace keeps the texture's colour, or for alpha-only pixels the black given above.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glEnable(GL_TEXTURE_2D);
+        const float x0 = float(rect.x - viewport.x) / float(viewport.width) * 2.0f - 1.0f;
+        const float x1 = float(rect.x + rect.width - viewport.x) / float(viewport.width) * 2.0f - 1.0f;
+        const float y0 = float(rect.y - viewport.y) / float(viewport.height) * 2.0f - 1.0f;
+        const float y1 = float(rect.y + rect.height - viewport.y) / float(viewport.height) * 2.0f - 1.0f;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(x0, y0);
+        glTexCoord2f(1, 0);
+        glVertex2f(x1, y0);
+        glTexCoord2f(1, 1);
+        glVertex2f(x1, y1);
+        glTexCoord2f(0, 1);
+        glVertex2f(x0, y1);
+        glEnd();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &texture);
+    }
+    glPopAttrib();
     glPopClientAttrib();
     glFlush();
     PopMatrices();
-}
-
-void CurrentViewport(int32_t rect[4])
-{
-    GLint vp[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, vp);
-    for (int i = 0; i < 4; ++i)
-        rect[i] = vp[i];
 }
 
 // ---- Work buffers -------------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // directly).
 #pragma once
 
+#include "ScreenRect.h"
+
 #include <cstdint>
 
 // Reads the rectangle in format and type (OpenGL values) into out, tightly packed; the stencil, depth or colour
@@ -10,9 +12,12 @@
 // could be made.
 bool ReadBackPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t format, uint32_t type, void* out);
 
-// Draws width x height RGBA pixels (rows bottom-up) over the viewport from its lower-left corner, blended as the
-// state in force says; both matrices are left as they were.
-void DrawViewImage(int32_t width, int32_t height, const uint8_t* rgba);
+// Draws rect.width x rect.height pixels (rows bottom-up; format GL_RGBA or GL_ALPHA, bytes) over the window
+// rectangle, which lies in viewport, as one textured quad blended as the state in force says; GL_ALPHA pixels are
+// black with that alpha. Where textures must have power-of-two sides they are drawn as pixels instead. Matrices,
+// lighting and texture state are left as they were.
+void DrawRectImage(const ScreenRect& rect, const ScreenRect& viewport, uint32_t format, const uint8_t* pixels,
+                   bool anySize);
 
 // A 0..255 value of the work images, truncated like a plain cast and kept within the byte so an out-of-range
 // density or reflection saturates instead of wrapping.
@@ -21,6 +26,9 @@ inline uint8_t AlphaByte(float value)
     return value >= 255.0f ? 255 : value > 0.0f ? uint8_t(int(value)) : 0;
 }
 
-// The GL viewport as x, y, width, height: the rectangle a pass reads and redraws (a tile of an off-screen render
-// is its own viewport, not the window).
-void CurrentViewport(int32_t rect[4]);
+// The soft shadow's alpha over area (window pixels, inside viewport): per pixel the number c of pixels of the 5 x 5
+// block around it whose stencil is not zero, as c / 25 x 255 x density. Rows and columns past the viewport's edge
+// repeat its edge pixel; pixels beside the area count as unshadowed (the area must hold every mark). stencil, counts
+// (work space) and alpha hold area.width x area.height bytes each, rows bottom-up.
+void SoftShadowMask(const uint8_t* stencil, const ScreenRect& area, const ScreenRect& viewport, float density,
+                    uint8_t* counts, uint8_t* alpha);
