@@ -162,7 +162,8 @@ std::string UsageText()
            "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
            "  panel choose PATH (answers the next open or save panel) | panel cancel |\n"
            "  clipboard FILE (writes the clipboard's data to FILE) |\n"
-           "  embed again (a fresh instance on the same page) | expect-file FILE (holds the last result) |\n"
+           "  embed again (a fresh instance on the same page; the URLs the old one received are printed first) |\n"
+           "  expect-file FILE (holds the last result) |\n"
            "  gamepad connect [ffb] | gamepad disconnect | gamepad axis x|y|z|rz P (-100..100) |\n"
            "  gamepad hat centre|up|up-right|right|down-right|down|down-left|left|up-left |\n"
            "  gamepad button N down|up | dialog ok|cancel|close [CONTROL=VALUE]... [turns=N] (answers the next\n"
@@ -597,6 +598,10 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
             }
             break;
         case Step::EmbedAgain:
+            // What the replaced instance sent would be lost with it: its URLs are printed here, in order.
+            for (const std::string& url : page.JavascriptUrls())
+                out << url << "\n";
+            out << "embed again\n";
             page.Destroy();
             if (!page.Embed(error)) {
                 err << "kubhost: embed again: " << error << "\n";

@@ -15,7 +15,8 @@
 //   panel cancel                   the next open or save panel is cancelled (as every panel with no answer is)
 //   clipboard FILE                 writes the data on the clipboard to FILE; fails when the clipboard is empty
 //   embed again                    destroys the instance and embeds a fresh one on the same page, then waits for
-//                                  the run's until-event (the page hears only the fresh instance from then on)
+//                                  the run's until-event (the page hears only the fresh instance from then on; the
+//                                  "javascript:" URLs the old instance received are printed before it goes)
 //   expect-file FILE               FILE holds exactly the bytes of the last call's result
 //   gamepad connect [ffb]          plugs in a virtual game pad (with force feedback); a player sees only a pad
 //                                  that was there when it started (--gamepad plugs one in before the embed)
