@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -163,11 +164,14 @@ std::string UsageText()
            "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
            "  panel choose PATH (answers the next open or save panel) | panel cancel |\n"
            "  clipboard FILE (writes the clipboard's data to FILE) |\n"
-           "  embed again (a fresh instance on the same page) | expect-file FILE (holds the last result) |\n"
+           "  embed again (a fresh instance on the same page; the URLs the old one received are printed first) |\n"
+           "  expect-file FILE (holds the last result) |\n"
            "  gamepad connect [ffb] | gamepad disconnect | gamepad axis x|y|z|rz P (-100..100) |\n"
            "  gamepad hat centre|up|up-right|right|down-right|down|down-left|left|up-left |\n"
            "  gamepad button N down|up | dialog ok|cancel|close [CONTROL=VALUE]... [turns=N] (answers the next\n"
-           "  dialog) | hotkey CODE [shift] [control] [option] (an application-wide hot key)\n"
+           "  dialog) | hotkey CODE [shift] [control] [option] (an application-wide hot key) |\n"
+           "  keep NAME (the last result) | expect-near NAME TOLERANCE | expect-far NAME DISTANCE (the last result's\n"
+           "  numbers against the kept ones: each within TOLERANCE, or one DISTANCE or more away)\n"
            "Error events (\"onerrorloadingdata\") the page received are summed up on standard error at the end.\n"
            "Exit status: 0 the event came and every step and expectation held; 1 it did not, a step failed or the\n"
            "module could not be loaded; 2 a bad command line, or a scene that is missing, a folder or not a scene.\n";
@@ -395,6 +399,39 @@ bool JavascriptContains(const HostPage& page, const std::string& text)
     return false;
 }
 
+// The numbers of a result such as "125.074,0.000,150.000"; false when a piece is no number.
+bool ResultNumbers(const std::string& text, std::vector<double>& numbers)
+{
+    numbers.clear();
+    std::istringstream in(text);
+    for (std::string piece; std::getline(in, piece, ',');) {
+        char* end = nullptr;
+        const double value = std::strtod(piece.c_str(), &end);
+        if (piece.empty() || *end != '\0' || value != value) return false;
+        numbers.push_back(value);
+    }
+    return !numbers.empty();
+}
+
+// Compares the last result with a kept one: near when every number is within the step's tolerance, far when one
+// number is the step's distance or more away. The message says why the check failed.
+bool CompareWithKept(const Step& step, const std::string& kept, const std::string& result, std::string& message)
+{
+    std::vector<double> was, now;
+    if (!ResultNumbers(kept, was) || !ResultNumbers(result, now) || was.size() != now.size()) {
+        message = "'" + result + "' and the kept " + step.text + " '" + kept + "' are not alike lists of numbers";
+        return false;
+    }
+    double largest = 0;
+    for (std::size_t k = 0; k < was.size(); ++k)
+        largest = std::max(largest, std::abs(now[k] - was[k]));
+    const bool near = step.kind == Step::ExpectNear;
+    if (near ? largest <= step.delta : largest >= step.delta) return true;
+    message = "'" + result + "' is " + (near ? "not within " : "not ") + std::to_string(step.delta) +
+              (near ? " of " : " or more away from ") + step.text + " '" + kept + "'";
+    return false;
+}
+
 bool RunMouse(HostPage& page, const Step& step)
 {
     switch (step.action) {
@@ -498,6 +535,7 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
         ok = false;
     }
     std::string lastResult;
+    std::vector<std::pair<std::string, std::string>> kept; // the results kept by name
     for (const Step& step : options.steps) {
         std::string error;
         switch (step.kind) {
@@ -567,6 +605,10 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
             }
             break;
         case Step::EmbedAgain:
+            // What the replaced instance sent would be lost with it: its URLs are printed here, in order.
+            for (const std::string& url : page.JavascriptUrls())
+                out << url << "\n";
+            out << "embed again\n";
             page.Destroy();
             if (!page.Embed(error)) {
                 err << "kubhost: embed again: " << error << "\n";
@@ -604,6 +646,22 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
                 ok = false;
             }
             break;
+        case Step::Keep:
+            kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& k) { return k.first == step.text; }),
+                       kept.end());
+            kept.emplace_back(step.text, lastResult);
+            out << "kept " << step.text << ": " << lastResult << "\n";
+            break;
+        case Step::ExpectNear:
+        case Step::ExpectFar: {
+            auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.first == step.text; });
+            std::string message = "nothing is kept under " + step.text;
+            if (found == kept.end() || !CompareWithKept(step, found->second, lastResult, message)) {
+                err << "kubhost: " << message << "\n";
+                ok = false;
+            }
+            break;
+        }
         case Step::ExpectResult:
             if (lastResult != step.text) {
                 err << "kubhost: expected result '" << step.text << "', got '" << lastResult << "'\n";

@@ -288,6 +288,20 @@ bool ParseStepLine(const std::string& rawLine, std::vector<Step>& steps, std::st
             error = "hotkey CODE [shift] [control] [option]";
             return false;
         }
+    } else if (keyword == "keep") {
+        step.kind = Step::Keep;
+        if (w.size() != 2) {
+            error = "keep NAME";
+            return false;
+        }
+        step.text = w[1];
+    } else if (keyword == "expect-near" || keyword == "expect-far") {
+        step.kind = keyword == "expect-near" ? Step::ExpectNear : Step::ExpectFar;
+        if (w.size() != 3 || !Number(w[2], step.delta) || step.delta < 0) {
+            error = keyword + " NAME TOLERANCE";
+            return false;
+        }
+        step.text = w[1];
     } else if (keyword == "expect-js" || keyword == "expect-result") {
         step.kind = keyword == "expect-js" ? Step::ExpectJs : Step::ExpectResult;
         step.text = rest;

@@ -15,7 +15,8 @@
 //   panel cancel                   the next open or save panel is cancelled (as every panel with no answer is)
 //   clipboard FILE                 writes the data on the clipboard to FILE; fails when the clipboard is empty
 //   embed again                    destroys the instance and embeds a fresh one on the same page, then waits for
-//                                  the run's until-event (the page hears only the fresh instance from then on)
+//                                  the run's until-event (the page hears only the fresh instance from then on; the
+//                                  "javascript:" URLs the old instance received are printed before it goes)
 //   expect-file FILE               FILE holds exactly the bytes of the last call's result
 //   gamepad connect [ffb]          plugs in a virtual game pad (with force feedback); a player sees only a pad
 //                                  that was there when it started (--gamepad plugs one in before the embed)
@@ -28,6 +29,10 @@
 //                                  sldInterval=5, tblAssign=4 selects a row), then the button pressed (close: the
 //                                  close box) on the N-th modal turn (2 when left out)
 //   hotkey CODE [shift] [control] [option]   presses an application-wide hot key (CODE: the Mac key code)
+//   keep NAME                      keeps the last call's result under NAME (a word) for the checks below
+//   expect-near NAME TOLERANCE     the last call's result, numbers separated by commas, has as many numbers as the
+//                                  result kept under NAME, each within TOLERANCE of its own
+//   expect-far NAME DISTANCE       as many numbers, and at least one of them DISTANCE or more away from its own
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -57,7 +62,10 @@ struct Step {
         ExpectFile,
         GamePad,
         Dialog,
-        HotKey
+        HotKey,
+        Keep,
+        ExpectNear,
+        ExpectFar
     };
     enum Action { Down, Up, Click, Move, Press, Choose, Cancel, Connect, Disconnect, Axis, Hat, Button };
     Kind kind = Tick;
@@ -68,7 +76,7 @@ struct Step {
     int32_t button = 0;     // 0 left, 1 right, 2 middle
     uint32_t modifiers = 0; // Cocoa modifier flags (shift 0x20000, control 0x40000, option 0x80000)
     int32_t code = 0;       // Mac key code
-    double delta = 0;       // wheel
+    double delta = 0;       // wheel; the tolerance or distance of expect-near and expect-far
     bool forceFeedback = false;                                  // gamepad connect
     uint32_t usage = 0;                                          // gamepad axis: the axis's usage
     std::vector<std::pair<std::string, int32_t>> controlChanges; // dialog: what the user sets, in order

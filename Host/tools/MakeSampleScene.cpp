@@ -8,6 +8,12 @@
 // window for pages that hang one on a room wall: a frame 100 wide and 120 high, 10 deep about its origin, standing
 // on it, whose box the wall opens for.
 //
+// demo_room.orv is the document of the demo's page: a generated room 500 x 400 and 250 high in the JSON form (a door
+// cut into the near wall, the window hung on the far one, the floor, wall and ceiling textures floor_planks.png,
+// wall_paper.png and ceiling_plaster.png beside it, the camera outside the door looking in), a table and two chairs.
+// room.zup is the room's texture package: the light maps the generated room looks for and its default end-face
+// textures.
+//
 //   kub_sample_scene FOLDER
 #include "KubWriter.h"
 #include "PngFile.h"
@@ -15,6 +21,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,6 +123,152 @@ kubhost::RgbaImage Planks()
             p[3] = 255;
         }
     return image;
+}
+
+using Painter = void (*)(uint32_t x, uint32_t y, uint8_t* rgba);
+
+kubhost::RgbaImage Paint(uint32_t size, Painter painter)
+{
+    kubhost::RgbaImage image;
+    image.width = image.height = size;
+    image.pixels.resize(size_t(size) * size * 4);
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x) {
+            uint8_t* p = &image.pixels[(size_t(y) * size + x) * 4];
+            painter(x, y, p);
+            p[3] = 255;
+        }
+    return image;
+}
+
+// Pale wallpaper with a soft vertical stripe every 16 columns.
+void WallPaper(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const bool stripe = x % 16 < 3;
+    const int fleck = int((x * 13 + y * 7) % 9) - 4;
+    p[0] = uint8_t((stripe ? 214 : 236) + fleck);
+    p[1] = uint8_t((stripe ? 204 : 226) + fleck);
+    p[2] = uint8_t((stripe ? 178 : 200) + fleck);
+}
+
+// White plaster in square tiles with thin grey joints.
+void Plaster(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const bool joint = x % 32 == 0 || y % 32 == 0;
+    const int fleck = int((x * 5 + y * 11) % 7) - 3;
+    p[0] = p[1] = uint8_t(joint ? 170 : 244 + fleck);
+    p[2] = uint8_t(joint ? 176 : 240 + fleck);
+}
+
+// A light map: full light in the middle, a little less towards the edges.
+void SoftLight(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const float dx = (float(x) - 15.5f) / 15.5f, dy = (float(y) - 15.5f) / 15.5f;
+    const float shade = 1.0f - 0.18f * (dx * dx + dy * dy) / 2;
+    p[0] = p[1] = p[2] = uint8_t(255 * shade);
+}
+
+void White(uint32_t, uint32_t, uint8_t* p)
+{
+    p[0] = p[1] = p[2] = 255;
+}
+
+bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    uint8_t chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+    return true;
+}
+
+void PutLe32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        out.push_back(uint8_t(value >> (8 * k)));
+}
+
+// A Zup package of PNG pictures under the names the room asks for: the tag, four bytes nobody reads, the count, one
+// directory entry of a 256-byte name and a size per picture, then the pictures in that order.
+bool WriteRoomPackage(const std::string& folder)
+{
+    const struct {
+        const char* name;
+        Painter painter;
+    } entries[] = {{"wall00.jpg", SoftLight}, {"wall01.jpg", SoftLight}, {"wall02.jpg", SoftLight},
+                   {"wall03.jpg", SoftLight}, {"floor00.jpg", SoftLight}, {"ceiling00.jpg", SoftLight},
+                   {"wall_00.jpg", WallPaper}, {"nospec.jpg", White}};
+    std::vector<uint8_t> package = {'-', '-', '-', '-', 'I', 'M', 'G', 'S', '-', '-', '-', '-', 0, 0, 0, 0};
+    PutLe32(package, uint32_t(std::size(entries)));
+    std::vector<uint8_t> pictures;
+    const std::string scratch = folder + "package-entry.png";
+    for (const auto& entry : entries) {
+        std::vector<uint8_t> bytes;
+        if (!kubhost::WritePng(scratch, Paint(32, entry.painter)) || !ReadBytes(scratch, bytes)) return false;
+        char name[256] = {};
+        std::snprintf(name, sizeof name, "%s", entry.name);
+        package.insert(package.end(), name, name + sizeof name);
+        PutLe32(package, uint32_t(bytes.size()));
+        pictures.insert(pictures.end(), bytes.begin(), bytes.end());
+    }
+    std::remove(scratch.c_str());
+    package.insert(package.end(), pictures.begin(), pictures.end());
+    std::FILE* file = std::fopen((folder + "room.zup").c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(package.data(), 1, package.size(), file) == package.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The demo's room-layout document (version 1.02, so the window names the wall it hangs on). The room's plan points
+// run round the floor; the near wall w2 has the door (100 wide, 210 high, in its middle), the window hangs in the
+// middle of the far wall w0, 90 above the floor. The table stands in the room's middle with a chair on each side.
+const char kDemoDocument[] =
+    "//ORV file v1.02\n"
+    "nofile=5\n"
+    "noobj=4\n"
+    "noatr=0\n"
+    "filename=\"\"\n"
+    "\tgenerate=room2\n"
+    "\tcamerapos=250.000,150.000,560.000\n"
+    "\tcamerarot=0.000\n"
+    "\tzupname=\"room.zup\"\n"
+    "\twalls2=["
+    "{\"attr\":{\"l\":{\"tex\":\"wall_paper.png\"},\"r\":{\"tex\":\"wall_paper.png\"}},\"height\":250,"
+    "\"name\":\"w0\",\"pts\":[0,1],\"thick\":12},"
+    "{\"attr\":{\"l\":{\"tex\":\"wall_paper.png\"},\"r\":{\"tex\":\"wall_paper.png\"}},\"height\":250,"
+    "\"name\":\"w1\",\"pts\":[1,2],\"thick\":12},"
+    "{\"attr\":{\"l\":{\"tex\":\"wall_paper.png\"},\"r\":{\"tex\":\"wall_paper.png\"}},\"height\":250,"
+    "\"name\":\"w2\",\"pts\":[2,3],\"thick\":12,\"voids\":[[200,210,300,0]]},"
+    "{\"attr\":{\"l\":{\"tex\":\"wall_paper.png\"},\"r\":{\"tex\":\"wall_paper.png\"}},\"height\":250,"
+    "\"name\":\"w3\",\"pts\":[3,0],\"thick\":12}]\n"
+    "\tfloors2=[{\"name\":\"floor\",\"pts\":[0,1,2,3],\"tex\":\"floor_planks.png\"}]\n"
+    "\tceilings2=[{\"height\":250,\"name\":\"ceiling\",\"pts\":[0,1,2,3],\"tex\":\"ceiling_plaster.png\"}]\n"
+    "\tpoints2=[[0,0],[500,0],[500,400],[0,400]]\n"
+    "filename=\"furn_table.kub\"\n"
+    "\tobjid=0\n"
+    "\t\tpos=250.000,0.000,-150.000\n"
+    "filename=\"furn_chair.kub\"\n"
+    "\tobjid=0\n"
+    "\t\tpos=250.000,0.000,-230.000\n"
+    "filename=\"furn_chair.kub\"\n"
+    "\tobjid=0\n"
+    "\t\tpos=250.000,0.000,-70.000\n"
+    "\t\trot=0.000,180.000,0.000\n"
+    "filename=\"wnd_window.kub\"\n"
+    "\tobjid=0\n"
+    "\t\ttowall=0\n"
+    "\t\tpos=0.000,90.000,0.000\n";
+
+bool WriteText(const std::string& path, const char* text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const size_t size = std::strlen(text);
+    const bool written = std::fwrite(text, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
 }
 
 KubScene SampleInterior(bool linked)
@@ -249,7 +403,11 @@ int main(int argc, char** argv)
         !kubwriter::WriteFile(folder + "furn_chair.kub", Chair().File()) ||
         !kubwriter::WriteFile(folder + "furn_table.kub", Table().File()) ||
         !kubwriter::WriteFile(folder + "wnd_window.kub", Window().File()) ||
-        !kubhost::WritePng(folder + "textures/planks.png", Planks())) {
+        !kubhost::WritePng(folder + "textures/planks.png", Planks()) ||
+        !kubhost::WritePng(folder + "floor_planks.png", Planks()) ||
+        !kubhost::WritePng(folder + "wall_paper.png", Paint(64, WallPaper)) ||
+        !kubhost::WritePng(folder + "ceiling_plaster.png", Paint(64, Plaster)) || !WriteRoomPackage(folder) ||
+        !WriteText(folder + "demo_room.orv", kDemoDocument)) {
         std::fprintf(stderr, "kub_sample_scene: cannot write into %s\n", folder.c_str());
         return 1;
     }

@@ -34,6 +34,9 @@ TEST(HostScript, ReadsEachKindOfStep)
         {"expect-result 1.5,2,3", Step::ExpectResult, Step::Down, 1, 0, 0, 0, 0, "1.5,2,3"},
         {"expect-result", Step::ExpectResult, Step::Down, 1, 0, 0, 0, 0, ""},
         {"hotkey 1 shift control option", Step::HotKey, Step::Down, 1, 0, 0, 0, 0xE0000, ""},
+        {"keep chair", Step::Keep, Step::Down, 1, 0, 0, 0, 0, "chair"},
+        {"expect-near chair 0.01", Step::ExpectNear, Step::Down, 1, 0, 0, 0, 0, "chair"},
+        {"expect-far chair 20", Step::ExpectFar, Step::Down, 1, 0, 0, 0, 0, "chair"},
     };
     for (const auto& c : cases) {
         std::vector<Step> steps;
@@ -59,6 +62,8 @@ TEST(HostScript, ReadsEachKindOfStep)
     EXPECT_EQ(steps[0].x, 7);
     ASSERT_TRUE(kubhost::ParseStepLine("hotkey 38", steps, error)) << error;
     EXPECT_EQ(steps[1].code, 38);
+    ASSERT_TRUE(kubhost::ParseStepLine("expect-near chair 0.5", steps, error)) << error;
+    EXPECT_EQ(steps[2].delta, 0.5);
 }
 
 TEST(HostScript, RefusesMalformedLines)
@@ -77,6 +82,11 @@ TEST(HostScript, RefusesMalformedLines)
                              "key press A",
                              "key down 70000",
                              "hotkey",
+                             "keep",
+                             "keep two words",
+                             "expect-near chair",
+                             "expect-near chair near",
+                             "expect-far chair -1",
                              "hotkey J",
                              "hotkey 5 left",
                              "wheel",

@@ -41,6 +41,13 @@ run(error_summary 0
     "error events the page received: onerrorloadingdata 514 \\(0x202: a scene file could not be read\\)"
     --site ${SITES}/errorpage --base http://kub.test/ --until onerrorloadingdata --max-ticks 600
     ${SITES}/errorpage/room.kub)
+# Results kept by name and compared with a tolerance: a camera put 50 along x is within 50.5 of where it was, not
+# within 1, and 50 or more away.
+file(WRITE ${OUT}/near.txt "call GetCameraPosRevised()\nkeep start\ncall SetCameraPosRevised(250, 170, 230)\n"
+     "call GetCameraPosRevised()\nexpect-near start 50.5\nexpect-far start 50\nexpect-near start 1\n"
+     "expect-far start 51\nexpect-near elsewhere 1\n")
+run(kept_results 1 "not within 1.000000 of start '200.000,170.000,230.000'\n.*not 51.000000 or more away from start.*\n.*nothing is kept under elsewhere"
+    --script ${OUT}/near.txt ${SAMPLE}/room.kub)
 
 if(failures)
     message(FATAL_ERROR "kubhost cases failed:${failures}")

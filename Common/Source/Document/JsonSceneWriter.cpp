@@ -322,7 +322,7 @@ Value FileEntry(CQenPlyr& p, const KUBDATA& file, size_t first, size_t end)
         Put(entry, "tatamisize", kubjson::Number(p.room.tatamisize));
         Put(entry, "walls2", Value(std::move(walls)));
         Array points;
-        for (const kubPoint& point : p.plan.planPoints)
+        for (const kubPoint& point : p.plan.planPoints2)
             points.emplace_back(Array{kubjson::Number(point.x), kubjson::Number(-point.y)});
         Put(entry, "points2", Value(std::move(points)));
     }
