@@ -1,7 +1,8 @@
 // Start-up in fresh processes, one per iteration: loading the plug-in module as a browser does (dlopen,
-// NP_Initialize, NP_GetEntryPoints) against loading a module linked only with the GL libraries, and kubhost from its
-// start to the page's "onload" of the sample interior. A load's time is what the loader measured around it; kubhost's
-// is the child's whole life. child_cpu_ms is the child's CPU time. The goal: KubPlugin within 3x the GL-only module.
+// NP_Initialize, NP_GetEntryPoints) against loading a module linked only with the GL libraries, what the first movie
+// adds by loading the media module, and kubhost from its start to the page's "onload" of the sample interior. A
+// load's time is what the loader measured around it; kubhost's is the child's whole life. child_cpu_ms is the
+// child's CPU time. The goal: KubPlugin within 3x the GL-only module.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -90,6 +91,12 @@ void BM_LoadKubPlugin(benchmark::State& state)
     Measure(state, {KUB_LOAD_MODULE, KUB_PLUGIN_MODULE}, true);
 }
 
+// What the first movie adds: the media module and FFmpeg loaded into a process that holds the player's module.
+void BM_LoadMediaAfterKubPlugin(benchmark::State& state)
+{
+    Measure(state, {KUB_LOAD_MODULE, KUB_PLUGIN_MODULE, KUB_MEDIA_MODULE}, true);
+}
+
 // kubhost embeds the sample interior at 800 x 600, as scripts/demo does, and stops when the page hears "onload".
 void BM_KubhostToOnload(benchmark::State& state)
 {
@@ -107,4 +114,5 @@ void BM_KubhostToOnload(benchmark::State& state)
 
 BENCHMARK(BM_LoadGLOnlyModule)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_LoadKubPlugin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_LoadMediaAfterKubPlugin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_KubhostToOnload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -333,10 +333,16 @@ void ThreeDLibGL::updateWindow(const PluginWindow* window)
 
 int32_t ThreeDLibGL::setCurrent(int32_t target)
 {
+    return bindTarget(target, true);
+}
+
+int32_t ThreeDLibGL::bindTarget(int32_t target, bool make)
+{
     if (!context) return 0;
     CocSetCurrentContext(context);
-    createPendingFramebuffers();
-    if (msaa) glBindFramebuffer(GL_FRAMEBUFFER, target == 0 ? msaaFramebuffer : resolveFramebuffer);
+    if (make) createPendingFramebuffers();
+    if (msaa && !framebuffersPending)
+        glBindFramebuffer(GL_FRAMEBUFFER, target == 0 ? msaaFramebuffer : resolveFramebuffer);
     return 1;
 }
 

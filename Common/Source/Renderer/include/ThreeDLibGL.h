@@ -286,6 +286,8 @@ private:
     // Creates the frame buffers makeFramebuffers chose, at the largest size asked for so far, when they are still to
     // be made: the first binding of the drawing target does it, not init.
     void createPendingFramebuffers();
+    // setCurrent, which makes pending frame buffers only when make is set: what draws nothing needs none.
+    int32_t bindTarget(int32_t target, bool make);
     bool sizeFramebuffers(int32_t width, int32_t height);
     void deleteFramebuffers();
     void growFramebuffers(int32_t width, int32_t height);
