@@ -11,6 +11,9 @@
 #ifndef KUB_BUILD_RESOURCES_DIR
 #define KUB_BUILD_RESOURCES_DIR ""
 #endif
+#ifndef KUB_BUILD_MODULES_DIR
+#define KUB_BUILD_MODULES_DIR ""
+#endif
 
 namespace
 {
@@ -44,6 +47,26 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
     return found;
 }
 
+// The bundle's Contents folder when the module that contains address sits in its MacOS folder, else "".
+std::string ContentsFolder(const void* address)
+{
+    Dl_info info{};
+    if (address && dladdr(address, &info) && info.dli_fname) {
+        const std::string macos = Parent(info.dli_fname);
+        const std::string contents = Parent(macos);
+        if (LastPart(macos) == "MacOS" && LastPart(contents) == "Contents") return contents;
+    }
+    return "";
+}
+
+// The environment's folder named by variable, else the build's.
+std::string OutsideBundle(const char* variable, const char* fromBuild)
+{
+    const char* fromEnvironment = std::getenv(variable);
+    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    return fromBuild;
+}
+
 } // namespace
 
 const char* BundleIdentifier()
@@ -53,15 +76,19 @@ const char* BundleIdentifier()
 
 std::string BundleResourcesFolder(const void* address)
 {
-    Dl_info info{};
-    if (address && dladdr(address, &info) && info.dli_fname) {
-        const std::string macos = Parent(info.dli_fname);
-        const std::string contents = Parent(macos);
-        if (LastPart(macos) == "MacOS" && LastPart(contents) == "Contents") return contents + "/Resources";
-    }
-    const char* fromEnvironment = std::getenv("KUB_RESOURCES_DIR");
-    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
-    return KUB_BUILD_RESOURCES_DIR;
+    const std::string contents = ContentsFolder(address);
+    if (!contents.empty()) return contents + "/Resources";
+    return OutsideBundle("KUB_RESOURCES_DIR", KUB_BUILD_RESOURCES_DIR);
+}
+
+std::string BundleModulePath(const void* address, const char* name)
+{
+    if (!name || !*name || std::strchr(name, '/')) return "";
+    const std::string contents = ContentsFolder(address);
+    const std::string folder =
+        !contents.empty() ? contents + "/MacOS" : OutsideBundle("KUB_MODULES_DIR", KUB_BUILD_MODULES_DIR);
+    if (folder.empty()) return "";
+    return folder + "/" + name + ".so";
 }
 
 std::string BundleResourcePath(const std::string& resources, const char* name, const char* type, const char* subfolder)

@@ -33,3 +33,7 @@ void* ModuleFunction(void* module, const char* name);
 void UnloadModule(void* module);
 // Keeps the module that contains address mapped for the rest of the process, whoever unloads it.
 void PinModule(const void* address);
+// The path of the module "<name>.so" beside the module that contains address, when that module sits in
+// <bundle>/Contents/MacOS; code linked into a program without a bundle gets $KUB_MODULES_DIR, then the build's bundle.
+// "" for a name that is empty or holds a separator.
+std::string BundleModulePath(const void* address, const char* name);

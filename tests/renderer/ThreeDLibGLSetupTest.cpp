@@ -376,4 +376,25 @@ TEST_P(SetupTest, EnableAntialiasActsOnlyOnAMultisampledWindowFormat)
     EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE)) << "the window format is not multisampled";
 }
 
+TEST(LazyFramebuffers, InitChoosesThemAndTheFirstBindingMakesThemAtTheLargestSizeAskedFor)
+{
+    int layer = 0;
+    PluginWindow record = LayerWindow(&layer, 32, 24);
+    ThreeDLibGL gl;
+    ASSERT_EQ(gl.init(&record), 0);
+    EXPECT_EQ(gl.isMSAA(), 1) << "chosen at init";
+    EXPECT_EQ(gl.msaaFramebuffer, 0u) << "but not made: a page may show nothing for a while";
+    record = LayerWindow(&layer, 64, 40);
+    gl.updateWindow(&record);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    ASSERT_NE(gl.msaaFramebuffer, 0u) << "made by the binding of the drawing target";
+    EXPECT_EQ(uint32_t(bound), gl.msaaFramebuffer);
+    EXPECT_EQ(gl.resolveWidth, 64);
+    EXPECT_EQ(gl.resolveHeight, 40);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "init's state is kept";
+    EXPECT_EQ(OffscreenGL::Errors(), "");
+    EXPECT_EQ(gl.done(), 0);
+}
+
 } // namespace

@@ -273,7 +273,7 @@ int32_t ThreeDLibGL::done()
     // Our names mean other textures in another player's context.
     CocSetCurrentContext(context);
     deleteOwnTextures();
-    if (msaa) deleteFramebuffers();
+    if (msaa || framebuffersPending) deleteFramebuffers();
     if (layerModel()) CocReleaseLayerContext(windowRecord->window);
     CocSetCurrentContext(nullptr);
     // Names records still hold go with the context.
@@ -333,15 +333,23 @@ void ThreeDLibGL::updateWindow(const PluginWindow* window)
 
 int32_t ThreeDLibGL::setCurrent(int32_t target)
 {
+    return bindTarget(target, true);
+}
+
+int32_t ThreeDLibGL::bindTarget(int32_t target, bool make)
+{
     if (!context) return 0;
     CocSetCurrentContext(context);
-    if (msaa) glBindFramebuffer(GL_FRAMEBUFFER, target == 0 ? msaaFramebuffer : resolveFramebuffer);
+    if (make) createPendingFramebuffers();
+    if (msaa && !framebuffersPending)
+        glBindFramebuffer(GL_FRAMEBUFFER, target == 0 ? msaaFramebuffer : resolveFramebuffer);
     return 1;
 }
 
 int32_t ThreeDLibGL::setContext(void* other)
 {
     CocSetCurrentContext(other);
+    if (other && other == context) createPendingFramebuffers();
     if (other && msaa) glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
     return 1;
 }
@@ -389,6 +397,24 @@ void ThreeDLibGL::makeFramebuffers()
     if (multisampleFormat || !caps[tdlCapsFBOPackedDepthStencil] || !caps[tdlCapsMultisampleBlit] ||
         !(caps[tdlCapsNonPowerOfTwo] || caps[tdlCapsTextureRectangle]))
         return;
+    msaa = 1;
+    framebuffersPending = true;
+    pendingWidth = viewWidth;
+    pendingHeight = viewHeight;
+    // Init leaves the resolve target's texturing off, as it did when it made them.
+    glDisable(resolveTarget());
+}
+
+void ThreeDLibGL::createPendingFramebuffers()
+{
+    // Set aside (msaa 0) they stay pending until the renderer draws multisampled again.
+    if (!framebuffersPending || !msaa) return;
+    framebuffersPending = false;
+    // Made in the middle of drawing: the bindings they touch are put back.
+    const GLenum target = resolveTarget();
+    GLint bound = 0, texture = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glGetIntegerv(target == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_RECTANGLE, &texture);
     glGenFramebuffers(1, &resolveFramebuffer);
     glGenTextures(1, &resolveTexture);
     glGenRenderbuffers(1, &resolveDepth);
@@ -396,18 +422,17 @@ void ThreeDLibGL::makeFramebuffers()
     glGenRenderbuffers(1, &msaaColor);
     glGenRenderbuffers(1, &msaaDepthStencil);
 
-    const GLenum target = resolveTarget();
     glBindTexture(target, resolveTexture);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(target, 0);
-    glDisable(target);
 
-    msaa = sizeFramebuffers(viewWidth, viewHeight) ? 1 : 0;
+    msaa = sizeFramebuffers(std::max(viewWidth, pendingWidth), std::max(viewHeight, pendingHeight)) ? 1 : 0;
     if (!msaa) deleteFramebuffers();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(target, GLuint(texture));
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
 }
 
 bool ThreeDLibGL::sizeFramebuffers(int32_t width, int32_t height)
@@ -468,10 +493,16 @@ void ThreeDLibGL::deleteFramebuffers()
     resolveTexture = 0;
     dropRenderbuffer(resolveDepth);
     msaa = 0;
+    framebuffersPending = false;
 }
 
 void ThreeDLibGL::growFramebuffers(int32_t width, int32_t height)
 {
+    if (framebuffersPending) {
+        pendingWidth = std::max(width, pendingWidth);
+        pendingHeight = std::max(height, pendingHeight);
+        return;
+    }
     if (!msaa || (width <= resolveWidth && height <= resolveHeight)) return;
     if (!sizeFramebuffers(std::max(width, resolveWidth), std::max(height, resolveHeight))) deleteFramebuffers();
 }

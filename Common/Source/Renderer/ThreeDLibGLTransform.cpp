@@ -361,7 +361,8 @@ bool ThreeDLibGL::pick(int32_t x, int32_t y, void* displayList, float* depth, ui
 
 void ThreeDLibGL::checkSelection()
 {
-    setCurrent(0);
+    // Selection draws no pixel: the test needs no multisampled frame buffers.
+    bindTarget(0, false);
     glClear(GL_DEPTH_BUFFER_BIT);
     GLint vp[4];
     getViewport(&vp[0], &vp[1], &vp[2], &vp[3]);

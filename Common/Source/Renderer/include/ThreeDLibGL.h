@@ -251,6 +251,10 @@ public:
     uint32_t msaaFramebuffer = 0, msaaColor = 0, msaaDepthStencil = 0;
     int32_t resolveWidth = 0;
     int32_t resolveHeight = 0;
+    // msaa is chosen but its frame buffers are not made yet: allocating and clearing them is a large share of a
+    // player's start, and a page may show nothing for a while. pendingWidth x pendingHeight: what they must hold.
+    bool framebuffersPending = false;
+    int32_t pendingWidth = 0, pendingHeight = 0;
     int32_t drawableLimit = kMaxDrawableSide; // kMaxDrawableSide, or less where the context's limits are lower
     // Deletes names of scene records in this context; closed when the context goes.
     std::shared_ptr<GpuNameDeleter> nameDeleter;
@@ -279,6 +283,11 @@ private:
     void setDefaultState();
     void readCapabilities(float& version);
     void makeFramebuffers();
+    // Creates the frame buffers makeFramebuffers chose, at the largest size asked for so far, when they are still to
+    // be made: the first binding of the drawing target does it, not init.
+    void createPendingFramebuffers();
+    // setCurrent, which makes pending frame buffers only when make is set: what draws nothing needs none.
+    int32_t bindTarget(int32_t target, bool make);
     bool sizeFramebuffers(int32_t width, int32_t height);
     void deleteFramebuffers();
     void growFramebuffers(int32_t width, int32_t height);

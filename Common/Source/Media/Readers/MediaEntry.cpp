@@ -1,0 +1,19 @@
+// The media module's table: one entry per reader that needs FFmpeg.
+#include "KubMedia.h"
+#include "MovieReader.h"
+
+namespace
+{
+
+const KubMediaInterface kMedia = {
+    KUB_MEDIA_VERSION,
+    sizeof(KubMediaInterface),
+    &ReadMovie,
+};
+
+} // namespace
+
+extern "C" const KubMediaInterface* KubMediaEntry(uint32_t version)
+{
+    return version >= 1 && version <= kMedia.version ? &kMedia : nullptr;
+}
