@@ -12,6 +12,8 @@
 #include "Print.h"
 #include "ScriptCall.h"
 #include "ScriptEvents.h"
+#include "SoundDevice.h"
+#include "WavFile.h"
 
 #include <strings.h>
 
@@ -134,7 +136,7 @@ std::string UsageText()
     return "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]...\n"
            "               [--until EVENT] [--max-ticks N] [--call \"Method(arg, ...)\"]...\n"
            "               [--snapshot FILE.png] [--script FILE] [--print-dir DIR]\n"
-           "               [--report-placeholders] [--gamepad] SCENE-OR-URL\n"
+           "               [--report-placeholders] [--gamepad] [--sound-out FILE.wav] SCENE-OR-URL\n"
            "       kubhost --help | -h\n"
            "Loads the plug-in module as a browser would, embeds SCENE-OR-URL (a .kub scene file or a .orv document;\n"
            "a local file, or an http(s) or file: URL) in a page, waits for EVENT, runs the calls and the script's\n"
@@ -156,6 +158,7 @@ std::string UsageText()
            "  --report-placeholders at the end, the methods whose calls reached an operation not built\n"
            "                        yet, and every such placeholder the run reached\n"
            "  --gamepad             a virtual game pad is plugged in before the page embeds the player\n"
+           "  --sound-out FILE.wav  the sounds played, each as far as it played, one after the other\n"
            "script steps (one a line; # starts a comment): call Method(args) | tick [N] | wait EVENT [N] |\n"
            "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
            "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
@@ -242,6 +245,8 @@ bool ParseArguments(const std::vector<std::string>& args, HostOptions& options, 
             if (!ParseStepLine("snapshot " + value, snapshot, error)) return false;
         } else if (arg == "--print-dir") {
             options.printDir = value;
+        } else if (arg == "--sound-out") {
+            options.soundOut = value;
         } else if (arg == "--script") {
             std::string text;
             if (!ReadText(value, text)) {
@@ -683,6 +688,19 @@ void PrintPlaceholders(const PlaceholderCalls& reached, std::ostream& out)
         out << "  " << placeholder.operation << " (" << placeholder.calls << ")\n";
 }
 
+// What the page played, as the sound output kept it.
+bool WriteSoundOut(const std::string& path, std::ostream& err)
+{
+    PcmSound sound;
+    sound.channels = kSoundDeviceChannels;
+    sound.rate = kSoundDeviceRate;
+    sound.samples = CapturedSound();
+    SetSoundCapture(false);
+    if (WriteWav(path, sound)) return true;
+    err << "kubhost: cannot write " << path << "\n";
+    return false;
+}
+
 int RunHost(const std::string& modulePath, const HostOptions& options, std::ostream& out, std::ostream& err)
 {
     PageSetup setup;
@@ -700,6 +718,7 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
     int status = kRunFailed;
     PlaceholderCalls reached;
     if (options.gamePad) ConnectVirtualDevice(StandardGamePad());
+    if (!options.soundOut.empty()) SetSoundCapture(true);
     {
         HostPage page(library, setup);
         if (page.Embed(error)) {
@@ -718,6 +737,7 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
     }
     library.Unload();
     if (options.reportPlaceholders) PrintPlaceholders(reached, out);
+    if (!options.soundOut.empty() && !WriteSoundOut(options.soundOut, err)) status = kRunFailed;
     return status;
 }
 

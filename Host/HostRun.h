@@ -35,6 +35,7 @@ struct HostOptions {
     std::string printDir;    // where printed pages are written; "" for nowhere
     bool reportPlaceholders = false;
     bool gamePad = false; // a virtual game pad plugged in before the embed
+    std::string soundOut; // where what the page played is written as a WAV file; "" for nowhere
     bool help = false; // --help or -h: only the usage is printed
     std::string scene;
 };

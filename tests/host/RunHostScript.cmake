@@ -1,10 +1,11 @@
 # Runs one host script through kubhost and checks its exit status and the views it wrote.
 cmake_minimum_required(VERSION 3.25)
-# Variables: KUBHOST, PROBE, SCRIPT, SAMPLE, SITES, OUT.
+# Variables: KUBHOST, PROBE, WAVPROBE, SCRIPT, SAMPLE, SITES, OUT.
 file(STRINGS ${SCRIPT} lines)
 set(args)
 set(expected_exit 0)
 set(probes)
+set(sound_probes)
 foreach(line IN LISTS lines)
     string(REPLACE "{SAMPLE}" "${SAMPLE}" line "${line}")
     string(REPLACE "{SITES}" "${SITES}" line "${line}")
@@ -14,6 +15,8 @@ foreach(line IN LISTS lines)
         set(expected_exit ${CMAKE_MATCH_1})
     elseif(line MATCHES "^# probe: (.*)$")
         list(APPEND probes "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^# sound-probe: (.*)$")
+        list(APPEND sound_probes "${CMAKE_MATCH_1}")
     endif()
 endforeach()
 
@@ -35,5 +38,14 @@ foreach(probe IN LISTS probes)
                     RESULT_VARIABLE probe_status OUTPUT_VARIABLE probe_out ERROR_VARIABLE probe_out)
     if(NOT probe_status EQUAL 0)
         message(FATAL_ERROR "probe ${probe} failed:\n${probe_out}")
+    endif()
+endforeach()
+
+foreach(probe IN LISTS sound_probes)
+    separate_arguments(probe_args UNIX_COMMAND "${probe}")
+    execute_process(COMMAND ${WAVPROBE} ${probe_args} WORKING_DIRECTORY ${OUT}
+                    RESULT_VARIABLE probe_status OUTPUT_VARIABLE probe_out ERROR_VARIABLE probe_out)
+    if(NOT probe_status EQUAL 0)
+        message(FATAL_ERROR "sound probe ${probe} failed:\n${probe_out}")
     endif()
 endforeach()

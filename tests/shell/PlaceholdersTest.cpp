@@ -24,10 +24,6 @@ namespace
 
 // Grouped by the file that holds them.
 const char* const kPlaceholders[] = {
-    // SoundActions.cpp
-    "CQenPlyr::PlaySoundFile",
-    // Sound.cpp
-    "CSound::OnTask",
     // PluginModuleInstance.cpp
     "ScriptPeer",
 };

@@ -245,7 +245,8 @@ void PlaySound(CQenPlyr& p, const Outcome& done)
 {
     if (!done.ok) return;
     p.PlaySoundFile(done.file.c_str());
-    p.soundColl.Add(done.url, done.file);
+    // A sound the full table cannot keep is downloaded again when next played: its copy goes with its sound.
+    if (!p.soundColl.Add(done.url, done.file)) p.sound->RemoveFileWhenDone(done.file);
 }
 
 // Runs the handler of the finished request and frees the slot; answers what the chain does next.
