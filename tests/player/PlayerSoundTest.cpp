@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Clock.h"
@@ -37,6 +39,16 @@ struct SoundPage : WebPageRig {
         for (int i = 0; i < n; ++i)
             Tick();
     }
+    // The downloaded files: those in the downloader's folder under the page's temporary folder.
+    std::vector<std::string> Copies() const
+    {
+        std::vector<std::string> copies;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("TMPDIR"), error))
+            if (entry.is_regular_file() && entry.path().parent_path().filename().string().compare(0, 3, "KUB") == 0)
+                copies.push_back(entry.path().string());
+        return copies;
+    }
     size_t Asked(const std::string& url) const
     {
         const std::vector<std::string> asked = browser.RequestedUrls();
@@ -60,7 +72,7 @@ TEST(PlayerSound, ARecordedDownloadIsReplayedFromItsCopyWhichStaysUntilThePlayer
     page.Ticks(6);
     EXPECT_TRUE(PlayedSounds()[0].ended);
     EXPECT_FALSE(PlayedSounds()[0].cutOff);
-    EXPECT_EQ(page.temp.Files().size(), 1u) << "the recorded copy stays";
+    EXPECT_EQ(page.Copies().size(), 1u) << "the recorded copy stays";
 
     std::string found;
     ASSERT_TRUE(page.player.soundColl.Get(kChime, found));
@@ -68,7 +80,7 @@ TEST(PlayerSound, ARecordedDownloadIsReplayedFromItsCopyWhichStaysUntilThePlayer
     page.Ticks(6);
     EXPECT_EQ(PlayedSounds().size(), 2u);
     EXPECT_EQ(page.Asked(kChime), 1u) << "played again without a download";
-    EXPECT_EQ(page.temp.Files().size(), 1u);
+    EXPECT_EQ(page.Copies().size(), 1u);
 }
 
 TEST(PlayerSound, TheFiftyFirstDownloadedSoundsCopyGoesWhenItsSoundIsDoneOrCutOff)
@@ -84,10 +96,10 @@ TEST(PlayerSound, TheFiftyFirstDownloadedSoundsCopyGoesWhenItsSoundIsDoneOrCutOf
     page.Ticks(2);
     ASSERT_EQ(PlayedSounds().size(), 1u);
     ASSERT_FALSE(PlayedSounds()[0].ended);
-    EXPECT_EQ(page.temp.Files().size(), 1u) << "its copy is there while it plays";
+    EXPECT_EQ(page.Copies().size(), 1u) << "its copy is there while it plays";
     page.Ticks(6);
     EXPECT_TRUE(PlayedSounds()[0].ended);
-    EXPECT_TRUE(page.temp.Files().empty()) << "done: the copy nobody recorded is gone";
+    EXPECT_TRUE(page.Copies().empty()) << "done: the copy nobody recorded is gone";
     EXPECT_EQ(recorded.Files().size(), 50u) << "the recorded copies stay";
 
     // Played again it comes down again, and cut off by another sound its copy goes at once.
@@ -95,19 +107,19 @@ TEST(PlayerSound, TheFiftyFirstDownloadedSoundsCopyGoesWhenItsSoundIsDoneOrCutOf
     page.Ticks(2);
     EXPECT_EQ(page.Asked(kChime), 2u);
     ASSERT_EQ(PlayedSounds().size(), 2u);
-    EXPECT_EQ(page.temp.Files().size(), 1u);
+    EXPECT_EQ(page.Copies().size(), 1u);
     page.player.PlaySoundFile((recorded.path() + "old0.wav").c_str()); // not a sound: plays nothing
     EXPECT_TRUE(PlayedSounds()[1].cutOff);
-    EXPECT_TRUE(page.temp.Files().empty());
+    EXPECT_TRUE(page.Copies().empty());
 
     // Still playing when the player goes.
     page.player.DownloadFile(kChime, DownloadPartSound);
     page.Ticks(2);
-    EXPECT_EQ(page.temp.Files().size(), 1u);
+    EXPECT_EQ(page.Copies().size(), 1u);
     page.player.Done();
     delete page.player.sound;
     page.player.sound = nullptr;
-    EXPECT_TRUE(page.temp.Files().empty());
+    EXPECT_TRUE(page.Copies().empty());
 }
 
 } // namespace

@@ -60,5 +60,5 @@ public:
     // The file of the first pair whose name equals name exactly (case and all); false, path untouched, when none.
     bool Get(const std::string& name, std::string& path) const;
 
-    std::vector<std::pair<std::string, std::string>> sounds;
+    std::vector<std::pair<std::string, std::string>> sounds; // also: count, names, paths
 };
