@@ -12,6 +12,8 @@
 #include "Print.h"
 #include "ScriptCall.h"
 #include "ScriptEvents.h"
+#include "SoundDevice.h"
+#include "WavFile.h"
 
 #include <strings.h>
 
@@ -135,7 +137,7 @@ std::string UsageText()
     return "usage: kubhost [--size WxH] [--site DIR] [--base URL] [--page URL] [--attr NAME=VALUE]...\n"
            "               [--until EVENT] [--max-ticks N] [--call \"Method(arg, ...)\"]...\n"
            "               [--snapshot FILE.png] [--script FILE] [--print-dir DIR]\n"
-           "               [--report-placeholders] [--gamepad] [--peer] SCENE-OR-URL\n"
+           "               [--report-placeholders] [--gamepad] [--peer] [--sound-out FILE.wav] SCENE-OR-URL\n"
            "       kubhost --help | -h\n"
            "Loads the plug-in module as a browser would, embeds SCENE-OR-URL (a .kub scene file or a .orv document;\n"
            "a local file, or an http(s) or file: URL) in a page, waits for EVENT, runs the calls and the script's\n"
@@ -159,6 +161,7 @@ std::string UsageText()
            "  --gamepad             a virtual game pad is plugged in before the page embeds the player\n"
            "  --peer                the page plays an older browser: the player is reached through its scriptable\n"
            "                        peer, and calls go through the peer's interface\n"
+           "  --sound-out FILE.wav  the sounds played, each as far as it played, one after the other\n"
            "script steps (one a line; # starts a comment): call Method(args) | tick [N] | wait EVENT [N] |\n"
            "  mouse down|up|click|move X Y ... | key down|up|press CODE ... | wheel DELTA [X Y] |\n"
            "  resize WxH | snapshot FILE.png | expect-js TEXT | expect-result TEXT |\n"
@@ -252,6 +255,8 @@ bool ParseArguments(const std::vector<std::string>& args, HostOptions& options, 
             if (!ParseStepLine("snapshot " + value, snapshot, error)) return false;
         } else if (arg == "--print-dir") {
             options.printDir = value;
+        } else if (arg == "--sound-out") {
+            options.soundOut = value;
         } else if (arg == "--script") {
             std::string text;
             if (!ReadText(value, text)) {
@@ -748,6 +753,19 @@ void PrintPlaceholders(const PlaceholderCalls& reached, std::ostream& out)
         out << "  " << placeholder.operation << " (" << placeholder.calls << ")\n";
 }
 
+// What the page played, as the sound output kept it.
+bool WriteSoundOut(const std::string& path, std::ostream& err)
+{
+    PcmSound sound;
+    sound.channels = kSoundDeviceChannels;
+    sound.rate = kSoundDeviceRate;
+    sound.samples = CapturedSound();
+    SetSoundCapture(false);
+    if (WriteWav(path, sound)) return true;
+    err << "kubhost: cannot write " << path << "\n";
+    return false;
+}
+
 int RunHost(const std::string& modulePath, const HostOptions& options, std::ostream& out, std::ostream& err)
 {
     PageSetup setup;
@@ -765,6 +783,7 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
     int status = kRunFailed;
     PlaceholderCalls reached;
     if (options.gamePad) ConnectVirtualDevice(StandardGamePad());
+    if (!options.soundOut.empty()) SetSoundCapture(true);
     {
         HostPage page(library, setup);
         if (page.Embed(error)) {
@@ -783,6 +802,7 @@ int RunHost(const std::string& modulePath, const HostOptions& options, std::ostr
     }
     library.Unload();
     if (options.reportPlaceholders) PrintPlaceholders(reached, out);
+    if (!options.soundOut.empty() && !WriteSoundOut(options.soundOut, err)) status = kRunFailed;
     return status;
 }
 

@@ -36,6 +36,7 @@ struct HostOptions {
     bool reportPlaceholders = false;
     bool gamePad = false; // a virtual game pad plugged in before the embed
     bool peer = false;    // the page plays an older browser: calls go through the scriptable peer
+    std::string soundOut; // where what the page played is written as a WAV file; "" for nowhere
     bool help = false; // --help or -h: only the usage is printed
     std::string scene;
 };

@@ -6,7 +6,8 @@
 // pieces of furniture come in files of their own for pages that place them: furn_chair.kub (a high-backed chair
 // 40 x 90 x 40) and furn_table.kub (a table 120 x 75 x 80), each standing on its own origin; wnd_window.kub is a
 // window for pages that hang one on a room wall: a frame 100 wide and 120 high, 10 deep about its origin, standing
-// on it, whose box the wall opens for.
+// on it, whose box the wall opens for. sounding.kub is the room with sounds: chime.wav (0.3 s) plays when it has
+// loaded, and knock.wav (0.2 s) when the bookcase is clicked.
 //
 // demo_room.orv is the document of the demo's page: a generated room 500 x 400 and 250 high in the JSON form (a door
 // cut into the near wall, the window hung on the far one, the floor, wall and ceiling textures floor_planks.png,
@@ -17,9 +18,12 @@
 //   kub_sample_scene FOLDER
 #include "KubWriter.h"
 #include "PngFile.h"
+#include "WavFile.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -353,6 +357,35 @@ KubScene SampleInterior(bool linked)
     return s.scene;
 }
 
+// The sample room whose load sound is chime.wav and whose bookcase knocks when clicked.
+KubScene SoundingInterior()
+{
+    KubScene scene = SampleInterior(false);
+    scene.urls = {"chime.wav", "knock.wav"};
+    for (kubwriter::RawMaterial& m : scene.materials) {
+        const bool onLoad = m.name == "Rug", click = m.name == "Shelf";
+        if (!onLoad && !click) continue;
+        m.soundName = onLoad ? 0 : 1;
+        m.useFlags |= 1u << 11; // the sound name is in use
+        m.trigger = onLoad ? 8 : 1;
+    }
+    return scene;
+}
+
+// A tone of the given pitch and length, stereo at 44100 Hz, fading out over its last tenth.
+kubhost::PcmSound Tone(double hertz, double seconds)
+{
+    kubhost::PcmSound sound;
+    const int frames = int(seconds * sound.rate);
+    for (int i = 0; i < frames; ++i) {
+        const double fade = std::min(1.0, 10.0 * (frames - i) / frames);
+        const int16_t s = int16_t(12000 * fade * std::sin(6.283185307 * hertz * i / sound.rate));
+        sound.samples.push_back(s);
+        sound.samples.push_back(s);
+    }
+    return sound;
+}
+
 // A piece of furniture in a file of its own: boxes of one material around its own origin.
 KubScene Furniture(const char* name, const std::vector<Box>& boxes, uint32_t colour)
 {
@@ -407,7 +440,9 @@ int main(int argc, char** argv)
         !kubhost::WritePng(folder + "floor_planks.png", Planks()) ||
         !kubhost::WritePng(folder + "wall_paper.png", Paint(64, WallPaper)) ||
         !kubhost::WritePng(folder + "ceiling_plaster.png", Paint(64, Plaster)) || !WriteRoomPackage(folder) ||
-        !WriteText(folder + "demo_room.orv", kDemoDocument)) {
+        !WriteText(folder + "demo_room.orv", kDemoDocument) ||
+        !kubwriter::WriteFile(folder + "sounding.kub", SoundingInterior().File()) ||
+        !kubhost::WriteWav(folder + "chime.wav", Tone(880, 0.3)) || !kubhost::WriteWav(folder + "knock.wav", Tone(220, 0.2))) {
         std::fprintf(stderr, "kub_sample_scene: cannot write into %s\n", folder.c_str());
         return 1;
     }

@@ -1,10 +1,10 @@
 # Runs one host script through kubhost and checks its exit status and the views it wrote.
 cmake_minimum_required(VERSION 3.25)
-# Variables: KUBHOST, PROBE, SCRIPT, SAMPLE, SITES, OUT.
+# Variables: KUBHOST, PROBE, WAVPROBE, SCRIPT, SAMPLE, SITES, OUT.
 file(STRINGS ${SCRIPT} lines)
 set(args)
 set(expected_exit 0)
-set(probes)
+set(probes) # each the checker's command line
 foreach(line IN LISTS lines)
     string(REPLACE "{SAMPLE}" "${SAMPLE}" line "${line}")
     string(REPLACE "{SITES}" "${SITES}" line "${line}")
@@ -13,7 +13,9 @@ foreach(line IN LISTS lines)
     elseif(line MATCHES "^# exit: ([0-9]+)$")
         set(expected_exit ${CMAKE_MATCH_1})
     elseif(line MATCHES "^# probe: (.*)$")
-        list(APPEND probes "${CMAKE_MATCH_1}")
+        list(APPEND probes "${PROBE} ${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^# sound-probe: (.*)$")
+        list(APPEND probes "${WAVPROBE} ${CMAKE_MATCH_1}")
     endif()
 endforeach()
 
@@ -31,7 +33,7 @@ endif()
 
 foreach(probe IN LISTS probes)
     separate_arguments(probe_args UNIX_COMMAND "${probe}")
-    execute_process(COMMAND ${PROBE} ${probe_args} WORKING_DIRECTORY ${OUT}
+    execute_process(COMMAND ${probe_args} WORKING_DIRECTORY ${OUT}
                     RESULT_VARIABLE probe_status OUTPUT_VARIABLE probe_out ERROR_VARIABLE probe_out)
     if(NOT probe_status EQUAL 0)
         message(FATAL_ERROR "probe ${probe} failed:\n${probe_out}")

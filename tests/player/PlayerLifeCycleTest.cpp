@@ -9,12 +9,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "Clock.h"
 #include "FakeClock.h"
 #include "FakeThreeDLib.h"
 #include "FreshState.h"
 #include "LoadTestPlayer.h"
 #include "NetscapeHelperObject.h"
 #include "SceneObject.h"
+#include "SoundDevice.h"
+#include "SoundFiles.h"
 #include "TestPlayer.h"
 
 namespace
@@ -33,6 +36,19 @@ bool Exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
 }
+
+// A virtual run-loop clock for the sound output while it lives, and WAV files of a tone.
+struct SoundClock {
+    SoundClock() { SetCurrentRunLoopClock(&clock); }
+    ~SoundClock() { SetCurrentRunLoopClock(nullptr); }
+    std::string Wav(uint32_t milliseconds)
+    {
+        return dir.Write("tone" + std::to_string(milliseconds) + ".wav",
+                         soundfiles::Wav(soundfiles::Tone(44100 * milliseconds / 1000, 2, 44100), 2, 44100));
+    }
+    VirtualRunLoopClock clock{1000000};
+    kubwriter::ScratchDir dir;
+};
 
 class StepCommand : public ICommand
 {
@@ -300,7 +316,9 @@ TEST(PlayerDone, RemovesCachedDownloadsAndStopsSound)
     p.cache.emplace_back("http://example.test/a.kub", first);
     p.cache.emplace_back("http://example.test/b.jpg", second);
     p.cache.emplace_back("http://example.test/c.jpg", "");
-    p.sound->playing = true;
+    SoundClock sounds;
+    p.PlaySoundFile(sounds.Wav(1000).c_str());
+    ASSERT_FALSE(PlayedSounds().back().ended);
     FillScene(p);
 
     p.Done();
@@ -308,7 +326,7 @@ TEST(PlayerDone, RemovesCachedDownloadsAndStopsSound)
     EXPECT_FALSE(Exists(first));
     EXPECT_FALSE(Exists(second));
     EXPECT_TRUE(p.cache.empty());
-    EXPECT_FALSE(p.sound->playing);
+    EXPECT_TRUE(PlayedSounds().back().cutOff);
     EXPECT_TRUE(p.scene.files.empty()) << "Done clears the scene";
 }
 
@@ -565,15 +583,21 @@ TEST(PlayerFieldOperations, GetTicksIsMillisecondsOfASixtyFourBitClock)
 TEST(PlayerFieldOperations, StopSoundStopsAnUnfinishedMovie)
 {
     TestPlayer p;
-    int movie;
-    p.sound->playing = true;
-    p.sound->movie = &movie;
-    p.sound->movieDone = true;
+    SoundClock sounds;
+    const std::string wav = sounds.Wav(100);
+    p.PlaySoundFile(wav.c_str());
+    sounds.clock.Advance(150000);
     p.StopSound();
-    EXPECT_TRUE(p.sound->playing) << "a finished movie is left alone";
-    p.sound->movieDone = false;
+    EXPECT_FALSE(PlayedSounds().back().cutOff) << "a finished movie is left alone";
+    p.PlaySoundFile(wav.c_str());
+    sounds.clock.Advance(50000);
     p.StopSound();
-    EXPECT_FALSE(p.sound->playing);
+    EXPECT_TRUE(PlayedSounds().back().cutOff);
+    EXPECT_EQ(PlayedSounds().back().framesPlayed, 2205u);
+    EXPECT_TRUE(p.sound->movie) << "disposed of at the next tick";
+    p.host.initialized = 1;
+    p.OnIdle(0, 0, 0);
+    EXPECT_FALSE(p.sound->movie);
 }
 
 } // namespace

@@ -22,13 +22,8 @@
 namespace
 {
 
-// Grouped by the file that holds them.
-const char* const kPlaceholders[] = {
-    // SoundActions.cpp
-    "CQenPlyr::PlaySoundFile",
-    // Sound.cpp
-    "CSound::OnTask",
-};
+// Grouped by the file that holds them; none is left.
+const std::vector<const char*> kPlaceholders = {};
 
 // The folders whose code may hold placeholders.
 const char* const kSourceFolders[] = {"Common/Source", "Mac"};
@@ -77,7 +72,7 @@ TEST(Placeholders, TheListIsWhatTheMarkersDeclare)
     }
     for (const std::string& name : listed)
         EXPECT_TRUE(sources.markers.count(name)) << name << " has no marker any more: take it off the list";
-    EXPECT_EQ(listed.size(), sizeof kPlaceholders / sizeof kPlaceholders[0]);
+    EXPECT_EQ(listed.size(), kPlaceholders.size());
 }
 
 TEST(Placeholders, FilesThatSayNotYetBuiltMarkTheirPlaceholders)

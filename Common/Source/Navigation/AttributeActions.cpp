@@ -31,14 +31,6 @@ bool IsKubLink(const std::string& link)
     return extension == ".kub";
 }
 
-// The local copy of a scene sound the collection keeps, or "".
-std::string LocalSound(const CSoundColl& sounds, const std::string& name)
-{
-    for (const auto& entry : sounds.sounds)
-        if (entry.first == name) return entry.second;
-    return std::string();
-}
-
 } // namespace
 
 int CQenPlyr::FireAttribute(kubAttribute* part, uint16_t trigger)
@@ -59,8 +51,8 @@ int CQenPlyr::FireAttribute(kubAttribute* part, uint16_t trigger)
             if (load.localLoad) {
                 PlaySoundFile(part->sound.c_str());
             } else {
-                const std::string local = LocalSound(soundColl, part->sound);
-                if (!local.empty())
+                std::string local;
+                if (soundColl.Get(part->sound, local))
                     PlaySoundFile(local.c_str());
                 else
                     DownloadFile(part->sound, DownloadPartSound);

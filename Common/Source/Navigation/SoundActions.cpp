@@ -1,10 +1,16 @@
-// Playing a sound file. Not yet built: there is no sound output yet, so a scene sound or a part's sound plays
-// nothing.
+// Playing a sound file: the sound player takes paths with ':' between folders.
 
 #include "QenPlyr.h"
-#include "NotYetBuilt.h"
 
-void CQenPlyr::PlaySoundFile(const char*)
+#include "Sound.h"
+
+#include <algorithm>
+#include <string>
+
+void CQenPlyr::PlaySoundFile(const char* path)
 {
-    KubNotYetBuilt("CQenPlyr::PlaySoundFile");
+    if (!sound || !path) return;
+    std::string folders = path;
+    std::replace(folders.begin(), folders.end(), '/', ':');
+    sound->PlayFile(folders.c_str(), true);
 }

@@ -9,6 +9,7 @@
 
 #include "QenPlyr.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "NetscapeHelperObject.h"
@@ -87,15 +88,18 @@ std::string PackageOf(const KUBDATA& entry)
     return entry.fileName.substr(0, keep) + ".zup";
 }
 
+auto CachedCopy(CQenPlyr& p, const std::string& url)
+{
+    return std::find_if(p.cache.begin(), p.cache.end(), [&url](const Cache& entry) { return entry.source == url; });
+}
+
 // Removes the URL's cached copy and its file: a later request fetches it again.
 void ForgetCopy(CQenPlyr& p, const std::string& url)
 {
-    for (auto entry = p.cache.begin(); entry != p.cache.end(); ++entry) {
-        if (entry->source != url) continue;
-        entry->Delete();
-        p.cache.erase(entry);
-        return;
-    }
+    const auto entry = CachedCopy(p, url);
+    if (entry == p.cache.end()) return;
+    entry->Delete();
+    p.cache.erase(entry);
 }
 
 // Counts one more file pulled in by the chain; false once the scene has had its share, and the file is skipped.
@@ -245,7 +249,14 @@ void PlaySound(CQenPlyr& p, const Outcome& done)
 {
     if (!done.ok) return;
     p.PlaySoundFile(done.file.c_str());
-    p.soundColl.Add(done.url, done.file);
+    if (p.soundColl.Add(done.url, done.file)) return;
+    // The full table cannot keep it: its copy goes with its sound, and the next play downloads it again. A copy the
+    // table already holds for a replay stays.
+    std::string recorded;
+    if (p.soundColl.Get(done.url, recorded) && recorded == done.file) return;
+    const auto entry = CachedCopy(p, done.url);
+    if (entry != p.cache.end() && entry->localPath == done.file) p.cache.erase(entry);
+    if (p.sound) p.sound->RemoveFileWhenDone(done.file);
 }
 
 // Runs the handler of the finished request and frees the slot; answers what the chain does next.

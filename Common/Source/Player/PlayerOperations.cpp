@@ -49,7 +49,7 @@ void CQenPlyr::SetClock(IClock* source)
 
 void CQenPlyr::StopSound()
 {
-    if (sound && sound->playing && sound->movie && !sound->movieDone) sound->Stop();
+    if (sound) sound->Stop();
 }
 
 void CQenPlyr::ShowBusyMsg()
