@@ -12,7 +12,7 @@
 // demo_room.orv is the document of the demo's page: a generated room 500 x 400 and 250 high in the JSON form (a door
 // cut into the near wall, the window hung on the far one, the floor, wall and ceiling textures floor_planks.png,
 // wall_paper.png and ceiling_plaster.png beside it, the camera outside the door looking in), a table and two chairs.
-// room.zup is the room's texture package: the light maps the generated room looks for and its default end-face
+// demo_room.zup is the room's texture package: the light maps the generated room looks for and its default end-face
 // textures.
 //
 //   kub_sample_scene FOLDER
@@ -220,7 +220,7 @@ bool WriteRoomPackage(const std::string& folder)
     }
     std::remove(scratch.c_str());
     package.insert(package.end(), pictures.begin(), pictures.end());
-    std::FILE* file = std::fopen((folder + "room.zup").c_str(), "wb");
+    std::FILE* file = std::fopen((folder + "demo_room.zup").c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(package.data(), 1, package.size(), file) == package.size();
     return std::fclose(file) == 0 && written;
@@ -238,7 +238,7 @@ const char kDemoDocument[] =
     "\tgenerate=room2\n"
     "\tcamerapos=250.000,150.000,560.000\n"
     "\tcamerarot=0.000\n"
-    "\tzupname=\"room.zup\"\n"
+    "\tzupname=\"demo_room.zup\"\n"
     "\twalls2=["
     "{\"attr\":{\"l\":{\"tex\":\"wall_paper.png\"},\"r\":{\"tex\":\"wall_paper.png\"}},\"height\":250,"
     "\"name\":\"w0\",\"pts\":[0,1],\"thick\":12},"
