@@ -76,31 +76,10 @@ void BM_PlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
 
-// A second floor: the same read into a freshly allocated buffer of the file's size, as any reader holding the
-// whole file must; on this kind of machine first-touch page faults dominate it.
-void BM_ReadIntoNewBuffer(benchmark::State& state)
+// Reads the whole file at path into a buffer that into(size) hands out, per iteration; release(buffer) follows.
+template <typename Into, typename Release>
+void ReadWhole(benchmark::State& state, const std::string& path, Into into, Release release)
 {
-    const std::string& path = PathOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!f) {
-            state.SkipWithError("open failed");
-            break;
-        }
-        std::fseek(f.get(), 0, SEEK_END);
-        std::vector<char> content(static_cast<size_t>(std::ftell(f.get())));
-        std::rewind(f.get());
-        benchmark::DoNotOptimize(std::fread(content.data(), 1, content.size(), f.get()));
-        benchmark::DoNotOptimize(content.data());
-    }
-}
-BENCHMARK(BM_ReadIntoNewBuffer)->Arg(0)->Arg(2)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
-
-// The floor the loader aims at: the same read into a fresh buffer on huge pages (Scene/FreshPages.h), which the
-// loader's own file buffer uses too. Goal: the 1M-face load within 1.5x of it.
-void BM_ReadIntoFreshPages(benchmark::State& state)
-{
-    const std::string& path = PathOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!f) {
@@ -110,11 +89,38 @@ void BM_ReadIntoFreshPages(benchmark::State& state)
         std::fseek(f.get(), 0, SEEK_END);
         const size_t size = static_cast<size_t>(std::ftell(f.get()));
         std::rewind(f.get());
-        const FreshBlock block = FreshAllocate(size);
-        benchmark::DoNotOptimize(std::fread(block.bytes, 1, size, f.get()));
-        benchmark::DoNotOptimize(block.bytes);
-        FreshRelease(block);
+        auto buffer = into(size);
+        benchmark::DoNotOptimize(std::fread(buffer.bytes, 1, size, f.get()));
+        benchmark::DoNotOptimize(buffer.bytes);
+        release(buffer);
     }
+}
+
+// A second floor: the same read into a freshly allocated buffer of the file's size, as any reader holding the
+// whole file must; on this kind of machine first-touch page faults dominate it.
+void BM_ReadIntoNewBuffer(benchmark::State& state)
+{
+    struct Buffer {
+        std::unique_ptr<char[]> owner;
+        char* bytes;
+    };
+    ReadWhole(
+        state, PathOf(static_cast<int>(state.range(0))),
+        [](size_t size) {
+            Buffer b{std::unique_ptr<char[]>(new char[size]()), nullptr}; // zeroed, as a vector would be
+            b.bytes = b.owner.get();
+            return b;
+        },
+        [](Buffer&) {});
+}
+BENCHMARK(BM_ReadIntoNewBuffer)->Arg(0)->Arg(2)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
+
+// The floor the loader aims at: the same read into a fresh buffer on huge pages (Scene/FreshPages.h), which the
+// loader's own file buffer uses too. Goal: the 1M-face load within 1.5x of it.
+void BM_ReadIntoFreshPages(benchmark::State& state)
+{
+    ReadWhole(state, PathOf(static_cast<int>(state.range(0))), FreshAllocate,
+              [](const FreshBlock& block) { FreshRelease(block); });
 }
 BENCHMARK(BM_ReadIntoFreshPages)->Arg(0)->Arg(2)->ArgNames({"file"})->Unit(benchmark::kMillisecond);
 
