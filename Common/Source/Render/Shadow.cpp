@@ -134,12 +134,11 @@ SceneBox MakeSceneBox(CQenPlyr& p)
 }
 
 // The plane, in the model's own space, that its volumes for the light at dir (model space) end at: the face of
-// the box the extrusion points to most directly (the one it reaches soonest from anywhere in the box). All zero
+// the box the extrusion points to, across the world axis it runs along most, so the volumes stay short. All zero
 // without a box or a usable direction.
 struct EndPlane {
     float value[4] = {0, 0, 0, 0}; // normal x, y, z and offset
 
-    bool None() const { return value[0] == 0 && value[1] == 0 && value[2] == 0; }
     bool SameAs(const float other[4]) const
     {
         return value[0] == other[0] && value[1] == other[1] && value[2] == other[2] && value[3] == other[3];
