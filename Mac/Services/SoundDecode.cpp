@@ -230,7 +230,10 @@ void Converter::Append(const int16_t* samples, uint64_t frames)
 
 void Converter::Drain(const uint8_t* const* in, int inFrames)
 {
-    const int room = swr_get_out_samples(resampler, inFrames);
+    // No more than the cap leaves room for: a file declaring a tiny rate would otherwise make a huge buffer, and
+    // what does not fit stays with the resampler.
+    const uint64_t left = maxFrames - std::min(maxFrames, out.Frames());
+    const int room = int(std::min<uint64_t>(left, uint64_t(std::max(swr_get_out_samples(resampler, inFrames), 0))));
     if (room <= 0) return;
     buffer.resize(size_t(room) * kDecodedSoundChannels);
     uint8_t* target = reinterpret_cast<uint8_t*>(buffer.data());
