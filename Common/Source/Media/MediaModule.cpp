@@ -16,8 +16,8 @@ namespace
 // The table when it is one this player can call: every entry it knows is there.
 const KubMediaInterface* Usable(const KubMediaInterface* media)
 {
-    const size_t known = offsetof(KubMediaInterface, readMovie) + sizeof(media->readMovie);
-    return media && media->size >= known && media->readMovie ? media : nullptr;
+    const size_t known = offsetof(KubMediaInterface, decodeSound) + sizeof(media->decodeSound);
+    return media && media->size >= known && media->readMovie && media->decodeSound ? media : nullptr;
 }
 
 } // namespace

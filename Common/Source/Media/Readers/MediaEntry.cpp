@@ -1,6 +1,7 @@
 // The media module's table: one entry per reader that needs FFmpeg.
 #include "KubMedia.h"
 #include "MovieReader.h"
+#include "SoundReader.h"
 
 namespace
 {
@@ -9,6 +10,7 @@ const KubMediaInterface kMedia = {
     KUB_MEDIA_VERSION,
     sizeof(KubMediaInterface),
     &ReadMovie,
+    &DecodeSound,
 };
 
 } // namespace

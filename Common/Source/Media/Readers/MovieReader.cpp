@@ -2,6 +2,7 @@
 // formats, and every frame of its first decodable video stream becomes a page with the frame's own duration.
 // Sections: reading from memory - declared sizes - the decoder - readMovie.
 #include "MovieReader.h"
+#include "MemoryContainer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,97 +27,13 @@ namespace
 // sequences) are not among them, and every nested open is refused as well.
 const char kMovieFormats[] = "mov,mp4,avi,matroska,webm,mpeg,mpegts,mpegvideo,m4v,h264,hevc,flv,asf,ogg,dv";
 
-constexpr int kInputBufferSize = 16 << 10;
-
-struct MemoryInput {
-    const uint8_t* data;
-    size_t size;
-    size_t position = 0;
-
-    static int Read(void* opaque, uint8_t* out, int wanted)
-    {
-        auto* in = static_cast<MemoryInput*>(opaque);
-        if (in->position >= in->size) return AVERROR_EOF;
-        const size_t take = std::min(size_t(wanted > 0 ? wanted : 0), in->size - in->position);
-        std::memcpy(out, in->data + in->position, take);
-        in->position += take;
-        return int(take);
-    }
-    static int64_t Seek(void* opaque, int64_t offset, int whence)
-    {
-        auto* in = static_cast<MemoryInput*>(opaque);
-        if (whence & AVSEEK_SIZE) return int64_t(in->size);
-        whence &= ~AVSEEK_FORCE;
-        int64_t base = 0;
-        if (whence == SEEK_CUR)
-            base = int64_t(in->position);
-        else if (whence == SEEK_END)
-            base = int64_t(in->size);
-        else if (whence != SEEK_SET)
-            return AVERROR(EINVAL);
-        if (offset > int64_t(in->size) - base || offset < -base) return AVERROR(EINVAL);
-        in->position = size_t(base + offset);
-        return int64_t(in->position);
-    }
-};
-
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
-{
-    return AVERROR(EPERM);
-}
-
-// One movie file opened from memory by the movie formats alone; everything is released with it.
-class MovieInput
+// One movie file opened from memory by the movie formats alone.
+class MovieInput : public MemoryContainer
 {
 public:
-    MovieInput(const uint8_t* bytes, size_t size) : input{bytes, size} {}
-    ~MovieInput()
-    {
-        avformat_close_input(&format);
-        if (io) av_freep(&io->buffer);
-        avio_context_free(&io);
-    }
-    MovieInput(const MovieInput&) = delete;
-    MovieInput& operator=(const MovieInput&) = delete;
-
-    // Opens the file and reads its container's header; false when no movie format takes it.
-    bool Open();
-
-    AVFormatContext* format = nullptr;
-
-private:
-    MemoryInput input;
-    AVIOContext* io = nullptr;
+    using MemoryContainer::MemoryContainer;
+    bool Open() { return OpenContainer(kMovieFormats); }
 };
-
-bool MovieInput::Open()
-{
-    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kInputBufferSize));
-    if (!buffer) return false;
-    io = avio_alloc_context(buffer, kInputBufferSize, 0, &input, &MemoryInput::Read, nullptr, &MemoryInput::Seek);
-    if (!io) {
-        av_free(buffer);
-        return false;
-    }
-    format = avformat_alloc_context();
-    if (!format) return false;
-    format->pb = io;
-    format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format->io_open = &RefuseNestedOpen;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kMovieFormats, 0);
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
-    const int opened = avformat_open_input(&format, "", nullptr, &options); // frees format on failure
-    av_dict_free(&options);
-    return opened >= 0;
-}
-
-// FFmpeg's own messages would go to the browser's standard error; a file that cannot be read is not reported.
-void QuietLibraryLog()
-{
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    (void)quiet;
-}
 
 // ---- Declared sizes -----------------------------------------------------------------------------------------------
 

@@ -13,7 +13,11 @@
 extern "C" {
 #endif
 
-#define KUB_MEDIA_VERSION 1u
+#define KUB_MEDIA_VERSION 2u
+
+// The one form every sound is decoded to: signed 16-bit samples, interleaved stereo, 44100 frames a second.
+#define KUB_SOUND_RATE 44100
+#define KUB_SOUND_CHANNELS 2
 
 // Where a movie's frames go. The player keeps the pages and the budget they count against; the module decodes and
 // scales. Callbacks that answer int answer 0 to end the file.
@@ -31,6 +35,12 @@ typedef struct KubMovieFrames {
     int (*room)(void* context, int32_t width, int32_t height);
 } KubMovieFrames;
 
+// Where a sound's samples go: add is called once with every frame decoded (KUB_SOUND_CHANNELS samples a frame).
+typedef struct KubSoundSamples {
+    void* context;
+    void (*add)(void* context, const int16_t* samples, size_t frames);
+} KubSoundSamples;
+
 typedef struct KubMediaInterface {
     uint32_t version;
     uint32_t size; // sizeof the table the module was built with
@@ -38,7 +48,9 @@ typedef struct KubMediaInterface {
     // decoded when a size the streams declare is above maxFramePixels. 0 when no video stream could be opened (no
     // page was added); 1 otherwise, however many pages were kept.
     int (*readMovie)(const uint8_t* bytes, size_t size, int64_t maxFramePixels, const KubMovieFrames* frames);
-    // The sound decoder is the next entry (version 2): a path and its limits in, the decoded samples out.
+    // A sound file in memory (WAV, AIFF, AU or MP3) into the one sound form, at most maxFrames frames (the rest is
+    // cut off). 0 when it is none of those or holds no audio that decodes (nothing was added); 1 otherwise.
+    int (*decodeSound)(const uint8_t* bytes, size_t size, uint64_t maxFrames, const KubSoundSamples* samples);
 } KubMediaInterface;
 
 // The module's one exported symbol: its table when it offers version (or a later one that keeps its entries), else
