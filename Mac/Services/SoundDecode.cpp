@@ -8,14 +8,36 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace
 {
 
+// What the module hands over; nothing thrown goes back into it.
+struct Receiver {
+    DecodedSound& out;
+    bool failed = false;
+};
+
 void AddSamples(void* context, const int16_t* samples, size_t frames)
 {
-    auto& out = *static_cast<DecodedSound*>(context);
-    out.samples.assign(samples, samples + frames * kDecodedSoundChannels);
+    auto& receiver = *static_cast<Receiver*>(context);
+    if (receiver.failed) return;
+    try {
+        receiver.out.samples.insert(receiver.out.samples.end(), samples, samples + frames * kDecodedSoundChannels);
+    } catch (const std::bad_alloc&) {
+        receiver.failed = true;
+    }
+}
+
+void ReserveSamples(void* context, size_t frames)
+{
+    auto& receiver = *static_cast<Receiver*>(context);
+    try {
+        receiver.out.samples.reserve(frames * kDecodedSoundChannels);
+    } catch (const std::bad_alloc&) {
+        receiver.failed = true;
+    }
 }
 
 } // namespace
@@ -26,8 +48,9 @@ bool DecodeSoundBytes(const uint8_t* bytes, size_t size, const SoundDecodeLimits
     if (!bytes || size == 0 || size > limits.maxFileBytes || limits.maxFrames == 0) return false;
     const KubMediaInterface* media = MediaModule();
     if (!media) return false;
-    const KubSoundSamples samples = {&out, &AddSamples};
-    if (!media->decodeSound(bytes, size, limits.maxFrames, &samples) || out.Frames() == 0) {
+    Receiver receiver{out};
+    const KubSoundSamples samples = {&receiver, &AddSamples, &ReserveSamples};
+    if (!media->decodeSound(bytes, size, limits.maxFrames, &samples) || receiver.failed || out.Frames() == 0) {
         out.samples.clear();
         out.samples.shrink_to_fit();
         return false;

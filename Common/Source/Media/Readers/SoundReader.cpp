@@ -29,9 +29,17 @@ constexpr int kMaxInputChannels = 8;
 constexpr int kDecodedSoundRate = KUB_SOUND_RATE;
 constexpr int kDecodedSoundChannels = KUB_SOUND_CHANNELS;
 
+// The player's samples, handed over as they are made: the sound is not held twice.
 struct DecodedSound {
-    std::vector<int16_t> samples; // kDecodedSoundChannels a frame
-    uint64_t Frames() const { return samples.size() / kDecodedSoundChannels; }
+    const KubSoundSamples* to;
+    uint64_t frames = 0;
+    uint64_t Frames() const { return frames; }
+    void Append(const int16_t* samples, uint64_t count)
+    {
+        if (count == 0) return;
+        to->add(to->context, samples, size_t(count));
+        frames += count;
+    }
 };
 
 // ---- The input ----------------------------------------------------------------------------------------------------
@@ -149,7 +157,7 @@ bool Converter::Configure(const AVFrame& frame)
 void Converter::Append(const int16_t* samples, uint64_t frames)
 {
     frames = std::min(frames, maxFrames - std::min(maxFrames, out.Frames()));
-    out.samples.insert(out.samples.end(), samples, samples + frames * kDecodedSoundChannels);
+    out.Append(samples, frames);
 }
 
 void Converter::Drain(const uint8_t* const* in, int inFrames)
@@ -218,12 +226,15 @@ int DecodeSound(const uint8_t* bytes, size_t size, uint64_t maxFrames, const Kub
     if (!bytes || size == 0 || maxFrames == 0 || !samples || !samples->add) return 0;
     try {
         SoundInput in(bytes, size);
-        DecodedSound out;
+        DecodedSound out{samples};
         if (!in.Open()) return 0;
+        // The length the container declares, within the cap, saves growing the samples as they come.
+        if (in.format->duration > 0 && samples->reserve) {
+            const double declared = double(in.format->duration) / AV_TIME_BASE * kDecodedSoundRate + 1;
+            samples->reserve(samples->context, declared < double(maxFrames) ? size_t(declared) : size_t(maxFrames));
+        }
         Converter converter(out, maxFrames);
-        if (!Decode(in, converter) || out.Frames() == 0) return 0;
-        samples->add(samples->context, out.samples.data(), size_t(out.Frames()));
-        return 1;
+        return Decode(in, converter) && out.Frames() > 0 ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0; // a sound too big for the memory left plays nothing
     }

@@ -35,10 +35,12 @@ typedef struct KubMovieFrames {
     int (*room)(void* context, int32_t width, int32_t height);
 } KubMovieFrames;
 
-// Where a sound's samples go: add is called once with every frame decoded (KUB_SOUND_CHANNELS samples a frame).
+// Where a sound's samples go, as they are decoded (KUB_SOUND_CHANNELS samples a frame). A decode that fails may have
+// added some: the receiver drops them. reserve, when given, hears the length the file declares, within the cap.
 typedef struct KubSoundSamples {
     void* context;
     void (*add)(void* context, const int16_t* samples, size_t frames);
+    void (*reserve)(void* context, size_t frames);
 } KubSoundSamples;
 
 typedef struct KubMediaInterface {
@@ -49,7 +51,7 @@ typedef struct KubMediaInterface {
     // page was added); 1 otherwise, however many pages were kept.
     int (*readMovie)(const uint8_t* bytes, size_t size, int64_t maxFramePixels, const KubMovieFrames* frames);
     // A sound file in memory (WAV, AIFF, AU or MP3) into the one sound form, at most maxFrames frames (the rest is
-    // cut off). 0 when it is none of those or holds no audio that decodes (nothing was added); 1 otherwise.
+    // cut off). 0 when it is none of those or holds no audio that decodes; 1 otherwise.
     int (*decodeSound)(const uint8_t* bytes, size_t size, uint64_t maxFrames, const KubSoundSamples* samples);
 } KubMediaInterface;
 
