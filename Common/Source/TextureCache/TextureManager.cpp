@@ -7,6 +7,7 @@
 #include "TextureUpload.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -152,7 +153,8 @@ void Texture::SetDuration(int page, int milliseconds)
     if (page < 0 || page >= pageCount) return;
     Page& p = pages[page];
     if (milliseconds > 0) p.duration = milliseconds;
-    totalDuration += p.duration;
+    // A movie can declare frames of any length: one pass holds at the longest the counter can say.
+    totalDuration = int32_t(std::min<int64_t>(INT32_MAX, int64_t(totalDuration) + p.duration));
 }
 
 void Texture::GetMaskRect(int32_t* rect) const
