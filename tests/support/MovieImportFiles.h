@@ -2,9 +2,7 @@
 // streams with a video object layer header that declares another picture size.
 #pragma once
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "EncodedStream.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,7 +11,7 @@ extern "C" {
 namespace moviefiles
 {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = encodedstream::Bytes;
 
 // Frames of width x height in flat grey at 25 a second, the stream's headers in it (no encoder name); empty when the
 // encoder is missing or fails.
@@ -27,35 +25,19 @@ inline Bytes WriteM4v(int width, int height, int frames)
     encoder->pix_fmt = AV_PIX_FMT_YUV420P;
     encoder->time_base = AVRational{1, 25};
     encoder->flags |= AV_CODEC_FLAG_BITEXACT;
-    Bytes bytes;
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    if (avcodec_open2(encoder, codec, nullptr) == 0 && frame && packet) {
+    return encodedstream::Encode(codec, encoder, [&](AVFrame* frame, auto&& send) {
         frame->format = encoder->pix_fmt;
         frame->width = width;
         frame->height = height;
         av_frame_get_buffer(frame, 0);
-        auto drain = [&] {
-            while (avcodec_receive_packet(encoder, packet) == 0) {
-                bytes.insert(bytes.end(), packet->data, packet->data + packet->size);
-                av_packet_unref(packet);
-            }
-        };
         for (int i = 0; i < frames; ++i) {
             av_frame_make_writable(frame);
             for (int plane = 0; plane < 3; ++plane)
                 std::memset(frame->data[plane], 128, size_t(frame->linesize[plane]) * size_t(plane ? (height + 1) / 2 : height));
             frame->pts = i;
-            avcodec_send_frame(encoder, frame);
-            drain();
+            send(frame);
         }
-        avcodec_send_frame(encoder, nullptr);
-        drain();
-    }
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&encoder);
-    return bytes;
+    });
 }
 
 // Bits [at, at + count) of bytes after a start code, most significant first.

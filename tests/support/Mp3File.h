@@ -1,9 +1,7 @@
 // An MP3 stream made in the test with libavcodec's MP3 encoder.
 #pragma once
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "EncodedStream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +10,7 @@ extern "C" {
 namespace soundfiles
 {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = encodedstream::Bytes;
 
 // Stereo samples at 44100 Hz as a bare MP3 stream (frames only, no tags); empty when the encoder is missing.
 inline Bytes Mp3(const std::vector<int16_t>& samples)
@@ -25,17 +23,8 @@ inline Bytes Mp3(const std::vector<int16_t>& samples)
     encoder->sample_fmt = AV_SAMPLE_FMT_S16P;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     av_channel_layout_copy(&encoder->ch_layout, &stereo);
-    Bytes bytes;
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    if (avcodec_open2(encoder, codec, nullptr) == 0 && frame && packet) {
+    return encodedstream::Encode(codec, encoder, [&](AVFrame* frame, auto&& send) {
         const int frameSize = encoder->frame_size > 0 ? encoder->frame_size : 1152;
-        auto drain = [&] {
-            while (avcodec_receive_packet(encoder, packet) == 0) {
-                bytes.insert(bytes.end(), packet->data, packet->data + packet->size);
-                av_packet_unref(packet);
-            }
-        };
         const size_t frames = samples.size() / 2;
         for (size_t at = 0; at < frames; at += size_t(frameSize)) {
             frame->format = AV_SAMPLE_FMT_S16P;
@@ -49,17 +38,10 @@ inline Bytes Mp3(const std::vector<int16_t>& samples)
                 for (int i = 0; i < frame->nb_samples; ++i)
                     plane[i] = samples[(at + size_t(i)) * 2 + size_t(c)];
             }
-            avcodec_send_frame(encoder, frame);
+            send(frame);
             av_frame_unref(frame);
-            drain();
         }
-        avcodec_send_frame(encoder, nullptr);
-        drain();
-    }
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&encoder);
-    return bytes;
+    });
 }
 
 } // namespace soundfiles
