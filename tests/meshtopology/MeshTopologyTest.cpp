@@ -338,6 +338,25 @@ TEST(MeshTopology, NormalsNowAndLinksLaterMatchTheCornerByCornerWalk)
     }
 }
 
+// One mesh after another of very different sizes, as a file's parts come: every one gets the normals of the corner
+// walk, whatever the meshes before it left behind.
+TEST(MeshTopology, NormalsOfEachMeshAreItsOwnWhateverCameBefore)
+{
+    std::mt19937 rng(5);
+    const struct {
+        uint32_t vertexCount, faceCount;
+    } meshes[] = {{40, 30}, {3000, 40000}, {5, 2}, {60, 20}, {20000, 30000}, {4, 3}, {200, 500}};
+    for (const auto& size : meshes) {
+        Mesh input = RandomMesh(rng, size.vertexCount, size.faceCount);
+        Mesh reference = input, lazy = input;
+        NormalsCornerByCorner(reference, 0.5f);
+        SetNormalsOnly(lazy.vertices.data(), size.vertexCount, lazy.corners.data(), uint32_t(lazy.corners.size()),
+                       0.5f);
+        SetLinks(size.vertexCount, lazy.corners.data(), uint32_t(lazy.corners.size()));
+        EXPECT_TRUE(SameBytes(lazy, reference)) << size.vertexCount << " vertices, " << size.faceCount << " faces";
+    }
+}
+
 // ---- Edges --------------------------------------------------------------------------------------------------------
 
 TEST(MeshTopology, QuadEdgesInFaceWalkOrder)

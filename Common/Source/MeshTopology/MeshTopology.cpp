@@ -130,19 +130,27 @@ struct PackedCorners {
     std::vector<uint32_t> offsets;
     std::vector<uint32_t> corners;
 
+    std::vector<uint32_t> next; // fill positions while filling
+
+    PackedCorners() = default;
     PackedCorners(uint32_t vertexCount, const INDEX* index, uint32_t cornerCount)
-        : offsets(size_t(vertexCount) + 1, 0)
     {
+        Fill(vertexCount, index, cornerCount);
+    }
+    void Fill(uint32_t vertexCount, const INDEX* index, uint32_t cornerCount)
+    {
+        offsets.assign(size_t(vertexCount) + 1, 0);
         const uint32_t used = cornerCount / 3 * 3;
         for (uint32_t i = 0; i < used; ++i)
             if (index[i].vertex < vertexCount) ++offsets[index[i].vertex + 1];
         for (uint32_t v = 0; v < vertexCount; ++v)
             offsets[v + 1] += offsets[v];
         corners.resize(offsets[vertexCount]);
-        std::vector<uint32_t> next(offsets.begin(), offsets.end() - 1);
+        next.assign(offsets.begin(), offsets.end() - 1);
         for (uint32_t i = 0; i < used; ++i)
             if (index[i].vertex < vertexCount) corners[next[index[i].vertex]++] = i;
     }
+    size_t Bytes() const { return (offsets.capacity() + corners.capacity() + next.capacity()) * sizeof(uint32_t); }
     const uint32_t* begin(uint32_t v) const { return corners.data() + offsets[v]; }
     const uint32_t* end(uint32_t v) const { return corners.data() + offsets[v + 1]; }
     PackedRange Of(uint32_t v) const { return {begin(v), end(v)}; }
@@ -164,6 +172,7 @@ constexpr uint8_t kValidFace = 2;     // and all of them inside the mesh: it get
 struct CompactFaces {
     std::vector<_D3DVECTOR> normal;
     std::vector<uint8_t> flags;
+    size_t Bytes() const { return normal.capacity() * sizeof(_D3DVECTOR) + flags.capacity(); }
 };
 
 // The sum for one corner normal: its face normal plus every other face of three vertices at its vertex within the
@@ -210,9 +219,9 @@ namespace
 // Face normals into the corners and the compact copy; a face of no area (a repeated vertex, a line, or coordinates
 // that are not finite) gets a zero normal, so it never turns a neighbour's sum into NaN, and a face naming a missing
 // vertex is left alone like a repeated one.
-CompactFaces SetFaceNormals(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t faceCount)
+void SetFaceNormals(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners, uint32_t faceCount,
+                    CompactFaces& faces)
 {
-    CompactFaces faces;
     faces.normal.resize(faceCount);
     faces.flags.resize(faceCount);
     for (uint32_t f = 0; f < faceCount; ++f) {
@@ -224,7 +233,6 @@ CompactFaces SetFaceNormals(const _D3DVECTOR* vertices, uint32_t vertexCount, IN
                                 : _D3DVECTOR{0.0f, 0.0f, 0.0f};
         SetFaceNormal(corners, f, faces.normal[f]);
     }
-    return faces;
 }
 
 // Corner normals of every valid face from the compact faces, over the corners of each vertex in lists.
@@ -255,7 +263,8 @@ void SetNormal(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* corners,
                Connect** cache)
 {
     if (!vertices || !corners) return;
-    const CompactFaces faces = SetFaceNormals(vertices, vertexCount, corners, cornerCount / 3);
+    CompactFaces faces;
+    SetFaceNormals(vertices, vertexCount, corners, cornerCount / 3, faces);
     if (cache) {
         Connect* lists = *cache ? *cache : BuildConnect(vertexCount, corners, cornerCount);
         SetCornerNormals(creaseCos, corners, faces, LinkedLists{lists});
@@ -271,9 +280,18 @@ void SetNormalsOnly(const _D3DVECTOR* vertices, uint32_t vertexCount, INDEX* cor
                     float creaseCos)
 {
     if (!vertices || !corners) return;
-    const CompactFaces faces = SetFaceNormals(vertices, vertexCount, corners, cornerCount / 3);
-    const PackedCorners lists(vertexCount, corners, cornerCount);
+    // Kept between calls on a thread: a file of many small parts would spend more on the allocator than on the
+    // normals. What a large mesh took is given back.
+    constexpr size_t kKeptBytes = 256 * 1024;
+    thread_local CompactFaces faces;
+    thread_local PackedCorners lists;
+    SetFaceNormals(vertices, vertexCount, corners, cornerCount / 3, faces);
+    lists.Fill(vertexCount, corners, cornerCount);
     SetCornerNormals(creaseCos, corners, faces, lists);
+    if (faces.Bytes() + lists.Bytes() > kKeptBytes) {
+        faces = CompactFaces();
+        lists = PackedCorners();
+    }
 }
 
 void EnsureLinks(DISPLAYLIST& list)

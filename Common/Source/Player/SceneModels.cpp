@@ -38,10 +38,13 @@ bool MeshFits(const CKub& kub, const KUBMESH& mesh)
 
     // Faces are counted for the parts' materials only, sorted, with the last one found kept: a mesh's faces come in
     // runs of one material.
-    std::vector<uint32_t> materials(mesh.partMaterials.begin(), mesh.partMaterials.begin() + mesh.partCount);
+    // Kept between models on a thread: files of many small models check one mesh after another.
+    thread_local std::vector<uint32_t> materials;
+    thread_local std::vector<uint64_t> facesOfMaterial;
+    materials.assign(mesh.partMaterials.begin(), mesh.partMaterials.begin() + mesh.partCount);
     std::sort(materials.begin(), materials.end());
     materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
-    std::vector<uint64_t> facesOfMaterial(materials.size(), 0);
+    facesOfMaterial.assign(materials.size(), 0);
     size_t last = materials.size();
     for (uint64_t f = mesh.firstFace; f < faceEnd; ++f) {
         const KUBPOLY& face = kub.faces[f];
@@ -243,6 +246,18 @@ float TriangleArea(const _D3DVECTOR& p0, const _D3DVECTOR& p1, const _D3DVECTOR&
     return std::sqrt(std::max(0.0f, s * (s - a) * (s - b) * (s - c)));
 }
 
+// A box grown by one point, in line: it runs for every vertex and corner of a file, where a call each costs more
+// than the comparisons.
+void GrowByPoint(_D3DVECTOR& min, _D3DVECTOR& max, const _D3DVECTOR& p)
+{
+    min.x = p.x < min.x ? p.x : min.x;
+    min.y = p.y < min.y ? p.y : min.y;
+    min.z = p.z < min.z ? p.z : min.z;
+    max.x = p.x > max.x ? p.x : max.x;
+    max.y = p.y > max.y ? p.y : max.y;
+    max.z = p.z > max.z ? p.z : max.z;
+}
+
 // The part's box, its common plane and its horizontal area, face by face.
 void MeasureFaces(kubAttribute& part, const PartFaces& faces)
 {
@@ -254,14 +269,14 @@ void MeasureFaces(kubAttribute& part, const PartFaces& faces)
         const _D3DVECTOR& p0 = faces.vertices[face[0].vertex];
         const _D3DVECTOR& p1 = faces.vertices[face[1].vertex];
         const _D3DVECTOR& p2 = faces.vertices[face[2].vertex];
-        for (const _D3DVECTOR* p : {&p0, &p1, &p2}) {
-            GetMinimumVector(part.boxMin, *p);
-            GetMaximumVector(part.boxMax, *p);
-        }
+        GrowByPoint(part.boxMin, part.boxMax, p0);
+        GrowByPoint(part.boxMin, part.boxMax, p1);
+        GrowByPoint(part.boxMin, part.boxMax, p2);
         const _D3DVECTOR normal{face[0].faceNormalComponent, face[1].faceNormalComponent, face[2].faceNormalComponent};
         if (f == 0)
             part.planeNormal = normal;
-        else if (part.planar && !IsEqual(normal, part.planeNormal))
+        else if (part.planar && !(normal.x == part.planeNormal.x && normal.y == part.planeNormal.y &&
+                                  normal.z == part.planeNormal.z))
             part.planar = 0;
         if (std::fabs(normal.y) > 0.999f) part.horizontalArea += TriangleArea(p0, p1, p2);
     }
@@ -410,10 +425,11 @@ void CQenPlyr::AddModel(uint32_t base, uint32_t objectIndex, uint32_t meshIndex,
     } else {
         model->boxMin = {FLT_MAX, FLT_MAX, FLT_MAX};
         model->boxMax = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+        _D3DVECTOR* vertices = model->vertices.get();
+        const _D3DVECTOR* fileVertices = kub.MeshGetVertices(meshIndex);
         for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
-            model->vertices[i] = kub.Vector(meshIndex, i);
-            GetMinimumVector(model->boxMin, model->vertices[i]);
-            GetMaximumVector(model->boxMax, model->vertices[i]);
+            vertices[i] = fileVertices[i];
+            GrowByPoint(model->boxMin, model->boxMax, vertices[i]);
         }
     }
 
