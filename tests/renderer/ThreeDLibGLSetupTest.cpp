@@ -414,13 +414,16 @@ TEST(LazyFramebuffers, HeldTheyStayUnmadeWhileFramesGoToTheWindowAndTheFirstFree
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, 0) << "frames meanwhile go to the window itself";
 
-    // A frame drawn while held: the resolve leaves the window's picture alone.
-    gl.background(0.0f, 1.0f, 0.0f);
-    gl.clear(1);
-    gl.resolve();
-    gl.swap();
-    const PixelImage shown(48, 36, CocGetDrawablePixels(gl.getDC()));
-    EXPECT_EQ(shown.Count(0, 0, 48, 36, [](Rgba p) { return NearColour(p, 0, 255, 0, 0); }), 48 * 36);
+    // A cleared frame, presented: how many of the window's pixels show the colour.
+    const auto frameOf = [&gl](uint8_t r, uint8_t g, uint8_t b) {
+        gl.background(r / 255.0f, g / 255.0f, b / 255.0f);
+        gl.clear(1);
+        gl.resolve();
+        gl.swap();
+        const PixelImage shown(48, 36, CocGetDrawablePixels(gl.getDC()));
+        return shown.Count(0, 0, 48, 36, [&](Rgba p) { return NearColour(p, r, g, b, 0); });
+    };
+    EXPECT_EQ(frameOf(0, 255, 0), 48 * 36) << "drawn while held, the resolve leaves the window's picture alone";
 
     gl.holdFramebuffers(0);
     EXPECT_EQ(gl.msaaFramebuffer, 0u) << "letting go makes nothing by itself";
@@ -430,12 +433,7 @@ TEST(LazyFramebuffers, HeldTheyStayUnmadeWhileFramesGoToTheWindowAndTheFirstFree
     EXPECT_EQ(uint32_t(bound), gl.msaaFramebuffer);
     EXPECT_EQ(gl.resolveWidth, 48) << "at the size the window grew to while they were held";
     EXPECT_EQ(gl.resolveHeight, 36);
-    gl.background(0.0f, 0.0f, 1.0f);
-    gl.clear(1);
-    gl.resolve();
-    gl.swap();
-    const PixelImage next(48, 36, CocGetDrawablePixels(gl.getDC()));
-    EXPECT_EQ(next.Count(0, 0, 48, 36, [](Rgba p) { return NearColour(p, 0, 0, 255, 0); }), 48 * 36);
+    EXPECT_EQ(frameOf(0, 0, 255), 48 * 36);
     EXPECT_EQ(OffscreenGL::Errors(), "");
     EXPECT_EQ(gl.done(), 0);
 }
