@@ -256,6 +256,8 @@ void CPlyrCtrl::Initialize(PluginWindow* windowRecord, bool)
     renderer->setSelection(static_cast<uint32_t>(selection));
     renderer->setQuadBuffer(static_cast<uint32_t>(display.quadBuffer));
     if (renderer->init(windowRecord) == -1) return;
+    // Making and clearing the multisampled buffers would delay the page's load; the first scene frame makes them.
+    renderer->holdFramebuffers(1);
 
     int32_t vx = 0, vy = 0, vw = 0, vh = 0;
     renderer->getViewport(&vx, &vy, &vw, &vh);

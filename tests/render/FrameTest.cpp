@@ -57,6 +57,32 @@ TEST(FrameRedrawEntry, WhatEachStateDraws)
     }
 }
 
+TEST(FrameRedrawEntry, OnlyASceneFrameLetsTheMultisampledBuffersBeMade)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FrameRig&)> setUp;
+        unsigned long changed;
+        std::string calls;
+    };
+    const std::vector<Case> cases = {
+        {"no scene: the status box goes to the window", [](FrameRig& r) { r.player.scene.sceneLoaded = 0; }, 1, ""},
+        {"not initialised", [](FrameRig& r) { r.player.host.initialized = 0; }, 1, ""},
+        {"unchanged with antialiasing off", [](FrameRig& r) { r.player.display.antiAliasing = 0; }, 0, ""},
+        {"renderer not current", [](FrameRig& r) { r.gl->refuseCurrent = true; }, 1, "holdFramebuffers(0)"},
+        {"the scene", [](FrameRig&) {}, 1, "holdFramebuffers(0)"},
+    };
+    for (const Case& c : cases) {
+        FrameRig rig;
+        ASSERT_EQ(rig.initResult, 0);
+        rig.AddModel({{-4, -4, 4, 4, 10, 1, 1, 1, 1}});
+        c.setUp(rig);
+        rig.gl->calls.clear();
+        rig.player.DrawHwnd(c.changed, 1, 1);
+        EXPECT_EQ(CallsNamed(*rig.gl, {"holdFramebuffers"}), c.calls) << c.name;
+    }
+}
+
 // ---- Progressive antialiasing -------------------------------------------------------------------------------------
 
 struct AntialiasCase {

@@ -397,4 +397,45 @@ TEST(LazyFramebuffers, InitChoosesThemAndTheFirstBindingMakesThemAtTheLargestSiz
     EXPECT_EQ(gl.done(), 0);
 }
 
+TEST(LazyFramebuffers, HeldTheyStayUnmadeWhileFramesGoToTheWindowAndTheFirstFreeBindingMakesThem)
+{
+    int layer = 0;
+    PluginWindow record = LayerWindow(&layer, 32, 24);
+    ThreeDLibGL gl;
+    ASSERT_EQ(gl.init(&record), 0);
+    gl.holdFramebuffers(1);
+    record = LayerWindow(&layer, 48, 36);
+    gl.updateWindow(&record);
+    EXPECT_EQ(gl.setCurrent(0), 1);
+    EXPECT_EQ(gl.setContext(gl.getContext()), 1);
+    EXPECT_EQ(gl.msaaFramebuffer, 0u) << "held: neither a binding nor a new size makes them";
+    EXPECT_EQ(gl.isMSAA(), 1) << "still chosen";
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0) << "frames meanwhile go to the window itself";
+
+    // A cleared frame, presented: how many of the window's pixels show the colour.
+    const auto frameOf = [&gl](uint8_t r, uint8_t g, uint8_t b) {
+        gl.background(r / 255.0f, g / 255.0f, b / 255.0f);
+        gl.clear(1);
+        gl.resolve();
+        gl.swap();
+        const PixelImage shown(48, 36, CocGetDrawablePixels(gl.getDC()));
+        return shown.Count(0, 0, 48, 36, [&](Rgba p) { return NearColour(p, r, g, b, 0); });
+    };
+    EXPECT_EQ(frameOf(0, 255, 0), 48 * 36) << "drawn while held, the resolve leaves the window's picture alone";
+
+    gl.holdFramebuffers(0);
+    EXPECT_EQ(gl.msaaFramebuffer, 0u) << "letting go makes nothing by itself";
+    EXPECT_EQ(gl.setCurrent(0), 1);
+    ASSERT_NE(gl.msaaFramebuffer, 0u) << "the first binding after the hold makes them";
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(uint32_t(bound), gl.msaaFramebuffer);
+    EXPECT_EQ(gl.resolveWidth, 48) << "at the size the window grew to while they were held";
+    EXPECT_EQ(gl.resolveHeight, 36);
+    EXPECT_EQ(frameOf(0, 0, 255), 48 * 36);
+    EXPECT_EQ(OffscreenGL::Errors(), "");
+    EXPECT_EQ(gl.done(), 0);
+}
+
 } // namespace

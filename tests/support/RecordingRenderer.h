@@ -33,6 +33,11 @@ public:
         if (refuseCurrent) return 0;
         return ThreeDLibGL::setCurrent(target);
     }
+    void holdFramebuffers(int32_t hold) override
+    {
+        Note("holdFramebuffers", hold);
+        ThreeDLibGL::holdFramebuffers(hold);
+    }
     int32_t clear(uint32_t flags) override
     {
         Note("clear", flags);

@@ -151,6 +151,7 @@ void CQenPlyr::DrawHwnd(unsigned long changed, int present, int resetJitter)
         return;
     }
     if (!changed && (renderer->isSSAA() || renderer->isMSAA() || draw.aaPass > display.antiAliasing)) return;
+    renderer->holdFramebuffers(0);
     if (!renderer->setCurrent(0)) return;
     const auto held = HoldWorldMatrices(); // nothing in a frame moves an object
     ApplyFog(*this);

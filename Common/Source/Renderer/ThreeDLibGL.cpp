@@ -408,7 +408,7 @@ void ThreeDLibGL::makeFramebuffers()
 void ThreeDLibGL::createPendingFramebuffers()
 {
     // Set aside (msaa 0) they stay pending until the renderer draws multisampled again.
-    if (!framebuffersPending || !msaa) return;
+    if (!framebuffersPending || !msaa || framebuffersHeld) return;
     framebuffersPending = false;
     // Made in the middle of drawing: the bindings they touch are put back.
     const GLenum target = resolveTarget();
@@ -523,7 +523,7 @@ void BlitRectangle(GLbitfield mask, int32_t x, int32_t y, int32_t width, int32_t
 
 bool ThreeDLibGL::beginReadBack(uint32_t mask, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!msaa) return false;
+    if (!msaa || framebuffersPending) return false;
     GLint reading = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
     if (uint32_t(reading) != msaaFramebuffer) return false;
@@ -593,7 +593,8 @@ void ThreeDLibGL::framebufferSize(int32_t& width, int32_t& height)
 
 void ThreeDLibGL::resolve()
 {
-    if (!msaa) return;
+    // Still pending, the frame was drawn into the window itself.
+    if (!msaa || framebuffersPending) return;
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
     const int32_t x = vp[0], y = vp[1], w = vp[2], h = vp[3];

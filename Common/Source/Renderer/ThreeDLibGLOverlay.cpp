@@ -293,6 +293,8 @@ void ThreeDLibGL::renderToMemory(int32_t width, int32_t height, uint8_t* rgba, T
     CocCreateRTWindow(context, 0, 0, kTileWidth, kTileHeight);
     if (getDC() == savedDrawable) return; // no window to draw the tiles in
     projectionLocked = 1;
+    // The tiles are the scene, drawn as a frame would draw it.
+    framebuffersHeld = false;
     setCurrent(0);
     if (msaa) {
         growFramebuffers(kTileWidth, kTileHeight);

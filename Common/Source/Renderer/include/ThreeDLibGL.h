@@ -193,6 +193,7 @@ public:
     int32_t isMSAA() override { return msaa; }
     void resolve() override;
     std::shared_ptr<GpuNameDeleter> gpuNameDeleter() override { return nameDeleter; }
+    void holdFramebuffers(int32_t hold) override { framebuffersHeld = hold != 0; }
 
     // ================================ Fields, in declaration order ================================
     void* context = nullptr;                    // the Cocoa bridge's context
@@ -254,6 +255,8 @@ public:
     // msaa is chosen but its frame buffers are not made yet: allocating and clearing them is a large share of a
     // player's start, and a page may show nothing for a while. pendingWidth x pendingHeight: what they must hold.
     bool framebuffersPending = false;
+    // Pending buffers stay unmade while held: nothing the player draws before its scene needs them.
+    bool framebuffersHeld = false;
     int32_t pendingWidth = 0, pendingHeight = 0;
     int32_t drawableLimit = kMaxDrawableSide; // kMaxDrawableSide, or less where the context's limits are lower
     // Deletes names of scene records in this context; closed when the context goes.
@@ -284,7 +287,7 @@ private:
     void readCapabilities(float& version);
     void makeFramebuffers();
     // Creates the frame buffers makeFramebuffers chose, at the largest size asked for so far, when they are still to
-    // be made: the first binding of the drawing target does it, not init.
+    // be made: the first binding of the drawing target that is not held does it, not init.
     void createPendingFramebuffers();
     // setCurrent, which makes pending frame buffers only when make is set: what draws nothing needs none.
     int32_t bindTarget(int32_t target, bool make);
