@@ -130,6 +130,69 @@ TEST_P(ShadowPassTest, SoftShadowFadesAcrossItsEdgeAndHardOneDoesNot)
     }
 }
 
+TEST_P(ShadowPassTest, SoftShadowDrawnFrameAfterFrameMatchesAFirstFrame)
+{
+    // Each step changes where the shadow falls or how large its rectangle is; a player that has drawn every step
+    // before (its alpha texture kept, and larger than the rectangle now) must draw what a new player draws at once.
+    struct Step {
+        const char* name;
+        float dx, dy;        // the box moved by
+        int32_t viewport[4]; // width 0: the view stays as it is
+    };
+    const Step steps[] = {
+        {"as built", 0, 0, {0, 0, 0, 0}},
+        {"moved aside", 25, 0, {0, 0, 0, 0}},
+        {"raised: a larger shadow", 0, 40, {0, 0, 0, 0}},
+        {"lowered: a smaller one", 0, -60, {0, 0, 0, 0}},
+        {"an offset viewport", 0, 0, {40, 25, 130, 110}},
+        {"the whole drawable again", -25, 20, {0, 0, kWidth, kHeight}},
+    };
+    auto build = [this] {
+        BuildScene(0.8f);
+        player->display.shadowmode = 1;
+    };
+    auto move = [](kubModel& b, const Step& step) {
+        b.localMatrix._41 += step.dx;
+        b.localMatrix._42 += step.dy;
+    };
+    ASSERT_TRUE(Make(kWidth, kHeight));
+    build();
+    Frame(); // the context's first frame is not what is compared here
+    std::unique_ptr<PassPlayer> kept = std::move(player);
+    kubModel* keptBox = box;
+    uint32_t texture = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        const Step& step = steps[i];
+        if (step.viewport[2]) gl().setViewport(step.viewport[0], step.viewport[1], step.viewport[2], step.viewport[3]);
+        move(*keptBox, step);
+        player = std::move(kept);
+        const PixelImage again = Frame();
+        kept = std::move(player);
+        if (i == 0) texture = kept->draw.shadowTexture.name;
+        EXPECT_NE(texture, 0u);
+        EXPECT_EQ(kept->draw.shadowTexture.name, texture) << "one texture serves every frame";
+
+        build();
+        for (size_t j = 0; j <= i; ++j)
+            move(*box, steps[j]);
+        const PixelImage first = Frame();
+        EXPECT_EQ(first.Differences(again, 0), 0);
+        const float x = box->localMatrix._41;
+        EXPECT_LT(Brightness(At(first, {x, 0, 0})), Brightness(At(first, {x - 50, 0, 10})) - 60) << "a shadow";
+    }
+
+    // A name recorded for another context is not this context's texture: the frame makes its own.
+    player->draw.shadowTexture = KeptTexture{12345, kWidth, kHeight, std::make_shared<GpuNameDeleter>(nullptr)};
+    const PixelImage before = Frame();
+    EXPECT_NE(player->draw.shadowTexture.name, 12345u);
+    EXPECT_EQ(player->draw.shadowTexture.context, gl().gpuNameDeleter());
+    build();
+    for (const Step& step : steps)
+        move(*box, step);
+    EXPECT_EQ(Frame().Differences(before, 0), 0);
+}
+
 TEST_P(ShadowPassTest, VolumesFollowTheLightAndNotAMove)
 {
     ASSERT_TRUE(Make(kWidth, kHeight));

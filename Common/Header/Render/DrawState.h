@@ -3,8 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct CBitmap;
+class GpuNameDeleter;
+
+// A texture drawn into again each frame instead of made anew, valid only in the context whose name deleter
+// `context` is (another context, or none, means the name is gone with its own context).
+struct KeptTexture {
+    uint32_t name = 0;
+    int32_t width = 0, height = 0;
+    std::shared_ptr<GpuNameDeleter> context;
+};
 
 struct DrawState {
     int32_t aaPass = 1; // also: antialiasPass
@@ -30,4 +40,5 @@ struct DrawState {
     uint8_t* shadowBuffer2 = nullptr; // new[] width x height, owned
     float* mirrorBuffer = nullptr;    // new[] width x height, owned
     uint64_t workBufferPixels = 0;    // pixels each of the three work buffers holds
+    KeptTexture shadowTexture;        // the soft shadow's alpha, the size of the largest view seen
 };

@@ -467,8 +467,13 @@ void DarkenSoft(CQenPlyr& player, float density, const ScreenRect& marks, const 
     SoftShadowMask(player.draw.shadowBuffer2, area, viewport, density, counts, alpha);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    DrawRectImage(area, viewport, GL_ALPHA, alpha, player.renderer->getCaps(ThreeDLib::tdlCapsNonPowerOfTwo) != 0);
-    glFlush();
+    // The alpha goes into the same texture every frame while the context lasts; a name from a context that is gone
+    // went with it. Without a deleter to tell contexts apart, each frame makes its own.
+    KeptTexture& kept = player.draw.shadowTexture;
+    const std::shared_ptr<GpuNameDeleter> context = player.renderer->gpuNameDeleter();
+    if (kept.context != context) kept = KeptTexture{0, 0, 0, context};
+    DrawRectImage(area, viewport, GL_ALPHA, alpha, player.renderer->getCaps(ThreeDLib::tdlCapsNonPowerOfTwo) != 0,
+                  context ? &kept : nullptr);
 }
 
 } // namespace

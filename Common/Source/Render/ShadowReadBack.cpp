@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -101,8 +102,55 @@ bool ReadBackPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_
     return true;
 }
 
+namespace
+{
+
+// Makes a texture name with nearest sampling and edges clamped, bound; 0 when none could be made.
+GLuint NewRectTexture()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    if (!texture) return 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+GLint InternalFormat(uint32_t format)
+{
+    return format == GL_ALPHA ? GL_ALPHA8 : GL_RGBA8;
+}
+
+// Uploads the pixels into the kept texture's lower left corner, (re)making it when it is missing or too small;
+// the texture stays bound. False when no texture could be made.
+bool UploadKept(KeptTexture& kept, const ScreenRect& rect, const ScreenRect& viewport, uint32_t format,
+                const uint8_t* pixels)
+{
+    if (!kept.name) {
+        kept.name = NewRectTexture();
+        kept.width = kept.height = 0;
+        if (!kept.name) return false;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, kept.name);
+    }
+    if (kept.width < rect.width || kept.height < rect.height) {
+        // Room for the whole view, so a moving shadow does not remake it.
+        kept.width = std::max({kept.width, rect.width, viewport.width});
+        kept.height = std::max({kept.height, rect.height, viewport.height});
+        glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), kept.width, kept.height, 0, GLenum(format),
+                     GL_UNSIGNED_BYTE, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rect.width, rect.height, GLenum(format), GL_UNSIGNED_BYTE, pixels);
+    return true;
+}
+
+} // namespace
+
 void DrawRectImage(const ScreenRect& rect, const ScreenRect& viewport, uint32_t format, const uint8_t* pixels,
-                   bool anySize)
+                   bool anySize, KeptTexture* kept)
 {
     KUB_ASSERT(pixels && !rect.Empty() && !viewport.Empty());
     PushIdentityMatrices();
@@ -121,14 +169,15 @@ void DrawRectImage(const ScreenRect& rect, const ScreenRect& viewport, uint32_t 
         glDrawPixels(rect.width, rect.height, GLenum(format), GL_UNSIGNED_BYTE, pixels);
     } else {
         GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, format == GL_ALPHA ? GL_ALPHA8 : GL_RGBA8, rect.width, rect.height, 0,
-                     GLenum(format), GL_UNSIGNED_BYTE, pixels);
+        float s1 = 1, t1 = 1; // the texture's share the pixels fill
+        if (kept && UploadKept(*kept, rect, viewport, format, pixels)) {
+            s1 = float(rect.width) / float(kept->width);
+            t1 = float(rect.height) / float(kept->height);
+        } else {
+            texture = NewRectTexture();
+            glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), rect.width, rect.height, 0, GLenum(format),
+                         GL_UNSIGNED_BYTE, pixels);
+        }
         // Replace keeps the texture's colour, or for alpha-only pixels the black given above.
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         glDisable(GL_TEXTURE_GEN_S);
@@ -141,19 +190,19 @@ void DrawRectImage(const ScreenRect& rect, const ScreenRect& viewport, uint32_t 
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
         glVertex2f(x0, y0);
-        glTexCoord2f(1, 0);
+        glTexCoord2f(s1, 0);
         glVertex2f(x1, y0);
-        glTexCoord2f(1, 1);
+        glTexCoord2f(s1, t1);
         glVertex2f(x1, y1);
-        glTexCoord2f(0, 1);
+        glTexCoord2f(0, t1);
         glVertex2f(x0, y1);
         glEnd();
         glBindTexture(GL_TEXTURE_2D, 0);
-        glDeleteTextures(1, &texture);
+        if (texture) glDeleteTextures(1, &texture);
     }
     glPopAttrib();
     glPopClientAttrib();
-    glFlush();
+    if (!kept) glFlush();
     PopMatrices();
 }
 

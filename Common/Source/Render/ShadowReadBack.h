@@ -3,6 +3,7 @@
 // directly).
 #pragma once
 
+#include "Render/DrawState.h"
 #include "ScreenRect.h"
 
 #include <cstdint>
@@ -15,9 +16,10 @@ bool ReadBackPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_
 // Draws rect.width x rect.height pixels (rows bottom-up; format GL_RGBA or GL_ALPHA, bytes) over the window
 // rectangle, which lies in viewport, as one textured quad blended as the state in force says; GL_ALPHA pixels are
 // black with that alpha. Where textures must have power-of-two sides they are drawn as pixels instead. Matrices,
-// lighting and texture state are left as they were.
+// lighting and texture state are left as they were. With kept (of the current context) the pixels go into that
+// texture, made or grown as needed, instead of a texture made and deleted for this draw alone.
 void DrawRectImage(const ScreenRect& rect, const ScreenRect& viewport, uint32_t format, const uint8_t* pixels,
-                   bool anySize);
+                   bool anySize, KeptTexture* kept = nullptr);
 
 // A 0..255 value of the work images, truncated like a plain cast and kept within the byte so an out-of-range
 // density or reflection saturates instead of wrapping.
