@@ -6,6 +6,7 @@
 #include "AnimGroup.h"
 #include "Attribute.h"
 #include "KubFile.h"
+#include "Scene/FreshPages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -151,29 +152,29 @@ public:
     uint16_t version = 0;
     uint16_t subversion = 0;
 
-    std::vector<KUBOBJI> objects;
-    std::vector<KUBMESH> meshes;
-    std::vector<KUBLIGHT> lights;
-    std::vector<KUBCAMERA> cameras;
-    std::vector<uint32_t> cloneSources;
-    std::vector<_D3DVECTOR> vertices;
-    std::vector<KUBPOLY> faces;
-    std::vector<KUB256CHAR> urls;
-    std::vector<KUBMAP> maps;
-    std::vector<KUBMATERIAL> materials;
-    std::vector<KUBKEYFRAMES> keyframes;
-    std::vector<ANIMGROUP> animGroups;
+    FreshList<KUBOBJI> objects;
+    FreshList<KUBMESH> meshes;
+    FreshList<KUBLIGHT> lights;
+    FreshList<KUBCAMERA> cameras;
+    FreshList<uint32_t> cloneSources;
+    FreshList<_D3DVECTOR> vertices;
+    FreshList<KUBPOLY> faces;
+    FreshList<KUB256CHAR> urls;
+    FreshList<KUBMAP> maps;
+    FreshList<KUBMATERIAL> materials;
+    FreshList<KUBKEYFRAMES> keyframes;
+    FreshList<ANIMGROUP> animGroups;
 
     uint32_t backgroundColour = 0;
     char backgroundImage[256] = {};
     uint16_t backgroundFlags = 0;
 
-    std::vector<KUB256CHAR> billboards;
-    std::vector<KUBBONE> bones;
-    std::vector<TDLRGB> colours;
-    std::vector<TDLRGB> colours2;
-    std::vector<uint32_t> colourObjects;
-    std::vector<TDLRGB> objectColours;
+    FreshList<KUB256CHAR> billboards;
+    FreshList<KUBBONE> bones;
+    FreshList<TDLRGB> colours;
+    FreshList<TDLRGB> colours2;
+    FreshList<uint32_t> colourObjects;
+    FreshList<TDLRGB> objectColours;
 
     uint32_t aircRouteCount = 0;
     uint32_t aircPointCount = 0;
@@ -182,15 +183,15 @@ public:
     uint32_t aircValueC = 0;
     uint32_t aircValueD = 0;
     uint32_t aircAnimGroup = 0;
-    std::vector<KUB256CHAR> aircRouteFiles;
+    FreshList<KUB256CHAR> aircRouteFiles;
 
     uint32_t routeCount = 0;
     uint32_t routePointCount = 0;
     uint32_t routeAnimGroup = 0;
-    std::vector<_D3DVECTOR> routePoints;
+    FreshList<_D3DVECTOR> routePoints;
 
-    std::vector<KUBSKIN> skins;
-    std::vector<KUBBDAT> skinWeights;
+    FreshList<KUBSKIN> skins;
+    FreshList<KUBBDAT> skinWeights;
 
     char environmentMapName[256] = {};
 
@@ -237,14 +238,14 @@ private:
     template <typename DecodeBody> int32_t LoadChunk(const char* tag, Chunk chunk, DecodeBody decode);
     // A list chunk: a u32 count, then that many records of recordSize bytes (exactly those when fit is Exact). The list
     // is sized exactly, within the budget, and filled in one pass by read(body, record).
-    template <typename T, typename Read>
-    int32_t LoadList(const char* tag, Chunk chunk, uint32_t recordSize, Fit fit, std::vector<T>& list, Read read);
+    template <typename List, typename Read>
+    int32_t LoadList(const char* tag, Chunk chunk, uint32_t recordSize, Fit fit, List& list, Read read);
     // Takes count records of size bytes from the budget; false, taking nothing, when they do not fit.
     bool Spend(uint64_t count, uint64_t size);
     // Reserves room for count records in all, or for extra more as growing would, within the budget; false, leaving the
     // list as it was, when the budget does not hold them.
-    template <typename T> bool ReserveList(std::vector<T>& list, uint64_t count);
-    template <typename T> bool RoomFor(std::vector<T>& list, uint64_t extra);
+    template <typename List> bool ReserveList(List& list, uint64_t count);
+    template <typename List> bool RoomFor(List& list, uint64_t extra);
 
     // ---- Checks and derived lists ----
     bool ReadFaces(KubCursor& body, bool withUV);
@@ -267,5 +268,5 @@ private:
 
     // Entry i: the number of model objects below object i, by the kinds after the repairs; used by the colour
     // accessor to find the mesh of an RDA2 entry.
-    std::vector<uint32_t> meshOfObject_;
+    FreshList<uint32_t> meshOfObject_;
 };

@@ -1,4 +1,5 @@
-// Memory for the large buffers a load fills once: the file image and the corner arrays of big parts. Touching a
+// Memory for the large buffers a load fills once: the file image, the reader's record lists and the corner arrays of
+// big parts. Touching a
 // fresh 4 KiB page for the first time costs more than the work done on it, so a buffer of at least kFreshPagesMinimum
 // bytes is an anonymous mapping aligned to a huge page and marked for transparent huge pages; where the system does
 // not grant them the mapping simply keeps small pages, and where it refuses the mapping the buffer comes from malloc.
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 #include <sys/mman.h>
 
 constexpr size_t kFreshHugePage = size_t(2) << 20;
@@ -99,3 +102,45 @@ inline FreshBlock FreshGrow(const FreshBlock& block, size_t used, size_t size)
     FreshRelease(block);
     return FreshBlock{target, length};
 }
+
+// An allocator for lists a load sizes once and fills: a list of kFreshPagesMinimum bytes or more gets a mapping of its
+// own (huge pages where granted, small pages where the aligned mapping is refused), a smaller one comes from operator
+// new. Whether a block is a mapping follows from its size alone, so deallocate needs nothing stored. Growth still
+// copies: lists that grow in steps stay few and small.
+template <typename T> class FreshAllocator
+{
+public:
+    using value_type = T;
+
+    FreshAllocator() noexcept = default;
+    template <typename U> FreshAllocator(const FreshAllocator<U>&) noexcept {}
+
+    T* allocate(size_t count)
+    {
+        if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        const size_t size = count * sizeof(T);
+        if (size < kFreshPagesMinimum) return static_cast<T*>(::operator new(size));
+        const size_t length = FreshMappedLength(size);
+        if (length == 0) throw std::bad_alloc();
+        void* bytes = FreshMap(length);
+        if (bytes == nullptr) {
+            bytes = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (bytes == MAP_FAILED) throw std::bad_alloc();
+        }
+        return static_cast<T*>(bytes);
+    }
+
+    void deallocate(T* bytes, size_t count) noexcept
+    {
+        const size_t size = count * sizeof(T);
+        if (size < kFreshPagesMinimum)
+            ::operator delete(bytes);
+        else
+            ::munmap(bytes, FreshMappedLength(size));
+    }
+
+    template <typename U> bool operator==(const FreshAllocator<U>&) const noexcept { return true; }
+    template <typename U> bool operator!=(const FreshAllocator<U>&) const noexcept { return false; }
+};
+
+template <typename T> using FreshList = std::vector<T, FreshAllocator<T>>;

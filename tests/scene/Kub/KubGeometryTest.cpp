@@ -324,7 +324,7 @@ TEST(KubGeometry, Rda2KeepsEntriesInOrderAndFindsMeshesByModelCount)
     CKub kub;
     ASSERT_EQ(LoadBytes(kub, JoinChunks(chunks)), KUB_OK);
     EXPECT_EQ(kub.colourMode, 3u);
-    EXPECT_EQ(kub.colourObjects, (std::vector<uint32_t>{2, 0}));
+    EXPECT_EQ(kub.colourObjects, (FreshList<uint32_t>{2, 0}));
     ASSERT_EQ(kub.objectColours.size(), 9u);
     EXPECT_EQ(kub.objectColours[2].b, 3);
     EXPECT_EQ(kub.objectColours[3].r, 4);

@@ -159,7 +159,7 @@ TEST(KubSceneChunks, FullSceneLoadsEveryRecord)
     EXPECT_EQ(kub.cameras[0].rotation.y, 45.0f);
     EXPECT_EQ(kub.cameras[0].lens, 2.0f);
     EXPECT_EQ(kub.cameras[0].target, 0);
-    EXPECT_EQ(kub.cloneSources, (std::vector<uint32_t>{0}));
+    EXPECT_EQ(kub.cloneSources, (FreshList<uint32_t>{0}));
 
     ASSERT_EQ(kub.keyframes.size(), 2u);
     EXPECT_EQ(kub.keyframes[0].object, 0);

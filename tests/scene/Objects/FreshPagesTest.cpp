@@ -109,3 +109,31 @@ TEST(FreshPages, CornerArraysHoldDefaultRecordsAtEverySize)
         EXPECT_EQ(list.linksPending, 0);
     }
 }
+
+TEST(FreshPages, ListsKeepTheirRecordsOnEitherSideOfTheMappingSize)
+{
+    // Sizes around the mapping minimum, in records of 12 bytes: the allocator must free each block the way it was
+    // taken, also when a list moves from operator new onto a mapping and back.
+    struct Record {
+        uint32_t a, b, c;
+    };
+    const size_t atMinimum = (kFreshPagesMinimum + sizeof(Record) - 1) / sizeof(Record);
+    for (const size_t count : {size_t(0), size_t(1), atMinimum - 1, atMinimum, 3 * atMinimum + 7}) {
+        FreshList<Record> list;
+        list.reserve(count);
+        if (count * sizeof(Record) >= kFreshPagesMinimum) {
+            EXPECT_TRUE(HugeAligned(list.data())) << count;
+        }
+        for (size_t i = 0; i < count; ++i)
+            list.push_back({uint32_t(i), uint32_t(i * 3), uint32_t(~i)});
+        list.push_back({7, 8, 9}); // grows past what was reserved
+        FreshList<Record> copy = list;
+        list.resize(2);
+        list.shrink_to_fit();
+        ASSERT_EQ(copy.size(), count + 1);
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_TRUE(copy[i].a == uint32_t(i) && copy[i].b == uint32_t(i * 3) && copy[i].c == uint32_t(~i)) << i;
+        }
+        EXPECT_EQ(copy.back().c, 9u);
+    }
+}

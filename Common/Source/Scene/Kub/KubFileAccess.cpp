@@ -100,3 +100,18 @@ bool ReadKubFile(const char* path, KubImage& image)
     } file{OpenKubFile(path)};
     return file.fd >= 0 && ReadRegularFile(file.fd, image);
 }
+
+void WillRead(const uint8_t* bytes, uint64_t size)
+{
+#ifdef MADV_POPULATE_READ
+    if (bytes == nullptr || size == 0) return;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(bytes);
+    const uintptr_t from = start & ~(page - 1);
+    (void)::madvise(reinterpret_cast<void*>(from), size_t(size + (start - from)),
+                    MADV_POPULATE_READ); // refused: faulted on reading
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}

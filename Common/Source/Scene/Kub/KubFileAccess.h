@@ -16,6 +16,10 @@ int OpenKubFile(const char* path);
 // Throws std::bad_alloc.
 bool ReadRegularFile(int fd, KubImage& image);
 
+// Asks for the pages of [bytes, bytes + size), an image's range about to be read whole, at once: faulting the pages of
+// a mapped file in one by one costs more than reading them. Pages already there are left as they are.
+void WillRead(const uint8_t* bytes, uint64_t size);
+
 // OpenKubFile and ReadRegularFile in one, closing the file again.
 bool ReadKubFile(const char* path, KubImage& image);
 

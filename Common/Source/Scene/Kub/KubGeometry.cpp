@@ -123,7 +123,7 @@ struct FaceColumns {
 // Puts each face together from all the columns at once, a block of faces at a time; false at the first index
 // outside the vertex list.
 template <bool WithUV>
-bool AppendFaces(const FaceColumns in, uint32_t n, uint64_t vertexTotal, std::vector<KUBPOLY>& faces)
+bool AppendFaces(const FaceColumns in, uint32_t n, uint64_t vertexTotal, FreshList<KUBPOLY>& faces)
 {
     constexpr uint32_t kFaces = kGatherBlock / 3;
     // Indexes are signed in memory: one at or past 2^31 is negative there, and as bad as one past the list.
@@ -215,7 +215,7 @@ int32_t CKub::LoadRDA2()
         uint32_t entries;
         if (!ReadCount(body, 4, false, entries)) return false;
         // Mesh of an object: the number of models before it, by the kinds as OBJI stored them.
-        std::vector<uint32_t> modelsBefore;
+        FreshList<uint32_t> modelsBefore;
         modelsBefore.reserve(objects.size() + 1);
         CountModelsBefore(objects, modelsBefore);
 

@@ -20,7 +20,7 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 using Parts = std::vector<std::pair<uint32_t, uint32_t>>;
 
 // True when walking every mesh face by face costs little more than one pass over the faces.
-bool FewSharedFaces(const std::vector<KUBMESH>& meshes, size_t faceCount)
+bool FewSharedFaces(const FreshList<KUBMESH>& meshes, size_t faceCount)
 {
     uint64_t walked = 0;
     for (const KUBMESH& mesh : meshes)
@@ -32,7 +32,7 @@ bool FewSharedFaces(const std::vector<KUBMESH>& meshes, size_t faceCount)
 class MeshesByEnd
 {
 public:
-    MeshesByEnd(const std::vector<KUBMESH>& meshes, size_t faceCount)
+    MeshesByEnd(const FreshList<KUBMESH>& meshes, size_t faceCount)
         : first_(faceCount + 1, kNone), next_(meshes.size(), kNone)
     {
         for (size_t m = meshes.size(); m-- > 0;) {
@@ -45,8 +45,8 @@ public:
     uint32_t Next(uint32_t mesh) const { return next_[mesh]; }
 
 private:
-    std::vector<uint32_t> first_;
-    std::vector<uint32_t> next_;
+    FreshList<uint32_t> first_;
+    FreshList<uint32_t> next_;
 };
 
 // The smallest value added at or after a position, values being added at positions 0, 1, 2, ... in turn.
@@ -82,9 +82,9 @@ public:
     }
 
 private:
-    std::vector<uint32_t> values_;
-    std::vector<uint32_t> links_;
-    std::vector<uint32_t> stack_;
+    FreshList<uint32_t> values_;
+    FreshList<uint32_t> links_;
+    FreshList<uint32_t> stack_;
 };
 
 uint64_t VertexEnd(const KUBMESH& mesh)
@@ -114,7 +114,7 @@ namespace
 // materials that exist. Checks every mesh's faces and calls emit(mesh index, parts) with what they count by material,
 // in one walk.
 template <typename Emit>
-bool WalkMeshes(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount, Emit emit)
+bool WalkMeshes(const FreshList<KUBMESH>& meshes, const FreshList<KUBPOLY>& faces, size_t materialCount, Emit emit)
 {
     // Per material its faces in the mesh so far; the materials met, in the order met.
     std::vector<uint32_t> counters(materialCount, 0), met(materialCount);
@@ -146,7 +146,7 @@ bool WalkMeshes(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& 
 // ---- Sweeping the faces --------------------------------------------------------------------------------------------
 
 // Per mesh: the lowest and highest vertex of its faces, and whether the last face without a material is one of them.
-bool SweepIsSound(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount)
+bool SweepIsSound(const FreshList<KUBMESH>& meshes, const FreshList<KUBPOLY>& faces, size_t materialCount)
 {
     const MeshesByEnd byEnd(meshes, faces.size());
     RunningMinimum lowest(faces.size()), highestFlipped(faces.size());
@@ -171,12 +171,13 @@ bool SweepIsSound(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>
 // their last face so far, so a mesh ending here finds its materials by walking back from the most recent until one was
 // last seen before its range; a material's faces before the range are counted on its list of faces.
 template <typename Emit>
-bool SweepParts(const std::vector<KUBMESH>& meshes, const std::vector<KUBPOLY>& faces, size_t materialCount, Emit emit)
+bool SweepParts(const FreshList<KUBMESH>& meshes, const FreshList<KUBPOLY>& faces, size_t materialCount, Emit emit)
 {
     const uint32_t k = uint32_t(materialCount); // the head of the recency list
     // Faces outside every mesh may name materials that do not exist: they belong to no part and are passed over.
     auto counted = [&](const KUBPOLY& face) { return face.material < materialCount; };
-    std::vector<uint32_t> start(materialCount + 1, 0), facesOf(faces.size());
+    std::vector<uint32_t> start(materialCount + 1, 0);
+    FreshList<uint32_t> facesOf(faces.size());
     for (const KUBPOLY& face : faces)
         if (counted(face)) ++start[face.material + 1u];
     for (size_t m = 0; m < materialCount; ++m)

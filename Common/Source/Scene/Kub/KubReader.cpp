@@ -92,6 +92,7 @@ CKub::Body CKub::FindBody(const char* tag, KubCursor& body)
     uint32_t size;
     if (FindChunk(tag, &size) != KUB_OK) return Body::Absent;
     const uint64_t held = std::min<uint64_t>(size, size_ - at_);
+    if (data_ == image_.Data()) WillRead(data_ + at_, held);
     body = KubCursor(data_ + at_, held);
     return held == size ? Body::Found : Body::Cut;
 }

@@ -36,7 +36,7 @@ bool CKub::ReadTrack(KubCursor& body, uint32_t count, CKeyframes& track)
     return true;
 }
 
-void CountModelsBefore(const std::vector<KUBOBJI>& objects, std::vector<uint32_t>& out)
+void CountModelsBefore(const FreshList<KUBOBJI>& objects, FreshList<uint32_t>& out)
 {
     uint32_t models = 0;
     out.push_back(models);

@@ -30,14 +30,14 @@ template <typename DecodeBody> int32_t CKub::LoadChunk(const char* tag, Chunk ch
     return !exact || body.Remaining() == count * recordSize;
 }
 
-template <typename T, typename Read>
-int32_t CKub::LoadList(const char* tag, Chunk chunk, uint32_t recordSize, Fit fit, std::vector<T>& list, Read read)
+template <typename List, typename Read>
+int32_t CKub::LoadList(const char* tag, Chunk chunk, uint32_t recordSize, Fit fit, List& list, Read read)
 {
     return LoadChunk(tag, chunk, [&](KubCursor& body) {
         uint32_t count;
         if (!ReadCount(body, recordSize, fit == Fit::Exact, count) || !ReserveList(list, count)) return false;
         for (uint32_t i = 0; i < count; ++i) {
-            T record{};
+            typename List::value_type record{};
             if (!read(body, record)) return false;
             list.push_back(std::move(record));
         }
@@ -47,16 +47,16 @@ int32_t CKub::LoadList(const char* tag, Chunk chunk, uint32_t recordSize, Fit fi
 
 // ---- Record lists within the memory budget -------------------------------------------------------------------------
 
-template <typename T> bool CKub::ReserveList(std::vector<T>& list, uint64_t count)
+template <typename List> bool CKub::ReserveList(List& list, uint64_t count)
 {
     if (count <= list.capacity()) return true;
-    if (!Spend(count - list.capacity(), sizeof(T))) return false;
+    if (!Spend(count - list.capacity(), sizeof(typename List::value_type))) return false;
     list.reserve(count);
     return true;
 }
 
 // Grows capacity as push_back would (doubling), so that what the list holds is what was spent.
-template <typename T> bool CKub::RoomFor(std::vector<T>& list, uint64_t extra)
+template <typename List> bool CKub::RoomFor(List& list, uint64_t extra)
 {
     const uint64_t needed = uint64_t(list.size()) + extra;
     if (needed <= list.capacity()) return true;
@@ -107,7 +107,7 @@ inline constexpr KubCountedChunk kKubCountedChunks[] = {
 
 // Appends to out, for every object i and one past the last, the number of model objects below i: the mesh number of a
 // model, by the kinds as they are now.
-void CountModelsBefore(const std::vector<KUBOBJI>& objects, std::vector<uint32_t>& out);
+void CountModelsBefore(const FreshList<KUBOBJI>& objects, FreshList<uint32_t>& out);
 
 // Replaces each '\' that is a character of its own with '/' in a terminated name.
 void FixSeparators(char* name);
