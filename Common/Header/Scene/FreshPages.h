@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <vector>
 #include <sys/mman.h>
@@ -29,10 +30,24 @@ inline size_t FreshMappedLength(size_t size)
     return (size + kFreshHugePage - 1) & ~(kFreshHugePage - 1);
 }
 
+// Buffers on mappings of their own never pass through malloc, so malloc never frees a large block and never raises
+// its trim threshold as it then would: freeing a scene hands the heap back and the next load touches every page of
+// its many small records afresh. Malloc is set once where freeing its first large block would put it.
+inline void FreshHoldHeap()
+{
+    static const bool held = [] {
+        (void)::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        (void)::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)held;
+}
+
 // A huge-page-aligned anonymous mapping of length bytes (a multiple of kFreshHugePage) asked to use huge pages, or
 // null. The over-long mapping is trimmed to the aligned window.
 inline void* FreshMap(size_t length)
 {
+    FreshHoldHeap();
     void* raw = ::mmap(nullptr, length + kFreshHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
