@@ -16,7 +16,13 @@ void AddVector(_D3DVECTOR& v, const _D3DVECTOR& a);                             
 void AddVector(_D3DVECTOR& out, const _D3DVECTOR& a, const _D3DVECTOR& b);      // out = a + b
 void SubtractVector(_D3DVECTOR& v, const _D3DVECTOR& a);                        // v -= a
 void SubtractVector(_D3DVECTOR& out, const _D3DVECTOR& a, const _D3DVECTOR& b); // out = a - b
-void ScaleVector(_D3DVECTOR& v, float s);                                       // v *= s
+// v *= s; in line with the box and equality tests below: model building runs them for every vertex of a file.
+inline void ScaleVector(_D3DVECTOR& v, float s)
+{
+    v.x *= s;
+    v.y *= s;
+    v.z *= s;
+}
 void ScaleVector(_D3DVECTOR& out, const _D3DVECTOR& v, float s);                // out = v * s
 void MultVector(_D3DVECTOR& v, const _D3DVECTOR& a);                            // per-component product
 void MultVector(_D3DVECTOR& out, const _D3DVECTOR& a, const _D3DVECTOR& b);
@@ -26,10 +32,29 @@ float DotProduct(const _D3DVECTOR& a, const _D3DVECTOR& b);
 float Magnitude(const _D3DVECTOR& v);
 void VectorNormalize(_D3DVECTOR& v);                        // a vector of length exactly 0 stays as it is
 _D3DVECTOR Normalize(const _D3DVECTOR& v);                  // normalised copy; length exactly 0 gives v back
-int IsEqual(const _D3DVECTOR& a, const _D3DVECTOR& b);      // all three components exactly equal
 int IsEqualError(const _D3DVECTOR& a, const _D3DVECTOR& b); // every component differs by less than 0.001
-void GetMinimumVector(_D3DVECTOR& v, const _D3DVECTOR& a);  // grows a box minimum
-void GetMaximumVector(_D3DVECTOR& v, const _D3DVECTOR& a);  // grows a box maximum
+
+// All three components exactly equal.
+inline int IsEqual(const _D3DVECTOR& a, const _D3DVECTOR& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Grows a box minimum.
+inline void GetMinimumVector(_D3DVECTOR& v, const _D3DVECTOR& a)
+{
+    if (a.x < v.x) v.x = a.x;
+    if (a.y < v.y) v.y = a.y;
+    if (a.z < v.z) v.z = a.z;
+}
+
+// Grows a box maximum.
+inline void GetMaximumVector(_D3DVECTOR& v, const _D3DVECTOR& a)
+{
+    if (a.x > v.x) v.x = a.x;
+    if (a.y > v.y) v.y = a.y;
+    if (a.z > v.z) v.z = a.z;
+}
 
 // ---- Matrices -----------------------------------------------------------------------------------------------------
 void MultiplyMatrix(_D3DMATRIX& out, const _D3DMATRIX& a, const _D3DMATRIX& b); // out = a * b

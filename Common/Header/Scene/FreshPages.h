@@ -1,8 +1,8 @@
 // Memory for the large buffers a load fills once: the file image, the reader's record lists and the corner arrays of
-// big parts. Touching a
-// fresh 4 KiB page for the first time costs more than the work done on it, so a buffer of at least kFreshPagesMinimum
-// bytes is an anonymous mapping aligned to a huge page and marked for transparent huge pages; where the system does
-// not grant them the mapping simply keeps small pages, and where it refuses the mapping the buffer comes from malloc.
+// big parts. Touching a fresh 4 KiB page for the first time costs more than the work done on it, so a buffer of at
+// least kFreshPagesMinimum bytes is an anonymous mapping aligned to a huge page and marked for transparent huge pages;
+// where the system does not grant them the mapping simply keeps small pages, and where it refuses the mapping the
+// buffer comes from malloc.
 #pragma once
 
 #include <cstddef>

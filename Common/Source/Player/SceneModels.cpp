@@ -246,18 +246,6 @@ float TriangleArea(const _D3DVECTOR& p0, const _D3DVECTOR& p1, const _D3DVECTOR&
     return std::sqrt(std::max(0.0f, s * (s - a) * (s - b) * (s - c)));
 }
 
-// A box grown by one point, in line: it runs for every vertex and corner of a file, where a call each costs more
-// than the comparisons.
-void GrowByPoint(_D3DVECTOR& min, _D3DVECTOR& max, const _D3DVECTOR& p)
-{
-    min.x = p.x < min.x ? p.x : min.x;
-    min.y = p.y < min.y ? p.y : min.y;
-    min.z = p.z < min.z ? p.z : min.z;
-    max.x = p.x > max.x ? p.x : max.x;
-    max.y = p.y > max.y ? p.y : max.y;
-    max.z = p.z > max.z ? p.z : max.z;
-}
-
 // The part's box, its common plane and its horizontal area, face by face.
 void MeasureFaces(kubAttribute& part, const PartFaces& faces)
 {
@@ -269,14 +257,14 @@ void MeasureFaces(kubAttribute& part, const PartFaces& faces)
         const _D3DVECTOR& p0 = faces.vertices[face[0].vertex];
         const _D3DVECTOR& p1 = faces.vertices[face[1].vertex];
         const _D3DVECTOR& p2 = faces.vertices[face[2].vertex];
-        GrowByPoint(part.boxMin, part.boxMax, p0);
-        GrowByPoint(part.boxMin, part.boxMax, p1);
-        GrowByPoint(part.boxMin, part.boxMax, p2);
+        for (const _D3DVECTOR* p : {&p0, &p1, &p2}) {
+            GetMinimumVector(part.boxMin, *p);
+            GetMaximumVector(part.boxMax, *p);
+        }
         const _D3DVECTOR normal{face[0].faceNormalComponent, face[1].faceNormalComponent, face[2].faceNormalComponent};
         if (f == 0)
             part.planeNormal = normal;
-        else if (part.planar && !(normal.x == part.planeNormal.x && normal.y == part.planeNormal.y &&
-                                  normal.z == part.planeNormal.z))
+        else if (part.planar && !IsEqual(normal, part.planeNormal))
             part.planar = 0;
         if (std::fabs(normal.y) > 0.999f) part.horizontalArea += TriangleArea(p0, p1, p2);
     }
@@ -429,7 +417,8 @@ void CQenPlyr::AddModel(uint32_t base, uint32_t objectIndex, uint32_t meshIndex,
         const _D3DVECTOR* fileVertices = kub.MeshGetVertices(meshIndex);
         for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
             vertices[i] = fileVertices[i];
-            GrowByPoint(model->boxMin, model->boxMax, vertices[i]);
+            GetMinimumVector(model->boxMin, vertices[i]);
+            GetMaximumVector(model->boxMax, vertices[i]);
         }
     }
 

@@ -12,12 +12,9 @@ namespace
 // Deepest scene, along z, that a first file is left at; a deeper one is scaled down to it.
 constexpr float kSceneDepth = 1000.0f;
 
-// In line: it runs for every vertex of a file.
 void Scale(_D3DVECTOR& v, float s)
 {
-    v.x *= s;
-    v.y *= s;
-    v.z *= s;
+    ScaleVector(v, s);
 }
 
 void ScaleModel(kubModel& model, float s)

@@ -33,11 +33,6 @@ void SubtractVector(_D3DVECTOR& out, const _D3DVECTOR& a, const _D3DVECTOR& b)
     out = {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-void ScaleVector(_D3DVECTOR& v, float s)
-{
-    ScaleVector(v, v, s);
-}
-
 void ScaleVector(_D3DVECTOR& out, const _D3DVECTOR& v, float s)
 {
     out = {v.x * s, v.y * s, v.z * s};
@@ -86,27 +81,9 @@ _D3DVECTOR Normalize(const _D3DVECTOR& v)
     return r;
 }
 
-int IsEqual(const _D3DVECTOR& a, const _D3DVECTOR& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 int IsEqualError(const _D3DVECTOR& a, const _D3DVECTOR& b)
 {
     const float eps = 0.001f;
     return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
 }
 
-void GetMinimumVector(_D3DVECTOR& v, const _D3DVECTOR& a)
-{
-    if (a.x < v.x) v.x = a.x;
-    if (a.y < v.y) v.y = a.y;
-    if (a.z < v.z) v.z = a.z;
-}
-
-void GetMaximumVector(_D3DVECTOR& v, const _D3DVECTOR& a)
-{
-    if (a.x > v.x) v.x = a.x;
-    if (a.y > v.y) v.y = a.y;
-    if (a.z > v.z) v.z = a.z;
-}
