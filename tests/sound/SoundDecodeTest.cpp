@@ -41,6 +41,7 @@ TEST(SoundDecode, TheFourFormatsDecodeToStereoAt44100)
         {"WAV 16-bit stereo 44100", soundfiles::Wav(kStereoSecond, 2, 44100), 44100, 44100, true},
         {"WAV 8-bit mono 22050", soundfiles::Wav(soundfiles::Tone(11025, 1, 22050), 1, 22050, 8), 22000, 22100, false},
         {"AIFF 16-bit stereo 44100", soundfiles::Aiff(kStereoSecond, 2, 44100), 44100, 44100, true},
+        {"WAV 16-bit stereo 192000", soundfiles::Wav(soundfiles::Tone(19200, 2, 192000), 2, 192000), 4400, 4420, false},
         {"AU 16-bit mono 8000", soundfiles::Au(soundfiles::Tone(8000, 1, 8000), 1, 8000), 44000, 44100, false},
         // The encoder's delay and padding come to less than three frames of 1152.
         {"MP3 128 kbit/s stereo", mp3, 44100, 44100 + 3 * 1152, false},
@@ -75,6 +76,8 @@ TEST(SoundDecode, FilesThatAreNoSoundOfOursDecodeToNothing)
         {"a WAV of ADPCM", riffAdpcm},
         {"a WAV without samples", header},
         {"a picture", bmp},
+        // Resampling this one down would take gigabytes.
+        {"a WAV declaring 2 GHz", soundfiles::Wav(soundfiles::Tone(1000, 2, 44100), 2, 2000000000)},
     };
     for (const Case& c : cases) {
         DecodedSound sound;

@@ -25,6 +25,9 @@ const char* const kSoundFormatNames[] = {"wav", "aiff", "au", "mp3"};
 
 // Surround files are mixed down; more channels than this are not a page's sound.
 constexpr int kMaxInputChannels = 8;
+// Studio files go to 768 kHz. A higher declared rate is a damaged header, and bringing it down to ours would build a
+// resampling filter of gigabytes.
+constexpr int kMaxInputRate = 768000;
 
 constexpr int kDecodedSoundRate = KUB_SOUND_RATE;
 constexpr int kDecodedSoundChannels = KUB_SOUND_CHANNELS;
@@ -136,7 +139,7 @@ bool Converter::Configure(const AVFrame& frame)
     inRate = frame.sample_rate;
     if (av_channel_layout_copy(&inLayout, &frame.ch_layout) < 0) return false;
     const int channels = inLayout.nb_channels;
-    if (channels < 1 || channels > kMaxInputChannels || inRate < 1) return false;
+    if (channels < 1 || channels > kMaxInputChannels || inRate < 1 || inRate > kMaxInputRate) return false;
     AVChannelLayout layout{};
     if (inLayout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&layout, channels);
