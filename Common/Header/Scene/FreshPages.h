@@ -1,8 +1,9 @@
 // Memory for the large buffers a load fills once: the file image, the reader's record lists and the corner arrays of
-// big parts. Touching a fresh 4 KiB page for the first time costs more than the work done on it, so a buffer of at
-// least kFreshPagesMinimum bytes is an anonymous mapping aligned to a huge page and marked for transparent huge pages;
-// where the system does not grant them the mapping simply keeps small pages, and where it refuses the mapping the
-// buffer comes from malloc.
+// big parts. A buffer under kFreshPagesMinimum comes from the heap, which hands the next load the same pages warm.
+// Larger ones would come as fresh 4 KiB pages on every load (malloc maps them, or trims them off once a scene's worth
+// is freed), and touching each for the first time costs more than the work done on it, so such a buffer is an
+// anonymous mapping aligned to a huge page and marked for transparent huge pages; where the system does not grant them
+// the mapping simply keeps small pages, and where it refuses the mapping the buffer comes from malloc.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@
 #include <sys/mman.h>
 
 constexpr size_t kFreshHugePage = size_t(2) << 20;
-constexpr size_t kFreshPagesMinimum = kFreshHugePage;
+constexpr size_t kFreshPagesMinimum = size_t(8) << 20;
 
 // A buffer from FreshAllocate: its bytes and, for a mapping, the mapped length (0: from malloc).
 struct FreshBlock {
@@ -31,8 +32,8 @@ inline size_t FreshMappedLength(size_t size)
 }
 
 // Buffers on mappings of their own never pass through malloc, so malloc never frees a large block and never raises
-// its trim threshold as it then would: freeing a scene hands the heap back and the next load touches every page of
-// its many small records afresh. Malloc is set once where freeing its first large block would put it.
+// its thresholds as it then would: freeing a scene hands the heap back and the next load touches every page of its
+// many records afresh. Malloc is set once where freeing its first large block would put it.
 inline void FreshHoldHeap()
 {
     static const bool held = [] {
@@ -65,6 +66,7 @@ inline void* FreshMap(size_t length)
 // refused (uninitialised). bytes is null when neither can give them.
 inline FreshBlock FreshAllocate(size_t size)
 {
+    FreshHoldHeap();
     FreshBlock block;
     if (size >= kFreshPagesMinimum) {
         const size_t length = FreshMappedLength(size);
@@ -134,6 +136,7 @@ public:
     {
         if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
         const size_t size = count * sizeof(T);
+        FreshHoldHeap();
         if (size < kFreshPagesMinimum) return static_cast<T*>(::operator new(size));
         const size_t length = FreshMappedLength(size);
         if (length == 0) throw std::bad_alloc();

@@ -41,10 +41,11 @@ TEST(FreshPages, SmallBuffersComeFromMallocAndLargeOnesFromAlignedMappings)
     } cases[] = {
         {0, 0},
         {4096, 0},
+        {kFreshHugePage + 100, 0},
         {kFreshPagesMinimum - 1, 0},
-        {kFreshPagesMinimum, kFreshHugePage},
-        {kFreshPagesMinimum + 1, 2 * kFreshHugePage},
-        {5 * kFreshHugePage + 100, 6 * kFreshHugePage},
+        {kFreshPagesMinimum, kFreshPagesMinimum},
+        {kFreshPagesMinimum + 1, kFreshPagesMinimum + kFreshHugePage},
+        {kFreshPagesMinimum + 5 * kFreshHugePage + 100, kFreshPagesMinimum + 6 * kFreshHugePage},
     };
     for (const auto& c : cases) {
         const FreshBlock block = FreshAllocate(c.size);
@@ -77,7 +78,7 @@ TEST(FreshPages, GrowingKeepsTheUsedBytes)
     Fill(block.bytes, 100000, 11);
     block = FreshGrow(block, 100000, kFreshPagesMinimum + 5);
     ASSERT_NE(block.bytes, nullptr);
-    EXPECT_EQ(block.mapped, 2 * kFreshHugePage);
+    EXPECT_EQ(block.mapped, kFreshPagesMinimum + kFreshHugePage);
     EXPECT_TRUE(HugeAligned(block.bytes));
     EXPECT_TRUE(Holds(block.bytes, 100000, 11));
 
@@ -85,11 +86,12 @@ TEST(FreshPages, GrowingKeepsTheUsedBytes)
     const void* before = block.bytes;
     block = FreshGrow(block, block.mapped, block.mapped); // fits: unchanged
     EXPECT_EQ(block.bytes, before);
-    block = FreshGrow(block, 2 * kFreshHugePage, 7 * kFreshHugePage - 1);
+    const size_t filled = block.mapped;
+    block = FreshGrow(block, filled, filled + 5 * kFreshHugePage - 1);
     ASSERT_NE(block.bytes, nullptr);
-    EXPECT_EQ(block.mapped, 7 * kFreshHugePage);
+    EXPECT_EQ(block.mapped, filled + 5 * kFreshHugePage);
     EXPECT_TRUE(HugeAligned(block.bytes));
-    EXPECT_TRUE(Holds(block.bytes, 2 * kFreshHugePage, 13));
+    EXPECT_TRUE(Holds(block.bytes, filled, 13));
     FreshRelease(block);
 }
 

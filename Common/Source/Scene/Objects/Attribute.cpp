@@ -37,6 +37,7 @@ void CornerFree::operator()(INDEX* corners) const
 CornerArray NewCornerArray(size_t count)
 {
     if (count > SIZE_MAX / sizeof(INDEX)) throw std::bad_alloc();
+    FreshHoldHeap();
     if (count * sizeof(INDEX) < kFreshPagesMinimum) return CornerArray(new INDEX[count]);
     const FreshBlock block = FreshAllocate(count * sizeof(INDEX));
     if (!block.bytes) throw std::bad_alloc();
