@@ -45,7 +45,7 @@ inline Bytes Wav(const std::vector<int16_t>& samples, int channels, int rate, in
     Put(b, format, 2, false);
     Put(b, uint32_t(channels), 2, false);
     Put(b, uint32_t(rate), 4, false);
-    Put(b, uint32_t(rate * channels * bits / 8), 4, false);
+    Put(b, uint32_t(uint64_t(rate) * uint64_t(channels * bits / 8)), 4, false); // the byte rate wraps for huge rates
     Put(b, uint32_t(channels * bits / 8), 2, false);
     Put(b, uint32_t(bits), 2, false);
     Put(b, "data");
