@@ -48,7 +48,6 @@ inline void FreshHoldHeap()
 // null. The over-long mapping is trimmed to the aligned window.
 inline void* FreshMap(size_t length)
 {
-    FreshHoldHeap();
     void* raw = ::mmap(nullptr, length + kFreshHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
@@ -93,6 +92,7 @@ inline void FreshRelease(const FreshBlock& block)
 // is left as it was and the answer's bytes are null.
 inline FreshBlock FreshGrow(const FreshBlock& block, size_t used, size_t size)
 {
+    FreshHoldHeap();
     if (block.mapped != 0 && size <= block.mapped) return block;
     if (block.mapped == 0 && size < kFreshPagesMinimum) {
         void* grown = std::realloc(block.bytes, size != 0 ? size : 1);
