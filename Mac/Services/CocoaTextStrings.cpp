@@ -59,8 +59,10 @@ bool Lookup(const std::string& key, std::string& value)
 char* CocGetStringResource(int32_t number, char* destination)
 {
     if (!destination) return nullptr;
+    const std::string key = std::to_string(number);
     std::string text;
-    if (!Lookup(std::to_string(number), text) || text.empty()) return nullptr;
+    if (!Lookup(key, text)) text = key; // a key without an entry stands for itself
+    if (text.empty()) return nullptr;
     CocCopyBounded(text, destination, 260);
     return destination;
 }

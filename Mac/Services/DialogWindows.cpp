@@ -29,7 +29,7 @@ struct Control {
 std::string LocalizedString(int number)
 {
     char text[260];
-    return CocGetStringResource(number, text) ? std::string(text) : std::to_string(number);
+    return CocGetStringResource(number, text) ? std::string(text) : std::string();
 }
 
 class DialogWindow : public ModalWindow

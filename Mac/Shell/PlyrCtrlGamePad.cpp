@@ -5,6 +5,7 @@
 // Sections: process-wide state | device choice and elements | readings | force feedback | shutdown | the poll
 #include "PlyrCtrl.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,9 +91,13 @@ int joystickScaleValue(recDevice* device, recElement* element)
     if (!HIDIsValidElement(device, element)) return 0;
     const int32_t v = HIDGetElementValue(device, element);
     if (element->max == element->min) return v;
-    const float scaled = float(element->userMax - element->userMin) * float(v - element->min) /
-                             float(element->max - element->min) +
+    // The differences are taken in 64 bits: over a range as wide as int32 itself they overflow 32.
+    const float scaled = float(int64_t(element->userMax) - element->userMin) * float(int64_t(v) - element->min) /
+                             float(int64_t(element->max) - element->min) +
                          float(element->userMin);
+    // A value outside the logical range scales beyond the user range; it is held where an int can carry it.
+    if (!(scaled > -2147483648.0f)) return INT32_MIN;
+    if (!(scaled < 2147483648.0f)) return INT32_MAX;
     return int(scaled);
 }
 

@@ -161,4 +161,39 @@ TEST(CocoaProcess, JapaneseFollowsTheFirstPreferredLocalization)
     unsetenv("KUB_RESOURCES_DIR");
 }
 
+TEST(CocoaProcess, AStringWithoutAnEntryIsItsNumberAndAnEmptyOneIsNothing)
+{
+    const std::string table = TempFolder("table");
+    mkdir((table + "/en.lproj").c_str(), 0755);
+    WriteText(table + "/en.lproj/Localizable.strings", "\"1\" = \"one\";\n\"2\" = \"\";\n");
+    const std::string bare = TempFolder("bare");
+    struct Case {
+        const char* name;
+        std::string resources;
+        int32_t number;
+        const char* text; // null: no text, the destination untouched
+    } cases[] = {
+        {"an entry", table, 1, "one"},
+        {"a key without an entry", table, 141, "141"},
+        {"a negative key without an entry", table, -7, "-7"},
+        {"the lowest key", table, INT32_MIN, "-2147483648"},
+        {"an entry with an empty text", table, 2, nullptr},
+        {"a bundle without localizations", bare, 1, "1"},
+    };
+    LanguageSettings english({"en", nullptr, nullptr, nullptr});
+    for (const Case& c : cases) {
+        setenv("KUB_RESOURCES_DIR", c.resources.c_str(), 1);
+        char text[260] = "untouched";
+        const char* answer = CocGetStringResource(c.number, text);
+        if (c.text) {
+            EXPECT_EQ(answer, text) << c.name;
+            EXPECT_STREQ(text, c.text) << c.name;
+        } else {
+            EXPECT_EQ(answer, nullptr) << c.name;
+            EXPECT_STREQ(text, "untouched") << c.name;
+        }
+    }
+    unsetenv("KUB_RESOURCES_DIR");
+}
+
 } // namespace

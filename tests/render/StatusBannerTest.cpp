@@ -1,8 +1,11 @@
 // The status, frame-rate and event banners: when each shows, what it paints, and where the frame puts it, drawn
 // for real offscreen and probed pixel by pixel.
+#include "CocoaObjects.h"
 #include "FrameScene.h"
 #include "NetscapeHelperObject.h"
+#include "TextEncoding.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -263,17 +266,20 @@ TEST(EventBanner, ShowsOnlyWithAGamePadAnEventAndNoObjectBeingMoved)
     }
 }
 
+// The hint of each event, in English and in Japanese (Shift-JIS).
+const char* const kHints[3][2] = {
+    {"Click Button to Make Sound",
+     "\x83\x7b\x83\x5e\x83\x93\x82\xf0\x89\x9f\x82\xb7\x82\xc6\x89\xb9\x82\xaa\x8f\x6f\x82\xdc\x82\xb7"},
+    {"Click Button to Change Scene",
+     "\x83\x7b\x83\x5e\x83\x93\x82\xf0\x89\x9f\x82\xb7\x82\xc6\x8f\xea\x96\xca\x82\xaa\x95\xcf\x82\xed\x82\xe8"
+     "\x82\xdc\x82\xb7"},
+    {"Click Button to Move",
+     "\x83\x7b\x83\x5e\x83\x93\x82\xf0\x89\x9f\x82\xb7\x82\xc6\x93\xae\x82\xab\x82\xdc\x82\xb7"},
+};
+
 TEST(EventBanner, HintsInTheLanguageOfTheSystem)
 {
-    const char* const texts[3][2] = {
-        {"Click Button to Make Sound",
-         "\x83\x7b\x83\x5e\x83\x93\x82\xf0\x89\x9f\x82\xb7\x82\xc6\x89\xb9\x82\xaa\x8f\x6f\x82\xdc\x82\xb7"},
-        {"Click Button to Change Scene",
-         "\x83\x7b\x83\x5e\x83\x93\x82\xf0\x89\x9f\x82\xb7\x82\xc6\x8f\xea\x96\xca\x82\xaa\x95\xcf\x82\xed\x82\xe8"
-         "\x82\xdc\x82\xb7"},
-        {"Click Button to Move",
-         "\x83\x7b\x83\x5e\x83\x93\x82\xf0\x89\x9f\x82\xb7\x82\xc6\x93\xae\x82\xab\x82\xdc\x82\xb7"},
-    };
+    const auto& texts = kHints;
     for (int event = 0; event < 3; ++event)
         for (int japanese = 0; japanese < 2; ++japanese) {
             BannerRig rig;
@@ -287,6 +293,48 @@ TEST(EventBanner, HintsInTheLanguageOfTheSystem)
             EXPECT_EQ(lower, HintWith(texts[event][japanese])) << "event " << event << ", japanese " << japanese;
             EXPECT_NE(lower, HintWith(texts[event][1 - japanese])) << "event " << event << ", japanese " << japanese;
         }
+}
+
+TEST(EventBanner, JapaneseHintsDrawEveryCharacter)
+{
+    for (int event = 0; event < 3; ++event) {
+        std::string utf8;
+        ASSERT_TRUE(ShiftJisToUtf8(kHints[event][1], utf8));
+        std::vector<std::string> characters;
+        for (size_t at = 0; at < utf8.size(); at += characters.back().size())
+            characters.push_back(utf8.substr(at, (uint8_t(utf8[at]) & 0xF0) == 0xE0 ? 3 : 1));
+        for (const std::string& c : characters) {
+            float width = 0;
+            CocMeasureText(c.c_str(), 12, &width, nullptr);
+            ASSERT_GT(width, 0.0f) << "no installed face draws " << c
+                                   << ": the Japanese face comes with fonts-ipafont-gothic (scripts/setup)";
+        }
+
+        BannerRig rig;
+        rig.player.pad.gamepad = 1;
+        rig.player.overlay.eventBanner = event;
+        rig.player.host.japanese = 1;
+        ASSERT_EQ(rig.player.PrepareImposeEvent(), 1);
+        rig.player.DrawEvent();
+        // The hint runs centred along the lower half; each character stands in the cell of its advance.
+        float line = 0;
+        CocMeasureText(utf8.c_str(), 12, &line, nullptr);
+        const int origin = int(std::round((256 - line) / 2));
+        int left = origin;
+        std::string prefix;
+        for (const std::string& c : characters) {
+            prefix += c;
+            float advance = 0;
+            CocMeasureText(prefix.c_str(), 12, &advance, nullptr);
+            const int right = origin + int(advance);
+            int ink = 0;
+            for (int row = 32; row < 64; ++row)
+                for (int x = left; x < right; ++x)
+                    ink += rig.player.overlay.eventPixels[row * 1024 + x * 4 + 3] != 0;
+            EXPECT_GE(ink, 8) << "event " << event << ", " << c << " between x " << left << " and " << right;
+            left = right;
+        }
+    }
 }
 
 // ---- Where the frame puts them ------------------------------------------------------------------------------------

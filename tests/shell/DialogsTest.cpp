@@ -255,4 +255,12 @@ TEST_F(DialogsTest, NumberedMessagesShowTheirLocalizedText)
     EXPECT_EQ(Find(ShownDialogs().back().shown, "lblMessage")->text, "99999") << "a missing string shows its number";
 }
 
+TEST_F(DialogsTest, AnEmptyStringShowsAnEmptyMessage)
+{
+    StartPlayer();
+    const StringTable strings(configFolder, "\"7\" = \"\";\n");
+    EXPECT_EQ(player->Alert(7), 1);
+    EXPECT_EQ(Find(ShownDialogs().back().shown, "lblMessage")->text, "");
+}
+
 } // namespace

@@ -148,6 +148,44 @@ TEST_F(GamePadTest, ADeviceWithMissingOrFlatElementsReadsWhatItHas)
     forceFeedBack();
 }
 
+TEST_F(GamePadTest, HostileRangesScaleWithoutOverflow)
+{
+    constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    struct Case {
+        const char* name;
+        int32_t min, max; // the logical range of both the X axis and the hat
+        int32_t raw;
+        int32_t x, pov;
+    } cases[] = {
+        {"full 32-bit range at rest", kMin, kMax, 0, 0, 13500},
+        {"full 32-bit range at its minimum", kMin, kMax, kMin, -100, 0},
+        {"full 32-bit range at its maximum", kMin, kMax, kMax, 100, 31500},
+        {"inverted range at its low end", 255, 0, 0, 100, 31500},
+        {"inverted range at its high end", 255, 0, 255, -100, 0},
+        {"inverted full 32-bit range at rest", kMax, kMin, 0, 0, 13500},
+        {"inverted full 32-bit range at its maximum", kMax, kMin, kMin, 100, 31500},
+        {"empty range reads the raw value", 7, 7, 7, 7, 27000},
+        {"empty range at the lowest value", kMin, kMin, kMin, kMin, -1},
+        // The hat takes values outside its range: scaled, this one lies far beyond any integer.
+        {"value far beyond a range of one", 0, 1, kMax, 100, -1},
+    };
+    for (const Case& c : cases) {
+        joystickShutdown();
+        ResetVirtualDevices();
+        VirtualDeviceLayout pad;
+        pad.elements = {{kHidPageGenericDesktop, kHidUsageX, c.min, c.max, 0},
+                        {kHidPageGenericDesktop, kHidUsageHatSwitch, c.min, c.max, 0}};
+        const uint32_t id = ConnectVirtualDevice(pad);
+        ASSERT_EQ(joystickInit(100, 0), 1) << c.name;
+        SetVirtualElement(id, kHidPageGenericDesktop, kHidUsageX, c.raw);
+        SetVirtualElement(id, kHidPageGenericDesktop, kHidUsageHatSwitch, c.raw);
+        JOYSTATE state;
+        getJoyState(state);
+        EXPECT_EQ(state.x, c.x) << c.name;
+        EXPECT_EQ(state.pov[0], c.pov) << c.name;
+    }
+}
+
 // ---- Force feedback ----
 
 TEST_F(GamePadTest, ForceFeedbackIsOneConstantForceEffectPlayedOncePerJolt)

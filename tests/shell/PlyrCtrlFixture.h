@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -42,6 +45,32 @@ public:
                          std::to_string(height));
     }
     std::vector<std::string> events;
+};
+
+// A bundle whose only localization holds the given string table, in use while the object lives.
+class StringTable
+{
+public:
+    StringTable(const std::string& folder, const std::string& lines) : resources(folder + "/resources")
+    {
+        mkdir(resources.c_str(), 0755);
+        mkdir((resources + "/en.lproj").c_str(), 0755);
+        std::ofstream(Table()) << lines;
+        setenv("KUB_RESOURCES_DIR", resources.c_str(), 1);
+    }
+    ~StringTable()
+    {
+        unsetenv("KUB_RESOURCES_DIR");
+        std::remove(Table().c_str());
+        rmdir((resources + "/en.lproj").c_str());
+        rmdir(resources.c_str());
+    }
+    StringTable(const StringTable&) = delete;
+    StringTable& operator=(const StringTable&) = delete;
+
+private:
+    std::string Table() const { return resources + "/en.lproj/Localizable.strings"; }
+    std::string resources;
 };
 
 class PlyrCtrlFixture : public ::testing::Test

@@ -464,6 +464,25 @@ TEST_F(PlyrCtrlFixture, TipsGoBesideTheRectangleInsideTheLayer)
     player->HideTip(tip);
 }
 
+TEST_F(PlyrCtrlFixture, TipTextsComeFromTheStringTableWithTheNumberForAMissingOne)
+{
+    StartPlayer();
+    const StringTable strings(configFolder, "\"142\" = \"Camera\";\n\"144\" = \"\";\n");
+    struct Case {
+        const char* name;
+        std::string tip;
+        const char* expected;
+    } cases[] = {
+        {"camera icon, in the table", player->CameraGetTip(1), "Camera"},
+        {"camera handle, not in the table", player->CameraGetTip(2), "143"},
+        {"first handle, an empty text", player->ControllerGetTip(1), ""},
+        {"exchange handle, not in the table", player->ControllerGetTip(5), "148"},
+        {"a number beyond the table's keys", player->ControllerGetTip(INT32_MAX), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.tip, c.expected) << c.name;
+}
+
 TEST_F(PlyrCtrlFixture, HotKeysReachOnlyTheirPlayer)
 {
     StartPlayer();

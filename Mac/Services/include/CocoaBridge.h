@@ -90,8 +90,8 @@ void CocSetCursor(void* cursor);
 // CocHideTip (null does nothing).
 void* CocShowTip(void* target, float x, float y, float width, float height, const char* text, int32_t throughContext);
 void CocHideTip(void* tip);
-// Localized string number into destination (260 bytes, at most 259 of UTF-8 and the terminator); answers
-// destination, or null leaving it untouched when the bundle has no such string.
+// Localized string number into destination (260 bytes, at most 259 of UTF-8 and the terminator); a number without
+// an entry gives its decimal text. Answers destination, or null leaving it untouched when the text is empty.
 char* CocGetStringResource(int32_t number, char* destination);
 
 // ---- Bitmaps and text ---------------------------------------------------------------------------------------------
