@@ -388,9 +388,10 @@ void OrvWriter::FileBlock(const KUBDATA& entry, const kubModel& model)
     lines.Text(0, "filename", name, true);
     if (model.roomKind == RoomKindMadori) StringRoom(model);
 
-    // A package that only repeats the file's stem is what a reader derives anyway.
+    // A package that only repeats the file's stem is what a reader derives anyway. A name of fewer than four
+    // characters has no stem to repeat (a string-form room's is empty), so the package is compared with it whole.
     const std::string& file = entry.fileName;
-    const size_t stem = file.size() > 4 ? file.size() - 4 : 0;
+    const size_t stem = file.size() >= 4 ? file.size() - 4 : std::string::npos;
     if (!entry.packageName.empty() && entry.packageName.compare(0, stem, file, 0, stem) != 0)
         lines.Text(1, "zupname", entry.packageName, true);
     if (p.anim.useplayedanim && !entry.playedAnims.empty()) {
