@@ -377,7 +377,7 @@ void OrvWriter::RoomBlock()
     const std::pair<const char*, const kubjson::Array*> arrays[] = {
         {"walls2", &walls}, {"floors2", &floors}, {"ceilings2", &ceilings}, {"points2", &points}};
     for (const auto& [key, array] : arrays)
-        if (!array->empty()) lines.Text(1, key, kubjson::Serialize(kubjson::Value(*array)), false);
+        if (!array->empty()) lines.Text(1, key, kubjson::Write(kubjson::Value(*array)), false);
     if (!entry.packageName.empty()) lines.Text(1, "zupname", entry.packageName, true);
 }
 
@@ -430,7 +430,7 @@ void OrvWriter::ObjectBlock(const ModelBlock& block)
                 kubjson::Value(Finite(hole.left)), kubjson::Value(Finite(hole.top)),
                 kubjson::Value(Finite(hole.right)), kubjson::Value(Finite(hole.bottom))});
         }
-        lines.Text(2, "holes", kubjson::Serialize(kubjson::Value(std::move(holes))), false);
+        lines.Text(2, "holes", kubjson::Write(kubjson::Value(std::move(holes))), false);
     }
     if (block.billboard) {
         const kubObject* object = p.objects.FindByIndex(model.billboardIndex);
