@@ -4,24 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "FakeThreeDLib.h"
-#include "LoadTestPlayer.h"
+#include "LocalDocumentPage.h"
 #include "RecordSceneFixture.h"
 #include "SceneObject.h"
 
 namespace
 {
-
-std::string Document(CQenPlyr& player)
-{
-    char* text = nullptr;
-    player.GetSceneInfo(&text);
-    const std::unique_ptr<char[]> owned(text);
-    return text ? std::string(text) : std::string("(null)");
-}
 
 // The line of the document that starts with start, without its line feed; "(none)" when there is none.
 std::string LineOf(const std::string& document, const std::string& start)
@@ -34,25 +24,22 @@ std::string LineOf(const std::string& document, const std::string& start)
 
 TEST(RoomNumbers, AJsonFormRoomsNumbersAreWrittenInTheSystemsForm)
 {
-    WebPageRig page;
-    page.player.SetDocumentBase(("file://" + page.served.path()).c_str());
-    page.player.renderer = new FakeThreeDLib;
+    LocalDocumentPage page;
     // Thickness 0.1, a texture turned by 33.3 degrees and a ceiling 250.7 high: none of them is exact in a float.
     const std::string plain = "{\"attr\":{\"l\":{},\"r\":{}},\"height\":240,";
-    page.player.SetSceneInfo(("//ORV file v1.00\nnofile=1\nnoobj=0\nnoatr=0\nfilename=\"\"\n\tgenerate=room2\n"
-                              "\twalls2=[{\"attr\":{\"l\":{},\"r\":{}},\"height\":240.5,\"name\":\"w0\",\"pts\":[0,1],\"thick\":0.1,"
-                              "\"voids\":[[50.2,200,150,20.6]]}," +
-                              plain + "\"name\":\"w1\",\"pts\":[1,2],\"thick\":10}," + plain +
-                              "\"name\":\"w2\",\"pts\":[2,3],\"thick\":10}," + plain +
-                              "\"name\":\"w3\",\"pts\":[3,0],\"thick\":10}]\n"
-                              "\tfloors2=[{\"ang\":33.3,\"name\":\"fl\",\"pts\":[0,1,2,3],\"ref\":12}]\n"
-                              "\tceilings2=[{\"ang\":90,\"height\":250.7,\"name\":\"cl\",\"pts\":[0,1,2,3]}]\n"
-                              "\tpoints2=[[0,0],[400.3,0],[400.3,300.9],[0,300.9]]\n")
-                                 .c_str());
-    for (int i = 0; i < 3; ++i)
-        page.player.OnTimer(0, 0, 0);
-    const std::string document = Document(page.player);
-    for (auto& c : page.player.calls) if (c.find("Draw") == std::string::npos && c.find("Cursor") == std::string::npos) printf("%s\n", c.c_str());
+    page.player.SetSceneInfo(
+        ("//ORV file v1.00\nnofile=1\nnoobj=0\nnoatr=0\nfilename=\"\"\n\tgenerate=room2\n"
+         "\twalls2=[{\"attr\":{\"l\":{},\"r\":{}},\"height\":240.5,\"name\":\"w0\",\"pts\":[0,1],\"thick\":0.1,"
+         "\"voids\":[[50.2,200,150,20.6]]}," +
+         plain + "\"name\":\"w1\",\"pts\":[1,2],\"thick\":10}," + plain +
+         "\"name\":\"w2\",\"pts\":[2,3],\"thick\":10}," + plain +
+         "\"name\":\"w3\",\"pts\":[3,0],\"thick\":10}]\n"
+         "\tfloors2=[{\"ang\":33.3,\"name\":\"fl\",\"pts\":[0,1,2,3],\"ref\":12}]\n"
+         "\tceilings2=[{\"ang\":90,\"height\":250.7,\"name\":\"cl\",\"pts\":[0,1,2,3]}]\n"
+         "\tpoints2=[[0,0],[400.3,0],[400.3,300.9],[0,300.9]]\n")
+            .c_str());
+    page.Ticks();
+    const std::string document = page.Orv();
 
     const std::string sides = "{\"attr\":{\"b\":{},\"c\":{\"bheight\":0},\"f\":{\"bheight\":0},\"l\":{\"bheight\":0},"
                               "\"r\":{\"bheight\":0},\"t\":{}},";
@@ -86,7 +73,7 @@ TEST(RoomNumbers, APanelsOpeningsAreWrittenInTheSystemsForm)
     panel->thickness = 14;
     panel->voidCount = 1;
     panel->voids.reset(new kubHole[1]{{10.1f, 200, 50, 0.3f}});
-    EXPECT_EQ(LineOf(Document(s.p), "\t\tholes="), "\t\tholes=[[10.100000,200,50,0.300000]]");
+    EXPECT_EQ(LineOf(OrvDocument(s.p), "\t\tholes="), "\t\tholes=[[10.100000,200,50,0.300000]]");
 }
 
 } // namespace

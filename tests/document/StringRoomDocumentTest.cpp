@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "FakeThreeDLib.h"
-#include "LoadTestPlayer.h"
+#include "LocalDocumentPage.h"
 #include "PathUtil.h"
 #include "SceneObject.h"
 
@@ -16,24 +14,7 @@ namespace
 {
 
 // A local page; the room's package and textures are named in its folder.
-struct LocalRoomPage : WebPageRig {
-    LocalRoomPage()
-    {
-        player.SetDocumentBase(("file://" + served.path()).c_str());
-        player.renderer = new FakeThreeDLib;
-    }
-    void Ticks()
-    {
-        for (int i = 0; i < 3; ++i)
-            player.OnTimer(0, 0, 0);
-    }
-    std::string Document()
-    {
-        char* text = nullptr;
-        player.GetSceneInfo(&text);
-        const std::unique_ptr<char[]> owned(text);
-        return text ? std::string(text) : std::string("(null)");
-    }
+struct LocalRoomPage : LocalDocumentPage {
     void BuildTexturedRoom()
     {
         float camera[3] = {200, 140, 150};
@@ -71,7 +52,7 @@ TEST(StringRoomDocument, ATexturedRoomComesBackWithItsTexturesAndItsDocument)
         page.BuildTexturedRoom();
         const std::string textures = page.Textures();
         ASSERT_NE(textures.find("brick.jpg"), std::string::npos) << "version " << version << ": " << textures;
-        const std::string document = page.Document();
+        const std::string document = page.Orv();
         EXPECT_NE(document.find("\tzupname=\"file://" + page.served.path() + "room.zup\"\n"), std::string::npos)
             << "version " << version << "\n"
             << document;
@@ -79,7 +60,7 @@ TEST(StringRoomDocument, ATexturedRoomComesBackWithItsTexturesAndItsDocument)
         page.player.SetSceneInfo(document.c_str());
         page.Ticks();
         EXPECT_EQ(page.Textures(), textures) << "version " << version;
-        EXPECT_EQ(page.Document(), document) << "version " << version;
+        EXPECT_EQ(page.Orv(), document) << "version " << version;
     }
 }
 
@@ -87,11 +68,11 @@ TEST(StringRoomDocument, TheTexturesReachTheJsonFormWhenTheRoomIsConverted)
 {
     LocalRoomPage page;
     page.BuildTexturedRoom();
-    const std::string document = page.Document();
+    const std::string document = page.Orv();
     page.player.docs.orvversion = 2;
     page.player.SetSceneInfo(document.c_str());
     page.Ticks();
-    const std::string converted = page.Document();
+    const std::string converted = page.Orv();
     EXPECT_NE(converted.find("\"tex\":\"brick.jpg\""), std::string::npos) << converted;
     EXPECT_NE(converted.find("\"tex\":\"oak.jpg\""), std::string::npos) << converted;
 }

@@ -4,46 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "FakeThreeDLib.h"
-#include "LoadTestPlayer.h"
+#include "LocalDocumentPage.h"
 #include "SceneObject.h"
 
 namespace
 {
 
 // A local page whose folder holds a furniture file whose one model has the textured part "Wood".
-struct LocalPage : WebPageRig {
-    LocalPage()
-    {
-        served.Write("furn_a.kub", kubwriter::MinimalScene().File());
-        player.SetDocumentBase(("file://" + served.path()).c_str());
-        player.renderer = new FakeThreeDLib;
-    }
-    void Ticks()
-    {
-        for (int i = 0; i < 3; ++i)
-            player.OnTimer(0, 0, 0);
-    }
-    static std::string Taken(char* text)
-    {
-        const std::unique_ptr<char[]> owned(text);
-        return text ? std::string(text) : std::string("(null)");
-    }
-    std::string Orv()
-    {
-        char* text = nullptr;
-        player.GetSceneInfo(&text);
-        return Taken(text);
-    }
-    std::string Json()
-    {
-        char* text = nullptr;
-        player.MapJSON(&text);
-        return Taken(text);
-    }
+struct LocalPage : LocalDocumentPage {
+    LocalPage() { served.Write("furn_a.kub", kubwriter::MinimalScene().File()); }
     // An Orv document of the furniture file whose part Wood has these texture lines.
     std::string OrvWith(const std::string& lines) const
     {
@@ -98,15 +69,15 @@ TEST(TextureNames, AJsonSceneDescriptionKeepsRelativeNamesRelative)
         const std::string reference = c.texture + (c.package.empty() ? "" : ":" + c.package);
         const std::string written = Written(c.texture) + (c.package.empty() ? "" : ":" + Written(c.package));
         page.player.ScriptUnmapJSON(("{\"kubs\":[{\"atrs\":[{\"name\":\"Wood\",\"objno\":0,\"tex\":\"" + reference +
-                                     "\"}],\"filename\":\"" + page.served.path() + "furn_a.kub\"}],\"version\":\"1.00\"}")
+                                     "\"}],\"filename\":\"" + page.served.path() +
+                                     "furn_a.kub\"}],\"version\":\"1.00\"}")
                                         .c_str());
         page.Ticks();
         const std::string description = page.Json();
         std::string escaped; // the writer escapes "/"
         for (char ch : written)
             escaped += ch == '/' ? std::string("\\/") : std::string(1, ch);
-        EXPECT_NE(description.find("\"tex\":\"" + escaped + "\""), std::string::npos) << c.name << "\n"
-                                                                                        << description;
+        EXPECT_NE(description.find("\"tex\":\"" + escaped + "\""), std::string::npos) << c.name << "\n" << description;
 
         page.player.ScriptUnmapJSON(description.c_str());
         page.Ticks();
