@@ -42,6 +42,15 @@ std::string Written(const std::string& name)
     return name.substr(name.find_last_of('/') + 1);
 }
 
+// A name as JSON texts write it: "/" escaped.
+std::string Escaped(const std::string& name)
+{
+    std::string escaped;
+    for (char ch : name)
+        escaped += ch == '/' ? std::string("\\/") : std::string(1, ch);
+    return escaped;
+}
+
 TEST(TextureNames, AnOrvDocumentKeepsRelativeNamesRelative)
 {
     for (const Case& c : kCases) {
@@ -74,10 +83,8 @@ TEST(TextureNames, AJsonSceneDescriptionKeepsRelativeNamesRelative)
                                         .c_str());
         page.Ticks();
         const std::string description = page.Json();
-        std::string escaped; // the writer escapes "/"
-        for (char ch : written)
-            escaped += ch == '/' ? std::string("\\/") : std::string(1, ch);
-        EXPECT_NE(description.find("\"tex\":\"" + escaped + "\""), std::string::npos) << c.name << "\n" << description;
+        EXPECT_NE(description.find("\"tex\":\"" + Escaped(written) + "\""), std::string::npos) << c.name << "\n"
+                                                                                               << description;
 
         page.player.ScriptUnmapJSON(description.c_str());
         page.Ticks();
@@ -97,6 +104,30 @@ TEST(TextureNames, ATextureSetOnAPartIsWrittenAsItWasNamed)
         const std::string document = page.Orv();
         EXPECT_NE(document.find("\t\t\ttex=\"" + Written(c.texture) + "\"\n"), std::string::npos) << c.name << "\n"
                                                                                                   << document;
+    }
+}
+
+TEST(TextureNames, ARoomsTexturesKeepTheirNames)
+{
+    for (const Case& c : kCases) {
+        LocalDocumentPage page;
+        const std::string reference = Escaped(c.texture + (c.package.empty() ? "" : ":" + c.package));
+        const std::string written = Escaped(Written(c.texture) + (c.package.empty() ? "" : ":" + Written(c.package)));
+        const std::string wall = "{\"attr\":{\"l\":{},\"r\":{\"tex\":\"" + reference + "\"}},\"height\":240,";
+        page.player.SetSceneInfo(("//ORV file v1.00\nnofile=1\nnoobj=0\nnoatr=0\nfilename=\"\"\n\tgenerate=room2\n"
+                                  "\tzupname=\"room.zup\"\n\twalls2=[" +
+                                  wall + "\"name\":\"w0\",\"pts\":[0,1],\"thick\":10}," + wall +
+                                  "\"name\":\"w1\",\"pts\":[1,2],\"thick\":10}," + wall +
+                                  "\"name\":\"w2\",\"pts\":[2,0],\"thick\":10}]\n"
+                                  "\tfloors2=[{\"name\":\"floor\",\"pts\":[0,1,2],\"tex\":\"" +
+                                  reference + "\"}]\n\tpoints2=[[0,0],[400,0],[400,300]]\n")
+                                     .c_str());
+        page.Ticks();
+        const std::string document = page.Orv();
+        EXPECT_NE(document.find("\"r\":{\"bheight\":0,\"tex\":\"" + written + "\"}"), std::string::npos)
+            << c.name << "\n"
+            << document;
+        EXPECT_NE(document.find("\"tex\":\"" + written + "\"}]"), std::string::npos) << c.name << "\n" << document;
     }
 }
 
