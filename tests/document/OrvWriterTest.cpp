@@ -101,6 +101,7 @@ TEST(OrvWriter, FileBlocksCarryPackageMetadataAndIds)
         {"package of the file's own stem", "/d/chair.kub", "/d/chair.zup", "", 0, "filename=\"/d/chair.kub\"\n"},
         {"package of another stem", "/d/chair.kub", "/d/set.zup", "", 0,
          "filename=\"/d/chair.kub\"\n\tzupname=\"/d/set.zup\"\n"},
+        {"package of a file without a name", "", "/d/room.zup", "", 0, "filename=\"\"\n\tzupname=\"/d/room.zup\"\n"},
         {"metadata of two pieces", "/d/c.kub", "", "m:n", 0, "filename=\"/d/c.kub\"\n\tmetadata=m:n\n"},
         {"metadata of three", "/d/c.kub", "", "m:n:s:t", 4,
          "filename=\"/d/c.kub\"\n\tmetadata=m:n\n\tsimid=s\n\tbehavior=4\n"},

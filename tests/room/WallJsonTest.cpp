@@ -175,4 +175,17 @@ TEST_F(WallJson, GetWallParameterAnswersOnlyForAWall)
     EXPECT_EQ(WallParameter(p), before);
 }
 
+TEST_F(WallJson, GetWallParameterWritesTheSystemsNumberForm)
+{
+    // Values a float does not hold exactly come out with six decimals, whole ones as integers.
+    kubModel& wall = rig.Model(0);
+    wall.thickness = 0.1f;
+    wall.height = 240.7f;
+    wall.baseHeights[kubModel::BaseR] = 30.0000019f;
+    p.edit.selected = &wall;
+    const std::string text = WallParameter(p);
+    for (const char* expected : {R"("thick":0.100000,)", R"("height":240.699997,)", R"("bheight":30,)"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+}
+
 } // namespace

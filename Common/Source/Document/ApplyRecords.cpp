@@ -228,7 +228,7 @@ void CQenPlyr::FixAttributeSub(const ATRDATA& record, kubModel* model)
         Texture* texture = SetMap(model, part, slot.slot, (record.*slot.name).c_str());
         const std::string& package = record.*slot.package;
         if (texture && !package.empty() && texture->packagePath.empty())
-            texture->packagePath = MakeAbsolutePathString(base, package);
+            texture->packagePath = IsRelativeString(package) ? MakeAbsolutePathString(base, package) : package;
     }
     for (int32_t kind = 0; kind < static_cast<int32_t>(std::size(kMaterialValues)); ++kind) {
         const MaterialValue& value = kMaterialValues[kind];

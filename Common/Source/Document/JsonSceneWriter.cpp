@@ -14,6 +14,7 @@
 #include "KubJson.h"
 #include "KubMath.h"
 #include "PathUtil.h"
+#include "Room/TextureNames.h"
 #include "StringUtil.h"
 
 using kubjson::Array;
@@ -56,17 +57,10 @@ std::string ModelName(const kubModel& model)
 
 // ---- Texture references ----
 
-std::string WrittenName(const Texture& texture, const std::string& name)
+// A slot's texture as the room texts name it; empty for an empty slot.
+std::string SlotReference(const Texture* texture)
 {
-    return texture.absolutePath ? name : GetFileNameString(name);
-}
-
-std::string TextureReference(const Texture* texture)
-{
-    if (!texture) return std::string();
-    std::string reference = WrittenName(*texture, texture->title);
-    if (!texture->packagePath.empty()) reference += ":" + WrittenName(*texture, texture->packagePath);
-    return reference;
+    return texture ? TextureReference(*texture) : std::string();
 }
 
 // ---- The string-form room ----
@@ -105,7 +99,7 @@ void AddStringRoom(CQenPlyr& p, const kubModel& room, Object& entry)
         const kubAttribute& part = room.attributes[k];
         attrs.emplace_back(std::string(part.name, strnlen(part.name, sizeof part.name)));
         attrs.emplace_back(p.GetMadori1Tex(&part));
-        attrs.emplace_back(TextureReference(part.textures[Texture::Specular]));
+        attrs.emplace_back(SlotReference(part.textures[Texture::Specular]));
         if (k < wallCount) {
             const kubAttribute& base = room.attributes[written + k];
             attrs.emplace_back(p.GetMadori1Tex(&base));
@@ -218,7 +212,7 @@ bool PartEntry(const CQenPlyr& p, const kubObject& object, const kubAttribute& p
                           {"env", kubAttribute::ChangedEnvironmentTexture, Texture::Environment},
                           {"spf", kubAttribute::ChangedSpecularTexture, Texture::Specular}};
     for (const Slot& slot : slots)
-        if (changed[slot.changedFlag]) Put(entry, slot.key, Value(TextureReference(part.textures[slot.texture])));
+        if (changed[slot.changedFlag]) Put(entry, slot.key, Value(SlotReference(part.textures[slot.texture])));
     const auto rgb = [](const float* c) { return kubjson::Number(SetColorDWORD(c[0], c[1], c[2], 0.0f)); };
     if (changed[kubAttribute::ChangedDiffuse]) Put(entry, "dif", rgb(part.colour));
     if (changed[kubAttribute::ChangedAmbient]) Put(entry, "amb", rgb(part.ambient));
@@ -247,7 +241,7 @@ void AddPartEntries(const CQenPlyr& p, const kubObject& object, const kubModel& 
             Object entry;
             Put(entry, "name", Value("@billboard"));
             Put(entry, "objno", kubjson::Number(object.indexInFile));
-            Put(entry, "tex", Value(TextureReference(static_cast<const kubBillboard*>(found)->texture)));
+            Put(entry, "tex", Value(SlotReference(static_cast<const kubBillboard*>(found)->texture)));
             atrs.emplace_back(std::move(entry));
         }
     }

@@ -377,7 +377,7 @@ void OrvWriter::RoomBlock()
     const std::pair<const char*, const kubjson::Array*> arrays[] = {
         {"walls2", &walls}, {"floors2", &floors}, {"ceilings2", &ceilings}, {"points2", &points}};
     for (const auto& [key, array] : arrays)
-        if (!array->empty()) lines.Text(1, key, kubjson::Serialize(kubjson::Value(*array)), false);
+        if (!array->empty()) lines.Text(1, key, kubjson::Write(kubjson::Value(*array)), false);
     if (!entry.packageName.empty()) lines.Text(1, "zupname", entry.packageName, true);
 }
 
@@ -388,9 +388,10 @@ void OrvWriter::FileBlock(const KUBDATA& entry, const kubModel& model)
     lines.Text(0, "filename", name, true);
     if (model.roomKind == RoomKindMadori) StringRoom(model);
 
-    // A package that only repeats the file's stem is what a reader derives anyway.
+    // A package that only repeats the file's stem is what a reader derives anyway. A name of fewer than four
+    // characters has no stem to repeat (a string-form room's is empty), so the package is compared with it whole.
     const std::string& file = entry.fileName;
-    const size_t stem = file.size() > 4 ? file.size() - 4 : 0;
+    const size_t stem = file.size() >= 4 ? file.size() - 4 : std::string::npos;
     if (!entry.packageName.empty() && entry.packageName.compare(0, stem, file, 0, stem) != 0)
         lines.Text(1, "zupname", entry.packageName, true);
     if (p.anim.useplayedanim && !entry.playedAnims.empty()) {
@@ -429,7 +430,7 @@ void OrvWriter::ObjectBlock(const ModelBlock& block)
                 kubjson::Value(Finite(hole.left)), kubjson::Value(Finite(hole.top)),
                 kubjson::Value(Finite(hole.right)), kubjson::Value(Finite(hole.bottom))});
         }
-        lines.Text(2, "holes", kubjson::Serialize(kubjson::Value(std::move(holes))), false);
+        lines.Text(2, "holes", kubjson::Write(kubjson::Value(std::move(holes))), false);
     }
     if (block.billboard) {
         const kubObject* object = p.objects.FindByIndex(model.billboardIndex);

@@ -59,17 +59,19 @@ bool HalfSize(const CQenPlyr& p)
     return (p.display.renderinghint & 8) != 0;
 }
 
-// The cache's texture of that title, or a new one set up like initial's and loaded from what is at hand: the
-// package of the object's file, the main package, and for a local scene the file itself. Null when none can be
-// added.
-Texture* FindOrAddTexture(CQenPlyr& p, kubObject* object, const Texture& initial, const std::string& title)
+// The cache's texture of name's full title, or a new one set up like initial's and loaded from what is at hand:
+// the package of the object's file, the main package, and for a local scene the file itself. A new texture records
+// whether name itself was absolute, so documents write a relative one back as its file name and not as this
+// machine's folders. Null when none can be added.
+Texture* FindOrAddTexture(CQenPlyr& p, kubObject* object, const Texture& initial, const std::string& name)
 {
+    const std::string title = FullName(initial, name);
     const int32_t before = p.textures.textureCount;
     Texture* texture = p.textures.Add(title.c_str(), false);
     if (!texture || p.textures.textureCount == before) return texture;
     texture->type = initial.type;
     texture->mipmap = p.display.mipmap != 0 || (p.display.renderinghint & 0x200) != 0;
-    texture->absolutePath = !IsRelativeString(title);
+    texture->absolutePath = !IsRelativeString(name);
     const bool half = HalfSize(p);
     if (const KUBDATA* file = LoadedFileOf(p, object))
         if (!file->packagePath.empty()) p.textures.LoadZUP(file->packagePath, half);
@@ -100,8 +102,7 @@ Texture* CQenPlyr::SetMap(kubObject* object, const char* partName, int32_t kind,
         model->materialChanged = 1;
         return nullptr;
     }
-    const std::string title = FullName(*part->originalTextures[slot->original], textureName);
-    Texture* texture = FindOrAddTexture(*this, object, *part->originalTextures[slot->original], title);
+    Texture* texture = FindOrAddTexture(*this, object, *part->originalTextures[slot->original], textureName);
     if (!texture) return nullptr;
     if (texture != current) {
         operations.addMapCommand(object, part, kind, current, texture);
@@ -120,8 +121,7 @@ Texture* CQenPlyr::SetBillboardMap(kubObject* object, const char* partName, int3
     if (!found || found->kind != KUB_BILLBOARD) return nullptr;
     kubBillboard* billboard = static_cast<kubBillboard*>(found);
     if (!billboard->originalTexture) return nullptr;
-    const std::string title = FullName(*billboard->originalTexture, textureName);
-    Texture* texture = FindOrAddTexture(*this, object, *billboard->originalTexture, title);
+    Texture* texture = FindOrAddTexture(*this, object, *billboard->originalTexture, textureName);
     if (!texture) return nullptr;
     if (texture != billboard->texture) {
         operations.addMapCommand(billboard, nullptr, kind, billboard->texture, texture);

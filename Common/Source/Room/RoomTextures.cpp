@@ -46,8 +46,11 @@ void CQenPlyr::SetMadori2Tex(kubAttribute* part, const std::string& tex, const s
         const std::string image = pieces.empty() ? std::string() : pieces[0];
         if (kind == Texture::Base && image == "blank.gif") part->colour[3] = kBlankAlpha;
         CreateTexture(part, kind, image.c_str());
-        if (pieces.size() > 1 && part->textures[kind])
-            part->textures[kind]->packagePath = MakeAbsolutePathString(directory, pieces[1]);
+        if (pieces.size() > 1 && part->textures[kind]) {
+            const std::string& package = pieces[1];
+            part->textures[kind]->packagePath =
+                IsRelativeString(package) ? MakeAbsolutePathString(directory, package) : package;
+        }
     };
     apply(tex, Texture::Base);
     apply(spc, Texture::Specular);

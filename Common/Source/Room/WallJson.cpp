@@ -177,7 +177,7 @@ void CQenPlyr::GetWallParameter(char** out)
     try {
         kubjson::Object object;
         WallToJSON(wall, object);
-        const std::string text = kubjson::Serialize(kubjson::Value(std::move(object)));
+        const std::string text = kubjson::Write(kubjson::Value(std::move(object)));
         char* copy = new char[text.size() + 1];
         std::memcpy(copy, text.c_str(), text.size() + 1);
         *out = copy;
