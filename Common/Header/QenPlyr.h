@@ -865,6 +865,9 @@ public:
     void FixAttribute(int index);
     // A part record's textures, material values, remapping, metadata and sequence on one model.
     void FixAttributeSub(const ATRDATA& record, kubModel* model);
+    // Makes the sequence table hold a sequence number read from a document or a room text, so later numbering
+    // counts its parts; false, with the table unchanged, for -1 and for numbers no document may use.
+    bool GrowSequences(int32_t sequence);
     void CountMergedOrv(); // recounts mergedCount from the loaded files' Orv ids
     // The object a record names by its loaded file and index in that file; null when none.
     kubObject* FindRecordObject(int32_t fileIndex, int32_t objectId);

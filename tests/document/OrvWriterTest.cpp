@@ -11,6 +11,7 @@
 
 #include "FakeThreeDLib.h"
 #include "LoadTestPlayer.h"
+#include "LocalFurniturePage.h"
 #include "RecordSceneFixture.h"
 #include "SceneObject.h"
 
@@ -212,25 +213,7 @@ TEST(OrvWriter, AFreeStandingPanelIsWrittenWithItsSize)
 
 // ---- The round trip ----
 
-// A local page whose folder holds furniture files of one model each; documents are loaded as SetSceneInfo loads
-// them, at the next tick.
-struct LocalPage : WebPageRig {
-    LocalPage()
-    {
-        for (const char* name : {"furn_a.kub", "furn_b.kub", "furn_c.kub"})
-            served.Write(name, MinimalScene().File());
-        player.SetDocumentBase(("file://" + served.path()).c_str());
-        player.renderer = new FakeThreeDLib;
-        player.SetProperty("onload", "loaded");
-    }
-    void Load(const std::string& document)
-    {
-        player.SetSceneInfo(document.c_str());
-        for (int i = 0; i < 3; ++i)
-            player.OnTimer(0, 0, 0);
-    }
-    std::string File(const char* name) const { return "filename=\"" + served.path() + "/" + name + "\"\n"; }
-};
+using LocalPage = LocalFurniturePage;
 
 const char* const kRoom =
     "filename=\"\"\n\tgenerate=room2\n\tcamerapos=200.000,140.000,290.000\n\tcamerarot=0.000\n\tmadorimodule=0\n"

@@ -1,5 +1,7 @@
 // A JSON-form room description from a page through the room builder, without a renderer: the input's lines are the
-// walls2, points2, floors2 and ceilings2 texts. Whatever it builds keeps its plan indexes within the plan.
+// walls2, points2, floors2 and ceilings2 texts. Whatever it builds keeps its plan indexes within the plan and its
+// parts' sequences within the sequence table.
+#include "DocumentFuzz.h"
 #include "RoomFuzz.h"
 
 #include <cstdlib>
@@ -18,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t points = player.plan.planPoints2.size();
     for (const kubSegment& s : player.plan.planSegments)
         if (s.start < 0 || s.end < 0 || size_t(s.start) >= points || size_t(s.end) >= points) std::abort();
-    if (!AtMostOneRoomEvent(player)) std::abort();
+    if (!AtMostOneRoomEvent(player) || !SequencesInTable(player)) std::abort();
     return 0;
 }

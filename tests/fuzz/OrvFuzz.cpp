@@ -1,8 +1,8 @@
 // The Orv document reader on arbitrary text, as a web page hands it in: only the record tables are filled (no file
 // is fetched). Every record it makes names a file of the table or none, and every part name stays terminated.
 // The records are then applied to a small standing scene (models of files 0 and 1, a room wall with its segment,
-// a panel, a clone): groups stay within their bound, wall parents name walls, and the user data items the text
-// brought go through the page's setter and come out on one line each.
+// a panel, a clone): groups and sequences stay within their bounds, wall parents name walls, and the user data
+// items the text brought go through the page's setter and come out on one line each.
 #include "Document/DocumentLimits.h"
 #include "Document/UserDataItems.h"
 #include "SceneObject.h"
@@ -92,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < static_cast<int>(player->records.atrParams.size()); ++i)
         player->FixAttribute(i);
     if (player->records.groups.size() > static_cast<size_t>(kMostDocumentGroups)) std::abort();
+    if (!SequencesInTable(*player)) std::abort();
     for (uint32_t slot = 0; slot < 4; ++slot) {
         const kubObject* o = player->objects.FindByIndex(static_cast<int32_t>(slot));
         if (o->wallParentIndex != -1 && !IsWall(*player, o->wallParentIndex)) std::abort();

@@ -1,6 +1,7 @@
 // A string-form room description from a page through the room builder, without a renderer: the input's lines are
-// the points, walls, floors and attrs texts of CreateMadori. Whatever it builds names only vertices that exist, and
-// it ends in one event at most.
+// the points, walls, floors and attrs texts of CreateMadori. Whatever it builds names only vertices that exist and
+// sequences the table holds, and it ends in one event at most.
+#include "DocumentFuzz.h"
 #include "RoomFuzz.h"
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (list->corners[c].vertex >= model.vertexCount) std::abort();
         }
     }
-    if (!AtMostOneRoomEvent(player)) std::abort();
+    if (!AtMostOneRoomEvent(player) || !SequencesInTable(player)) std::abort();
 
     // The same texts through the conversion to the JSON form, and that form through its builder.
     player.Reset();
@@ -36,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     player.room.roomAttrs = texts[3];
     player.ConvertToMadori2();
     if (player.plan.madoriConverted) player.CreateMadori2();
+    if (!SequencesInTable(player)) std::abort();
     return 0;
 }

@@ -10,3 +10,5 @@ constexpr uint64_t kMostOrvDocumentBytes = uint64_t(64) << 20;
 constexpr std::size_t kMostPartNameBytes = 15;
 // Group numbers one document may use (before the group base is added): the group list grows to the largest one.
 constexpr int32_t kMostDocumentGroups = 1 << 16;
+// Sequence numbers a document may give material parts: the sequence table grows to the largest one.
+constexpr int32_t kMostDocumentSequences = 1 << 16;

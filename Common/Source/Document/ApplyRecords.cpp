@@ -4,7 +4,7 @@
 // values, texture coordinates, metadata and sequence; CountMergedOrv counts the merged documents.
 //
 // Records come from documents, so each names its object afresh through the index of record objects (no walk of
-// the table per record), group numbers are held to a bound and wall parents must name a wall.
+// the table per record), group and sequence numbers are held to a bound and wall parents must name a wall.
 //
 // Sections: finding records' objects | object records | groups | walls | part records | merged documents
 
@@ -84,6 +84,12 @@ kubModel* RecordModel(CQenPlyr& p, int index)
     return object && object->kind == KUB_MODEL ? static_cast<kubModel*>(object) : nullptr;
 }
 
+// A group or sequence table made to hold the entry number; existing entries stay as they are.
+void GrowTable(std::vector<GRPDATA>& table, size_t number)
+{
+    if (table.size() <= number) table.resize(number + 1);
+}
+
 } // namespace
 
 // ---- Object records ----
@@ -132,8 +138,7 @@ void CQenPlyr::FixGroup(int index)
     const int64_t number = int64_t(group) + records.groupCount;
     if (number < 0 || number > INT32_MAX) return;
     model->groupId = static_cast<int32_t>(number);
-    while (records.groups.size() <= static_cast<size_t>(number))
-        records.groups.emplace_back();
+    GrowTable(records.groups, static_cast<size_t>(number));
 }
 
 // ---- Walls ----
@@ -236,7 +241,15 @@ void CQenPlyr::FixAttributeSub(const ATRDATA& record, kubModel* model)
     }
     if (record.remapped) RemapObject(model, part);
     if (!record.metadata.empty()) SetAMetaData(model, part, record.metadata);
-    if (record.sequence != -1) SetSequence(model, part, static_cast<uint32_t>(record.sequence));
+    if (GrowSequences(record.sequence)) SetSequence(model, part, static_cast<uint32_t>(record.sequence));
+}
+
+bool CQenPlyr::GrowSequences(int32_t sequence)
+{
+    // A number beyond what one document may bring would grow the table without bound: it is refused.
+    if (sequence < 0 || sequence >= kMostDocumentSequences) return false;
+    GrowTable(records.sequences, static_cast<size_t>(sequence));
+    return true;
 }
 
 // ---- Merged documents ----

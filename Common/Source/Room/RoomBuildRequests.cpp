@@ -71,12 +71,34 @@ void CQenPlyr::ScriptCreateMadori2(const char* walls2, const char* floors2, cons
 
 // ---- JSON-form room ----
 
+namespace
+{
+
+// The parts' sequence numbers: the sequence table is made to hold them, and one no document may use is none.
+void GrowRoomSequences(CQenPlyr& p, JsonRoomDescription& room)
+{
+    const auto take = [&p](int32_t& sequence) {
+        if (!p.GrowSequences(sequence)) sequence = -1;
+    };
+    for (JsonRoomWall& wall : room.walls)
+        for (JsonRoomSide& side : wall.sides) {
+            take(side.seq);
+            take(side.bseq);
+        }
+    for (std::vector<JsonRoomFlat>* flats : {&room.floors, &room.ceilings})
+        for (JsonRoomFlat& flat : *flats)
+            take(flat.seq);
+}
+
+} // namespace
+
 void CQenPlyr::CreateMadori2()
 {
     JsonRoomDescription description;
     switch (ReadJsonRoom(room.room2Walls, room.room2Points, room.room2Floors, room.room2Ceilings,
                          load.sceneBudget.objects, description)) {
     case JsonRoomRead::Read:
+        GrowRoomSequences(*this, description);
         break;
     case JsonRoomRead::Unparsed:
         ClearJsonRoomTexts(*this);

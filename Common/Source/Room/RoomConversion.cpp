@@ -1,7 +1,8 @@
 // Rewriting a string-form room in the JSON form when a document is read for a newer document version. Only a room
 // that the JSON form holds whole is rewritten: one that builds, whose walls are all straight, that has one floor loop
 // making up the whole floors text and running clockwise in the plan, and whose texture texts keep their package
-// when cut at every ':' (a URL's "//" would split it off). Any other room stays in the string form.
+// when cut at every ':' (a URL's "//" would split it off). Any other room stays in the string form. The parts'
+// sequence numbers go to the keys seq and bseq, which the JSON form holds for the same parts.
 //
 // Sections: texture texts | writing | which rooms convert | ConvertToMadori2
 
@@ -18,10 +19,11 @@ namespace
 
 // ---- Texture texts ----
 
-// A texture text cut at every ':': image and package, and up to three metadata pieces.
+// A texture text cut at every ':': image and package, up to three metadata pieces and the sequence number.
 struct TextureText {
     std::string reference;
     std::string metadata;
+    int32_t sequence = -1;
 };
 
 TextureText CutTexture(const std::string& text)
@@ -32,6 +34,8 @@ TextureText CutTexture(const std::string& text)
     if (pieces.size() >= 2) out.reference += ":" + pieces[1];
     if (pieces.size() >= 4) out.metadata = pieces[2] + ":" + pieces[3];
     if (pieces.size() >= 5) out.metadata += ":" + pieces[4];
+    // Read as the string-form builder reads it, so both forms give the part the same sequence.
+    if (pieces.size() >= 6 && !pieces[5].empty()) out.sequence = ItemInt(pieces[5]);
     return out;
 }
 
@@ -46,6 +50,10 @@ public:
     void TextUnlessEmpty(const std::string& key, const std::string& value)
     {
         if (!value.empty()) Text(key, value);
+    }
+    void SequenceUnlessNone(const std::string& key, int32_t sequence)
+    {
+        if (sequence != -1) Number(key, sequence);
     }
     void Raw(const std::string& key, std::string json) { members[key] = std::move(json); }
 
@@ -107,9 +115,11 @@ std::string WallText(const StringRoomRecord& record, const kubSegment& wall, flo
     ObjectText side;
     side.Text("tex", tex.reference);
     side.TextUnlessEmpty("meta", tex.metadata);
+    side.SequenceUnlessNone("seq", tex.sequence);
     side.Text("spc", record.fields[2]);
     side.Text("btex", btex.reference);
     side.TextUnlessEmpty("bmeta", btex.metadata);
+    side.SequenceUnlessNone("bseq", btex.sequence);
     side.Text("bspc", record.fields[2]);
     // A strip of the wall's own texture does not show.
     side.Number("bheight", tex.reference == btex.reference ? 0.0 : double(float(NumberOf(record.fields[4]))));
@@ -141,6 +151,7 @@ std::string FlatText(const StringRoomRecord& record, const std::string& outline,
     out.Text("name", record.fields[0]);
     out.Text("tex", tex.reference);
     out.TextUnlessEmpty("meta", tex.metadata);
+    out.SequenceUnlessNone("seq", tex.sequence);
     out.Number("ang", NumberOf(record.fields[4]));
     out.Raw("pts", outline);
     if (ceiling) {

@@ -44,7 +44,10 @@ void ApplyBaseTexture(CQenPlyr& p, kubAttribute& part, const std::string& text)
     const std::vector<std::string> pieces = SplitByColon(text);
     if (pieces.size() >= 4) part.metadata = pieces[2] + (pieces[3].empty() ? "" : ":" + pieces[3]);
     if (pieces.size() >= 5 && !pieces[4].empty()) part.metadata += ":" + pieces[4];
-    if (pieces.size() >= 6 && !pieces[5].empty()) part.sequence = ItemInt(pieces[5]);
+    if (pieces.size() >= 6 && !pieces[5].empty()) {
+        const int32_t sequence = ItemInt(pieces[5]);
+        if (p.GrowSequences(sequence)) part.sequence = sequence;
+    }
 }
 
 void FillWall(CQenPlyr& p, kubModel& model, std::size_t s, const StringRoomRecord& record, std::size_t records)
