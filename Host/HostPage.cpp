@@ -247,11 +247,11 @@ void HostPage::Notify(const UrlRequest& request, NPReason reason)
         library.Funcs().urlnotify(&npp, request.url.c_str(), reason, request.notifyData);
 }
 
-bool HostPage::WaitFor(const std::string& eventKey, int32_t maxTicks)
+bool HostPage::WaitFor(const std::string& eventKey, int32_t maxTicks, std::size_t since)
 {
-    for (int32_t i = 0; i < maxTicks && embedded && !Received(eventKey); ++i)
+    for (int32_t i = 0; i < maxTicks && embedded && !Received(eventKey, since); ++i)
         Tick(1);
-    return Received(eventKey);
+    return Received(eventKey, since);
 }
 
 std::string HostPage::HandlerFor(const std::string& eventKey) const
@@ -263,12 +263,12 @@ std::string HostPage::HandlerFor(const std::string& eventKey) const
     return handler;
 }
 
-bool HostPage::Received(const std::string& eventKey) const
+bool HostPage::Received(const std::string& eventKey, std::size_t since) const
 {
     const std::string handler = HandlerFor(eventKey);
-    if (handler.empty()) return false;
+    if (handler.empty() || since >= javascriptUrls.size()) return false;
     const std::string prefix = "javascript:" + handler + "(";
-    return std::any_of(javascriptUrls.begin(), javascriptUrls.end(),
+    return std::any_of(javascriptUrls.begin() + std::ptrdiff_t(since), javascriptUrls.end(),
                        [&](const std::string& url) { return url.compare(0, prefix.size(), prefix) == 0; });
 }
 

@@ -71,11 +71,12 @@ public:
     void Tick(int32_t count = 1);
     // Answers the requests made so far without moving the clock.
     void Pump();
-    // Ticks until the page has received eventKey, at most maxTicks; true when it came.
-    bool WaitFor(const std::string& eventKey, int32_t maxTicks);
+    // Ticks until the page has received eventKey, at most maxTicks; true when it came. Only the URLs from index
+    // since on count (see JavascriptUrls), so an event heard before a step does not answer a wait after it.
+    bool WaitFor(const std::string& eventKey, int32_t maxTicks, std::size_t since = 0);
     // The page function the tag names for an event key ("onload"); "" when none.
     std::string HandlerFor(const std::string& eventKey) const;
-    bool Received(const std::string& eventKey) const;
+    bool Received(const std::string& eventKey, std::size_t since = 0) const;
 
     // Calls a method on the element's scripting object, written as Method(arg, ...). result is the value as the
     // page prints it; false with a message when the text is not a call, the object has no such method or the

@@ -175,7 +175,14 @@ std::string UsageText()
            "  dialog) | hotkey CODE [shift] [control] [option] (an application-wide hot key) |\n"
            "  keep NAME (the last result) | expect-near NAME TOLERANCE | expect-far NAME DISTANCE (the last result's\n"
            "  numbers against the kept ones: each within TOLERANCE, or one DISTANCE or more away)\n"
-           "Error events (\"onerrorloadingdata\") the page received are summed up on standard error at the end.\n"
+           "wait EVENT [N] ticks until the page receives EVENT, at most N ticks (300); only an event received since\n"
+           "  the step before the wait began counts, so \"call UnmapJSON(...)\" then \"wait onload\" waits for the\n"
+           "  new scene's onload, not the old one's.\n"
+           "call arguments are script literals: numbers, true, false, null, undefined, and strings in single or\n"
+           "  double quotes with the escapes \\n \\t \\r \\\\ \\' \\\" \\uXXXX; a step is one line, so a text's line\n"
+           "  breaks are written \\n (--call \"SetSceneInfo('//ORV file v1.00\\nnofile=0')\" in a shell).\n"
+           "Error events (\"onerrorloadingdata\", \"onorvversionerror\") the page received are summed up on standard\n"
+           "error at the end, with what they mean.\n"
            "Exit status: 0 the event came and every step and expectation held; 1 it did not, a step failed or the\n"
            "module could not be loaded; 2 a bad command line, or a scene that is missing, a folder or not a scene.\n";
 }
@@ -541,8 +548,13 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
     }
     std::string lastResult;
     std::vector<std::pair<std::string, std::string>> kept; // the results kept by name
+    // Where the previous step's and this step's URLs begin: a wait counts only what the step before it (a call that
+    // loads, the ticks that lead up to it) and the wait itself brought, never an older event of the same name.
+    std::size_t previousStart = 0, stepStart = 0;
     for (const Step& step : options.steps) {
         std::string error;
+        previousStart = stepStart;
+        stepStart = page.JavascriptUrls().size();
         switch (step.kind) {
         case Step::Call: {
             lastResult.clear();
@@ -561,9 +573,9 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
             page.Tick(step.count);
             break;
         case Step::Wait:
-            if (!page.WaitFor(step.text, step.count)) {
+            if (!page.WaitFor(step.text, step.count, previousStart)) {
                 err << "kubhost: the page did not receive " << step.text << " within " << step.count
-                    << " ticks; it received: " << ReceivedEvents(page) << "\n";
+                    << " ticks (since the step before the wait); it received: " << ReceivedEvents(page) << "\n";
                 ok = false;
             }
             break;
@@ -615,6 +627,7 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
                 out << url << "\n";
             out << "embed again\n";
             page.Destroy();
+            stepStart = 0; // the fresh instance's URLs start a new list
             if (!page.Embed(error)) {
                 err << "kubhost: embed again: " << error << "\n";
                 ok = false;
@@ -724,16 +737,34 @@ std::string ErrorEventSummary(const HostPage& page)
     std::string text;
     for (const std::string& url : page.JavascriptUrls()) {
         std::string key, arguments;
-        if (!EventOfUrl(page, url, key, arguments) || key != "onerrorloadingdata") continue;
+        if (!EventOfUrl(page, url, key, arguments)) continue;
         char* end = nullptr;
-        const long code = std::strtol(arguments.c_str(), &end, 10);
-        const char* meaning = end != arguments.c_str() ? LoadErrorMeaning(int(code)) : nullptr;
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(code));
-        text += (text.empty() ? "" : "; ") + arguments;
-        if (meaning) text += std::string(" (") + hex + ": " + meaning + ")";
+        std::string meaning;
+        if (key == "onerrorloadingdata") {
+            const long code = std::strtol(arguments.c_str(), &end, 10);
+            const char* known = end != arguments.c_str() ? LoadErrorMeaning(int(code)) : nullptr;
+            char hex[24];
+            std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(code));
+            if (known) meaning = std::string(hex) + ": " + known;
+        } else if (key == "onorvversionerror") {
+            // The event carries the document's version (1.02); its minor number is the setting that reads it.
+            const double version = std::strtod(arguments.c_str(), &end);
+            if (end != arguments.c_str() && std::isfinite(version) && version > 0 && version < 1e6) {
+                char words[200];
+                const long minor = std::lround(version * 100) - 100;
+                std::snprintf(words, sizeof words,
+                              "a document of version %.2f is newer than the \"orvversion\" setting reads and was not "
+                              "read: --attr orvversion=%ld reads it",
+                              version, minor);
+                meaning = words;
+            }
+        } else {
+            continue;
+        }
+        text += (text.empty() ? "" : "; ") + key + " " + arguments;
+        if (!meaning.empty()) text += " (" + meaning + ")";
     }
-    return text.empty() ? text : "error events the page received: onerrorloadingdata " + text;
+    return text.empty() ? text : "error events the page received: " + text;
 }
 
 // ---- The whole program ----------------------------------------------------------------------------------------------

@@ -80,7 +80,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, HostOptions& options
 // that is not a scene or a document by its name).
 bool MakePageSetup(const HostOptions& options, PageSetup& setup, std::string& error);
 
-// Runs the steps on an embedded page: waits for the until-event, then each step. Results go to out, failures to
+// Runs the steps on an embedded page: waits for the until-event, then each step (a wait step counts only the events
+// received since the step before it began). Results go to out, failures to
 // err; answers kRunOk when the event came and every step and expectation held, else kRunFailed. Placeholders that a
 // method call reaches are added to reached when it is given.
 int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std::ostream& err,
@@ -89,7 +90,8 @@ int RunSteps(HostPage& page, const HostOptions& options, std::ostream& out, std:
 // The events the page received, in order of their first arrival, by their keys ("oninitialized, onload"); each
 // "onerrorloadingdata" is listed with its code.
 std::string ReceivedEvents(const HostPage& page);
-// One line naming every "onerrorloadingdata" the page received, with its code and meaning; "" when none came.
+// One line naming every "onerrorloadingdata" (with its code's meaning) and "onorvversionerror" (with the
+// "orvversion" setting that would read the document) the page received, in order; "" when none came.
 std::string ErrorEventSummary(const HostPage& page);
 
 // The report of --report-placeholders: the methods that reached placeholders, then every placeholder this process

@@ -1,8 +1,12 @@
 // The steps a host run takes, one per line of a script file (the command line's --call and --snapshot become the
 // same steps):
-//   call Method(arg, ...)          invoke a scripting method and print its result
+//   call Method(arg, ...)          invoke a scripting method and print its result; the arguments are script
+//                                  literals: numbers, true, false, null, undefined and strings in single or double
+//                                  quotes with the escapes \n \t \r \\ \' \" \uXXXX (a line break is written \n)
 //   tick [N]                       N timer ticks of 33 ms (1 when left out)
-//   wait EVENT [N]                 ticks until the page has received EVENT (an "on..." key), at most N (300)
+//   wait EVENT [N]                 ticks until the page receives EVENT (an "on..." key), at most N (300); only an
+//                                  event received since the step before the wait began counts, so "call
+//                                  UnmapJSON(...)" then "wait onload" waits for the new scene's "onload"
 //   mouse down|up|click X Y [left|right|middle] [shift] [control] [option] [clicks=N]
 //   mouse move X Y
 //   key down|up|press CODE [shift] [control] [option]      CODE: the Mac key code

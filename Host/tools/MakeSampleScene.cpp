@@ -6,8 +6,10 @@
 // pieces of furniture come in files of their own for pages that place them: furn_chair.kub (a high-backed chair
 // 40 x 90 x 40) and furn_table.kub (a table 120 x 75 x 80), each standing on its own origin; wnd_window.kub is a
 // window for pages that hang one on a room wall: a frame 100 wide and 120 high, 10 deep about its origin, standing
-// on it, whose box the wall opens for. sounding.kub is the room with sounds: chime.wav (0.3 s) plays when it has
-// loaded, and knock.wav (0.2 s) when the bookcase is clicked.
+// on it, whose box the wall opens for. Their faces are turned outwards, so the player draws their outsides and
+// never the bottoms that lie on the floor (drawn, those would fight the floor for the same pixels). sounding.kub is
+// the room with sounds: chime.wav (0.3 s) plays when it has loaded, and knock.wav (0.2 s) when the bookcase is
+// clicked.
 //
 // demo_room.orv is the document of the demo's page: a generated room 500 x 400 and 250 high in the JSON form (a door
 // cut into the near wall, the window hung on the far one, the floor, wall and ceiling textures floor_planks.png,
@@ -72,7 +74,7 @@ public:
     }
 
     KubScene scene;
-    bool outward = false; // faces turned so that the camera's collision meets them from outside
+    bool outward = false; // faces turned outwards: drawn seen from outside, met from outside by the camera
 
 private:
     // One face of a box: four corners counter-clockwise seen from outside, as two triangles.
@@ -386,10 +388,11 @@ kubhost::PcmSound Tone(double hertz, double seconds)
     return sound;
 }
 
-// A piece of furniture in a file of its own: boxes of one material around its own origin.
+// A piece of furniture in a file of its own: boxes of one material around its own origin, faces turned outwards.
 KubScene Furniture(const char* name, const std::vector<Box>& boxes, uint32_t colour)
 {
     SceneBuilder s;
+    s.outward = true;
     s.Model(name, boxes, s.Material(name, colour));
     return s.scene;
 }

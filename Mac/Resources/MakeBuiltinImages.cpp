@@ -76,22 +76,24 @@ Image drawParticle()
     return img;
 }
 
-// Dark backdrop, a lit diamond in the middle and a faint ring around it.
+// A dark card with a lit diamond and a faint ring around it, above a band in the renderer's light clear colour: the
+// splash is drawn 160 x 120 pixels about the view's middle and the black hint text from 44 pixels below the middle,
+// over the picture's lowest rows, so those stay light and the text reads on them.
 Image drawSplash()
 {
     Image img(320, 240);
-    const Rgba top{26, 30, 40, 255}, bottom{10, 12, 18, 255};
+    const Rgba top{26, 30, 40, 255}, bottom{10, 12, 18, 255}, band{212, 207, 201, 255};
     const Rgba shapeHigh{215, 222, 235, 255}, shapeLow{140, 155, 180, 255}, ring{70, 85, 110, 255};
-    const double cx = 159.5, cy = 119.5;
+    const double cx = 159.5, cy = 94.5, bandTop = 192.0; // 120 + 2 x 44 = 208 is the hint's first row
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
-            Rgba p = mixColour(top, bottom, double(y) / (img.h - 1));
-            double ringDist = std::fabs(std::hypot(x - cx, y - cy) - 95.0);
+            Rgba p = mixColour(top, bottom, clamp01(y / bandTop));
+            double ringDist = std::fabs(std::hypot(x - cx, y - cy) - 80.0);
             p = mixColour(p, ring, clamp01(1.5 - ringDist));
             double diamond = std::fabs(x - cx) + std::fabs(y - cy);
-            Rgba lit = mixColour(shapeHigh, shapeLow, clamp01((y - (cy - 70.0)) / 140.0));
-            p = mixColour(p, lit, clamp01(70.5 - diamond));
-            img.at(x, y) = p;
+            Rgba lit = mixColour(shapeHigh, shapeLow, clamp01((y - (cy - 58.0)) / 116.0));
+            p = mixColour(p, lit, clamp01(58.5 - diamond));
+            img.at(x, y) = mixColour(p, band, clamp01(y + 0.5 - bandTop));
         }
     return img;
 }

@@ -1,6 +1,6 @@
 # Runs kubhost as a newcomer would first meet it and checks each exit status and message: its help, the scenes it
-# refuses at once, a script that names its own command line, a wait that ends without its event, and the summary of
-# the error events a page heard. Variables: KUBHOST, SAMPLE, SITES, SCRIPTS, OUT.
+# refuses at once, a script that names its own command line, a wait that ends without its event (or with only an
+# older one), and the summary of the error events a page heard. Variables: KUBHOST, SAMPLE, SITES, SCRIPTS, OUT.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
@@ -41,6 +41,14 @@ run(error_summary 0
     "error events the page received: onerrorloadingdata 514 \\(0x202: a scene file could not be read\\)"
     --site ${SITES}/errorpage --base http://kub.test/ --until onerrorloadingdata --max-ticks 600
     ${SITES}/errorpage/room.kub)
+# A document newer than the "orvversion" setting reads is summed up too, with the setting that reads it.
+run(version_summary 0
+    "error events the page received: onorvversionerror 1.020000 \\(a document of version 1.02 is newer than the \"orvversion\" setting reads and was not read: --attr orvversion=2 reads it\\)"
+    --site ${SAMPLE} --base http://kub.test/ --until onorvversionerror --max-ticks 100 ${SAMPLE}/demo_room.orv)
+# A wait counts only what came since the step before it began: the "onload" heard before the call does not end it.
+file(WRITE ${OUT}/stale.txt "call Redraw()\nwait onload 5\n")
+run(stale_wait 1 "Redraw\\(\\) -> undefined\n.*did not receive onload within 5 ticks \\(since the step before the wait\\)"
+    --script ${OUT}/stale.txt ${SAMPLE}/room.kub)
 # Results kept by name and compared with a tolerance: a camera put 50 along x is within 50.5 of where it was, not
 # within 1, and 50 or more away.
 file(WRITE ${OUT}/near.txt "call GetCameraPosRevised()\nkeep start\ncall SetCameraPosRevised(250, 170, 230)\n"

@@ -60,6 +60,21 @@ TEST(PageReference, ListedSettingsAreTheKeysThePlayerTakes)
     EXPECT_STREQ(out, "");
 }
 
+// "readonlymode" is a mask of what the user may do: the player selects only with bit 1, moves and turns only with
+// bit 2, offers the delete handle only with 4 and the copy handle only with 8. The listing says so, not the reverse.
+TEST(PageReference, ReadOnlyModeBitsSayWhatTheUserMayDo)
+{
+    std::string about;
+    for (const EmbedSettingInfo& s : EmbedSettingsList())
+        if (std::string(s.key) == "readonlymode") about = s.about;
+    ASSERT_FALSE(about.empty());
+    for (const char* allowed : {"what the user may do", "1 select", "2 move and turn", "4 use the delete handle",
+                                "8 use the copy handle", "-1 (the default) allows everything"})
+        EXPECT_NE(about.find(allowed), std::string::npos) << allowed << " in: " << about;
+    for (const char* wrong : {"refused", "hidden"})
+        EXPECT_EQ(about.find(wrong), std::string::npos) << wrong << " in: " << about;
+}
+
 TEST(PageReference, LoadErrorMeaningsCoverTheCodesSent)
 {
     for (int code : {kLoadErrorRoomBuild, kLoadErrorSceneDownload, kLoadErrorDocumentDownload,

@@ -490,6 +490,44 @@ TEST(MethodTable, PeerNamesAndFamilies)
     }
 }
 
+// A page placing furniture needs the units and the axes: the reference says them once for all rows, names the
+// adding methods there with where each puts a file, and the rows of the methods that place say their own units.
+TEST(MethodTable, ReferenceSaysTheUnitsAndAxesOfPlacing)
+{
+    const std::string reference = kub_method_docs::MethodReferenceMarkdown();
+    const size_t units = reference.find("Units and axes.");
+    ASSERT_NE(units, std::string::npos);
+    std::string section = reference.substr(units, reference.find("\n\n| #") - units);
+    std::replace(section.begin(), section.end(), '\n', ' ');
+    for (const char* said : {"user units", "GetSceneScale()", "y axis points up", "sign turned", "degrees",
+                             "AddObjectAt", "AddKUBAt", "AddObjectWithParameter", "AttachKUBToWall", "AddObjectAhead",
+                             "above the floor", "start point", "SetObjectPosition", "MoveObject", "CopySelectedObject"})
+        EXPECT_NE(section.find(said), std::string::npos) << said;
+    const struct {
+        const char* method;
+        std::vector<const char*> units;
+    } rows[] = {
+        {"AddObjectAt", {"user units", "degrees"}},
+        {"AddKUBAt", {"user units", "degrees"}},
+        {"AttachKUBToWall", {"user units"}},
+        {"AddObjectAhead", {"scene units"}},
+        {"AddObjectWithParameter", {"AddObjectAt"}},
+        {"SetObjectPosition", {"user units"}},
+        {"MoveObject", {"user units"}},
+        {"CopySelectedObject", {"user units"}},
+        {"SetObjectRotation", {"degrees"}},
+        {"TurnObject", {"degrees"}},
+    };
+    for (const auto& row : rows) {
+        const auto m =
+            std::find_if(std::begin(kub_method::kMethods), std::end(kub_method::kMethods),
+                         [&](const kub_method::MethodInfo& info) { return info.name == std::string(row.method); });
+        ASSERT_NE(m, std::end(kub_method::kMethods)) << row.method;
+        for (const char* unit : row.units)
+            EXPECT_NE(std::string(m->meaning).find(unit), std::string::npos) << row.method << ": " << m->meaning;
+    }
+}
+
 // docs/methods.md is generated output: it must be what the table gives today.
 TEST(MethodTable, CheckedInReferenceIsCurrent)
 {

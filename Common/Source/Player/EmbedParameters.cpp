@@ -305,7 +305,7 @@ const Setting kSettings[] = {
     KUB_FIELD_THEN("extraui", Int, overlay, extraui, ApplyExtraUI,
               "on-screen tools, bits: 1 camera icon, 2 object handles, 4 control panel, 8 grouping modifier, 16 undo, 32 view-mode buttons, 64 material undo, 128 backdrop button; with 4, \"orvversion\" 0 becomes 1, and with 4 and 32 the requested view mode becomes 0"),
     KUB_FIELD_THEN("readonlymode", Int, editing, readonlymode, ApplyReadOnlyMode,
-              "restrictions, bits: 1 selection refused, 2 transform edits refused, 4 and 8 handle icons hidden; any bit besides 1 brings 1 with it; -1 (the default) has every bit"),
+              "what the user may do, bits: 1 select objects, 2 move and turn them (by drag, by handle and through the page's setters), 4 use the delete handle, 8 use the copy handle; a bit left out forbids that; any bit besides 1 brings 1 with it; -1 (the default) allows everything"),
     KUB_FIELD("orvversion", Int, docs, orvversion,
               "newest Orv document minor version accepted (a newer one sends \"onorvversionerror\")"),
     KUB_FIELD("groundgrid", Bool, display, groundgrid,
