@@ -222,10 +222,13 @@ const char* const kRoom =
 TEST(OrvWriter, ADocumentOfTheWritersOwnFormComesBackByteForByte)
 {
     LocalPage page;
-    // The page's folder holds no textures: the room's parts come back without any.
+    // The room names no package: its end faces, top and bottom keep the default textures of the page's folder.
+    const std::string defaults = R"("spc":"nospec.jpg","tex":"wall_00.jpg")";
+    const std::string stripDefaults = R"("bspc":"nospec.jpg","btex":"wall_00.jpg",)" + defaults;
     const std::string walls =
-        R"(	walls2=[{"attr":{"b":{},"c":{"bheight":0},"f":{"bheight":0},"l":{"bheight":0},)"
-        R"("r":{"bheight":20,"meta":"m:n"},"t":{}},"height":240,"name":"w0","pts":[0,1],"thick":10,)"
+        R"(	walls2=[{"attr":{"b":{)" + defaults + R"(},"c":{"bheight":0,)" + stripDefaults +
+        R"(},"f":{"bheight":0,)" + stripDefaults + R"(},"l":{"bheight":0},)"
+        R"("r":{"bheight":20,"meta":"m:n"},"t":{)" + defaults + R"(}},"height":240,"name":"w0","pts":[0,1],"thick":10,)"
         R"("voids":[[50,200,150,20]],"width":400}])"
         "\n";
     const std::string room = std::string(kRoom) + walls + "\tfloors2=[{\"name\":\"floor\",\"pts\":[0,1,2],\"ref\":5}]\n" +

@@ -35,12 +35,12 @@ TEST(FrameRedrawEntry, WhatEachStateDraws)
         {"no scene: status box only", [](FrameRig& r) { r.player.scene.sceneLoaded = 0; }, 1, 1,
          "clear(1) resolve() swap()", 0},
         {"no scene, not presented", [](FrameRig& r) { r.player.scene.sceneLoaded = 0; }, 1, 0, "clear(1) resolve()", 0},
-        {"no scene after an append keeps the last image",
+        {"a reset after an append: the emptied scene shows, no ghost of the last image",
          [](FrameRig& r) {
-             r.player.scene.sceneLoaded = 0;
              r.player.load.sceneAppended = 1;
+             r.player.Reset();
          },
-         1, 1, "", 0},
+         1, 1, "clear(1) resolve() swap()", 0},
         {"renderer not current", [](FrameRig& r) { r.gl->refuseCurrent = true; }, 1, 1, "", 0},
         {"full frame", [](FrameRig&) {}, 1, 1, "jitter(0,0) clear(1) resolve() swap()", 0},
         {"unchanged with antialiasing off", [](FrameRig& r) { r.player.display.antiAliasing = 0; }, 0, 1, "", 0},

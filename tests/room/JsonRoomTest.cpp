@@ -99,6 +99,47 @@ TEST(JsonRoom, LightMapsAreRegisteredBesideThePackageEvenForAnEmptyRoom)
     }
 }
 
+// A room without a package is a room whose package never comes: its textures and light maps are named in its
+// document's folder, where the load chain fetches them one by one, and later additions resolve there too.
+TEST(JsonRoom, WithoutAPackageTexturesAndLightMapsLieBesideTheDocument)
+{
+    struct Case {
+        const char* label;
+        std::string documentBase, baseDirectory, folder;
+    };
+    const Case cases[] = {
+        {"the document's folder", "http://example.test/page/", "http://example.test/docs/",
+         "http://example.test/docs/"},
+        {"no document yet: the page's folder", "http://example.test/page/index.html", "",
+         "http://example.test/page/"},
+    };
+    for (const Case& c : cases) {
+        RoomRig rig;
+        rig.player.SetDocumentBase(c.documentBase.c_str());
+        rig.player.load.baseDirectory = c.baseDirectory;
+        rig.Build({"[" + Wall("w", 0, 1, "", R"({"r":{"tex":"paper.jpg"},"l":{"tex":"http://cdn.test/oak.jpg"}})") +
+                       "]",
+                   kRectanglePoints, R"([{"name":"floor","pts":[0,1,2,3],"tex":"oak.jpg"}])", ""},
+                  "");
+        ASSERT_EQ(rig.Built(), 1) << c.label;
+        EXPECT_EQ(rig.player.load.sceneDirectory, c.folder) << c.label;
+        EXPECT_EQ(rig.player.load.baseDirectory, c.folder) << c.label;
+        EXPECT_EQ(rig.player.scene.files[0].packageName, "") << c.label;
+        const kubAttribute* wall = rig.Model(0).attributes.get();
+        ASSERT_NE(wall[0].textures[Texture::Base], nullptr) << c.label;
+        EXPECT_EQ(wall[0].textures[Texture::Base]->title, c.folder + "paper.jpg") << c.label;
+        EXPECT_EQ(wall[2].textures[Texture::Base]->title, "http://cdn.test/oak.jpg") << c.label;
+        EXPECT_EQ(wall[4].textures[Texture::Base]->title, c.folder + "wall_00.jpg") << c.label;
+        ASSERT_NE(rig.Model(1).attributes[0].textures[Texture::Base], nullptr) << c.label;
+        EXPECT_EQ(rig.Model(1).attributes[0].textures[Texture::Base]->title, c.folder + "oak.jpg") << c.label;
+        for (const char* name : {"wall00.jpg", "floor00.jpg", "ceiling00.jpg"}) {
+            const Texture* map = rig.player.textures.FindTitle(name, false);
+            ASSERT_NE(map, nullptr) << c.label << " " << name;
+            EXPECT_EQ(map->title, c.folder + name) << c.label;
+        }
+    }
+}
+
 TEST(JsonRoom, NamesAreCutToTheirFieldsAtACharacterBoundary)
 {
     struct Case {

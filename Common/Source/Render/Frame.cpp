@@ -89,11 +89,12 @@ void ApplyFog(const CQenPlyr& p)
     glHint(GL_FOG_HINT, GL_DONT_CARE);
 }
 
-// Without a scene the view shows only the status box, unless an appended file keeps the last image on screen.
+// Without a scene the view shows the empty scene (the waiting picture when one is set) and the status box. A scene
+// that was emptied leaves nothing of its picture: the last image must not stay as a ghost of a room that is gone.
 void DrawWithoutScene(CQenPlyr& p, int present)
 {
     ThreeDLib& r = *p.renderer;
-    if (!r.setCurrent(0) || p.load.sceneAppended) return;
+    if (!r.setCurrent(0)) return;
     r.clear(1);
     p.ShowStatus(0);
     r.resolve();

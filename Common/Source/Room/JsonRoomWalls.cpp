@@ -91,8 +91,16 @@ bool MakeJsonRoomScene(CQenPlyr& p, const JsonRoomDescription& room)
 
 void SetRoomDirectoriesAndEntry(CQenPlyr& p, int32_t kind, int32_t objectCount)
 {
-    p.load.sceneDirectory = GetPathString(p.room.roomPackage);
-    p.load.baseDirectory = p.load.sceneDirectory;
+    if (!p.room.roomPackage.empty()) {
+        p.load.sceneDirectory = GetPathString(p.room.roomPackage);
+        p.load.baseDirectory = p.load.sceneDirectory;
+    } else {
+        // No package: the room's textures and light maps lie beside its document, as for a room whose package
+        // could not be had, and later additions still resolve against that folder.
+        if (p.load.baseDirectory.empty() && p.PageIsRemote())
+            p.load.baseDirectory = GetPathString(p.load.documentBase);
+        p.load.sceneDirectory = p.load.baseDirectory;
+    }
     const int32_t current = p.scene.currentFileId;
     if (current < 0 || static_cast<std::size_t>(current) >= p.scene.files.size()) return;
     KUBDATA& entry = p.scene.files[static_cast<std::size_t>(current)];
