@@ -92,6 +92,14 @@ struct SequenceDocument {
     bool described; // the JSON scene description holds its sequences too
 };
 
+// A room without a texture package still gives its top, base and cut faces the default textures, and writes them.
+const std::string kDefaultTop = R"({"spc":"nospec.jpg","tex":"wall_00.jpg"})";
+const std::string kDefaultSides =
+    R"({"attr":{"b":)" + kDefaultTop +
+    R"(,"c":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
+    R"("f":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
+    R"("l":{"bheight":0},)";
+
 const SequenceDocument kDocuments[] = {
     {"furniture", 0,
      [](const LocalPage& page) {
@@ -104,11 +112,10 @@ const SequenceDocument kDocuments[] = {
          return "//ORV file v1.00\nnofile=2\nnoobj=1\nnoatr=1\nfilename=\"\"\n\tgenerate=room2\n"
                 "\tcamerapos=200.000,140.000,290.000\n\tcamerarot=0.000\n\tmadorimodule=0\n\tmadoripitch=10\n"
                 "\ttatamisize=1.820\n"
-                R"(	walls2=[{"attr":{"b":{},"c":{"bheight":0},"f":{"bheight":0},"l":{"bheight":0},)"
-                R"("r":{"bheight":0,"seq":0},"t":{}},"height":240,"name":"w0","pts":[0,1],"thick":10,"width":400},)"
-                R"({"attr":{"b":{},"c":{"bheight":0},"f":{"bheight":0},"l":{"bheight":0},)"
-                R"("r":{"bheight":20,"bseq":1,"seq":0},"t":{}},"height":240,"name":"w1","pts":[1,2],"thick":10,)"
-                R"("width":300}])"
+                "\twalls2=[" + kDefaultSides + R"("r":{"bheight":0,"seq":0},"t":)" + kDefaultTop +
+                R"(},"height":240,"name":"w0","pts":[0,1],"thick":10,"width":400},)" + kDefaultSides +
+                R"("r":{"bheight":20,"bseq":1,"seq":0},"t":)" + kDefaultTop +
+                R"(},"height":240,"name":"w1","pts":[1,2],"thick":10,"width":300}])"
                 "\n\tfloors2=[{\"name\":\"floor\",\"pts\":[0,1,2],\"ref\":0,\"seq\":1}]\n"
                 "\tpoints2=[[0,0],[400,0],[400,300]]\n" +
                 page.Wood("furn_a.kub", 1);

@@ -41,8 +41,13 @@ TEST(RoomNumbers, AJsonFormRoomsNumbersAreWrittenInTheSystemsForm)
     page.Ticks();
     const std::string document = page.Orv();
 
-    const std::string sides = "{\"attr\":{\"b\":{},\"c\":{\"bheight\":0},\"f\":{\"bheight\":0},\"l\":{\"bheight\":0},"
-                              "\"r\":{\"bheight\":0},\"t\":{}},";
+    // Without a texture package the top, base and cut faces keep their default textures.
+    const std::string top = R"({"spc":"nospec.jpg","tex":"wall_00.jpg"})";
+    const std::string sides =
+        R"({"attr":{"b":)" + top +
+        R"(,"c":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
+        R"("f":{"bheight":0,"bspc":"nospec.jpg","btex":"wall_00.jpg","spc":"nospec.jpg","tex":"wall_00.jpg"},)"
+        R"("l":{"bheight":0},"r":{"bheight":0},"t":)" + top + "},";
     const struct {
         const char* key;
         std::string line;
