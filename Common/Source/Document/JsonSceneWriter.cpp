@@ -13,7 +13,6 @@
 #include "Color.h"
 #include "KubJson.h"
 #include "KubMath.h"
-#include "PathUtil.h"
 #include "Room/TextureNames.h"
 #include "StringUtil.h"
 
