@@ -11,6 +11,13 @@ endif()
 # Only the shared headers are visible to everyone; each source folder's own headers stay private to it.
 target_include_directories(kub_options INTERFACE ${KUB_ROOT}/Common/Header)
 
+# The test trees link a few hundred programs, each with most of the player in it: lld links them in a fraction of
+# the time the default linker takes. The product's own builds keep the default.
+option(KUB_LLD "Link with lld" OFF)
+if(KUB_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 if(KUB_SANITIZE OR KUB_FUZZ)
     set(kub_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// The peer calls the functions through pointers of the real ones' types: the same types here, so the call is sound.
+class CPlyrCtrl;
+
 namespace
 {
 int blocks = 0;
@@ -20,12 +23,12 @@ __attribute__((visibility("default"))) void* KubBrowserMemAlloc(uint32_t size)
     return std::malloc(size);
 }
 
-__attribute__((visibility("default"))) void sfGetVersion(void* player, char* text)
+__attribute__((visibility("default"))) void sfGetVersion(CPlyrCtrl* player, char* text)
 {
     if (player) std::strcpy(text, "stand-in 1.0");
 }
 
-__attribute__((visibility("default"))) void sfGetCameraPosition(void* player, float* x, float* y, float* z)
+__attribute__((visibility("default"))) void sfGetCameraPosition(CPlyrCtrl* player, float* x, float* y, float* z)
 {
     if (!player) return;
     *x = 1.0f;
@@ -33,18 +36,18 @@ __attribute__((visibility("default"))) void sfGetCameraPosition(void* player, fl
     *z = 3.0f;
 }
 
-__attribute__((visibility("default"))) void sfGetObjectLock(void* player, unsigned char* value)
+__attribute__((visibility("default"))) void sfGetObjectLock(CPlyrCtrl* player, unsigned char* value)
 {
     if (player) *value = 1;
 }
 
-__attribute__((visibility("default"))) void sfSetObjectVisibility(void* player, const char*, unsigned char visible)
+__attribute__((visibility("default"))) void sfSetObjectVisibility(CPlyrCtrl* player, const char*, unsigned char visible)
 {
     if (player) lastFlag = visible;
 }
 
 // The empty scene's box: the widest floats, more than 256 characters in "%.3f".
-__attribute__((visibility("default"))) void sfGetSceneBox(void* player, float* x0, float* y0, float* z0, float* x1,
+__attribute__((visibility("default"))) void sfGetSceneBox(CPlyrCtrl* player, float* x0, float* y0, float* z0, float* x1,
                                                           float* y1, float* z1)
 {
     if (!player) return;
@@ -52,7 +55,7 @@ __attribute__((visibility("default"))) void sfGetSceneBox(void* player, float* x
     *x1 = *y1 = *z1 = -FLT_MAX;
 }
 
-__attribute__((visibility("default"))) void sfGetSceneInfo(void* player, char** out)
+__attribute__((visibility("default"))) void sfGetSceneInfo(CPlyrCtrl* player, char** out)
 {
     if (!player) return;
     *out = new char[6];
