@@ -74,20 +74,6 @@ std::string Missing(const kubjson::Value& expected, const kubjson::Value& actual
     return expected == actual ? std::string() : at + ": " + actual.serialize();
 }
 
-// Takes out every member named key, at any depth.
-void EraseAll(kubjson::Value& value, const std::string& key)
-{
-    if (value.is<picojson::object>()) {
-        picojson::object& object = value.get<picojson::object>();
-        object.erase(key);
-        for (auto& member : object)
-            EraseAll(member.second, key);
-    } else if (value.is<picojson::array>()) {
-        for (kubjson::Value& element : value.get<picojson::array>())
-            EraseAll(element, key);
-    }
-}
-
 // A local page whose folder holds none of the example's images: its parts keep the names they were given.
 struct LocalPage : WebPageRig {
     LocalPage()
@@ -128,10 +114,6 @@ TEST(RoomFormatPage, TheExampleBuildsAndReadsBackAsItStands)
     std::string package;
     ASSERT_TRUE(kubjson::GetString(room, "yomname", package));
     room.get<picojson::object>().erase("yomname");
-    // Sequence numbers name the page's own sequences, which a description does not bring: the parts keep them, and
-    // MapJSON writes none while the page has made no sequences.
-    EraseAll(room, "seq");
-    EraseAll(room, "bseq");
 
     LocalPage page;
     page.player.ScriptUnmapJSON(example.c_str());
