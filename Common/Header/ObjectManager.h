@@ -73,11 +73,15 @@ public:
     kubObject* FindByLoop(uint32_t objectIndex) const;             // first object whose objectIndex matches
 
     // ---- Relations (up the parentIndex chain) ----
-    kubObject* GetParentObject(kubObject* object) const; // topmost ancestor (itself for a root); null for null
+    // Topmost ancestor (itself for a root); null for null. Answered from worldMatrices while they are held.
+    kubObject* GetParentObject(kubObject* object) const;
     // The object's own hidden byte, else that of the wall named by the first wallParentIndex up its chain.
     bool IsHidden(const kubObject* object) const;
     // First wallParentIndex up the chain; -1 none. Answered from worldMatrices while they are held.
     int32_t GetParentToWall(const kubObject* object) const;
+    // True when the object or an ancestor is a model that allows picking. Answered from worldMatrices while they
+    // are held.
+    bool IsPickableInChain(const kubObject* object) const;
     // True when the object is the first model or clone of its file (slot order) whose model is pickable.
     bool IsFirstPickable(const kubObject* object) const;
     // True when parent has children and its slot lies up child's chain (child itself not counted).
@@ -112,7 +116,7 @@ public:
     uint32_t countBone = 0;
     uint32_t countSkin = 0;
     uint32_t optimize = 0; // optimisation flag handed down by the player's "optimize" setting (its bit 1)
-    kubWorldMatrices worldMatrices; // held by a frame
+    kubWorldMatrices worldMatrices; // held by a frame, and by each step that asks about many objects' chains
 
 private:
     template <class T> T* Add(int32_t fileIndex, int32_t indexInFile, uint32_t kind, uint32_t& counter);

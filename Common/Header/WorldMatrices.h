@@ -18,8 +18,9 @@ class kubObjectManager;
 // back on itself ends there. after may be null.
 _D3DMATRIX WalkWorldMatrix(const kubObjectManager& table, const kubObject& object, const _D3DMATRIX* after);
 
-// Every object's world matrix and first wall parent (GetParentToWall), computed once for as long as they are held.
-// Holds nest: the first computes, the last lets go. While they are held, the objects, their links and their local,
+// Every object's world matrix, first wall parent (GetParentToWall), topmost ancestor (GetParentObject) and whether a
+// pickable model lies up its chain (IsPickableInChain), computed once for as long as they are held. Holds nest: the
+// first computes, the last lets go. While they are held, the objects, their links, their pick flags and their local,
 // file and centre matrices, and after, must not change.
 class kubWorldMatrices
 {
@@ -30,12 +31,18 @@ public:
     const _D3DMATRIX* World(const kubObject* object) const;
     // The held first wall parent up object's chain (-1 none) into wall; false when none is held for object.
     bool WallParent(const kubObject* object, int32_t& wall) const;
+    // The held topmost object up object's chain (object itself at the top) into top; false when none is held.
+    bool Top(const kubObject* object, kubObject*& top) const;
+    // Whether a model that allows picking is object or lies up its chain, into pickable; false when none is held.
+    bool PickableInChain(const kubObject* object, bool& pickable) const;
 
 private:
     struct Entry {
         _D3DMATRIX world;
         _D3DMATRIX chain; // what a child's own matrices are multiplied by: the rest of its world matrix
         int32_t wall;
+        kubObject* top;
+        bool pickable;
     };
     void Compute(const kubObjectManager& table, const _D3DMATRIX* after);
     void ComputeDown(const kubObjectManager& table, const _D3DMATRIX* after);

@@ -3,11 +3,14 @@
 // inspection floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ChainsWalked.h"
 #include "FakeThreeDLib.h"
 #include "Kub.h"
 #include "KubMath.h"
@@ -211,6 +214,95 @@ TEST(AppendKub, FirstFileBuildsItsObjectsAndLinksTheHierarchy)
     EXPECT_EQ(l.Obj(0)->billboardIndex, 5) << "the billboard under the door hangs below the room";
     EXPECT_EQ(l.As<kubModel>(1)->pickableInChain, 1u);
     EXPECT_EQ(entry.packagePath, l.dir.path() + "scene.zup") << "a local scene's package sits beside it";
+}
+
+TEST(AppendKub, HierarchyLinksAreThoseOfTheWalkUpEachChain)
+{
+    // A file of models (non-pickable ones marked) and dummies by parent; the links of every new object are taken
+    // once with the world matrices held and once walking each chain.
+    struct Record {
+        int32_t parent;
+        bool dummy = false;
+        bool noPick = false;
+    };
+    const auto chain = [](int32_t n, bool fromItsEnd) {
+        std::vector<Record> r;
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t parent = fromItsEnd ? (i + 1 < n ? i + 1 : -1) : i - 1;
+            // Nothing up the first half of the chain may be picked; a dummy every fifth link.
+            const int32_t depth = fromItsEnd ? n - 1 - i : i;
+            r.push_back({parent, depth % 5 == 4, depth < n / 2});
+        }
+        return r;
+    };
+    std::vector<Record> tree = {{-1, false, true}};
+    for (int32_t c = 0; c < 4; ++c) {
+        tree.push_back({0, c == 2, c != 1});
+        const int32_t child = int32_t(tree.size()) - 1;
+        for (int32_t g = 0; g < 3; ++g)
+            tree.push_back({child, false, true});
+    }
+    const struct Case {
+        const char* name;
+        std::vector<Record> records;
+        bool afterAnotherFile;
+        int32_t lastBoxParent; // of the last record, counted from the file's first slot; -1 none
+        uint32_t pickable;     // models that are pickable or hang below one
+    } cases[] = {
+        {"flat", {{-1}, {-1, false, true}, {-1, true}, {-1}}, false, -1, 2},
+        {"deep chain", chain(60, false), false, 0, 24},
+        {"deep chain listed from its end", chain(60, true), false, -1, 24},
+        {"wide tree", tree, false, 0, 4},
+        {"deep chain after another file", chain(40, false), true, 0, 16},
+    };
+    for (const Case& c : cases) {
+        KubScene s;
+        s.materials = {Material("Paint")};
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            const Record& r = c.records[i];
+            if (r.dummy) {
+                AddObject(s, "d" + std::to_string(i), KUB_KIND_DUMMY, r.parent);
+                continue;
+            }
+            const float x = float(i) * 10;
+            AddQuadModel(s, "m" + std::to_string(i), r.parent, {x, 0, 0}, {x + 8, 8, 8});
+            if (r.noPick) s.objects.back().flags |= KUB_OBJFLAG_NOPICK;
+        }
+        // With object tracks the kinds stay as written; a file without them has its kinds given in record order.
+        s.objectTracks = {{0, 0, {Key(0, 0)}, {}}};
+        struct Links {
+            uint32_t base;
+            int32_t root;
+            std::vector<int32_t> boxParents;
+            std::vector<uint32_t> children, pickable;
+        } links[2];
+        for (const bool walked : {false, true}) {
+            Loader l;
+            std::unique_ptr<ChainsWalked> walking(walked ? new ChainsWalked(l.p.objects) : nullptr);
+            if (c.afterAnotherFile) {
+                ASSERT_EQ(l.Append(ChairScene(), "chair.kub"), 0) << c.name;
+            }
+            const uint32_t base = l.p.objects.Size();
+            ASSERT_EQ(l.Append(s), 0) << c.name;
+            Links& out = links[walked];
+            out.base = base;
+            out.root = l.p.scene.files.back().rootObject;
+            for (uint32_t slot = base; slot < base + c.records.size(); ++slot) {
+                const kubObject* o = l.Obj(slot);
+                ASSERT_NE(o, nullptr) << c.name << ", slot " << slot;
+                out.boxParents.push_back(o->boxParentIndex);
+                out.children.push_back(o->hasChildren);
+                out.pickable.push_back(o->kind == KUB_MODEL ? static_cast<const kubModel*>(o)->pickableInChain : 2);
+            }
+        }
+        EXPECT_EQ(links[0].root, links[1].root) << c.name;
+        EXPECT_EQ(links[0].boxParents, links[1].boxParents) << c.name;
+        EXPECT_EQ(links[0].children, links[1].children) << c.name;
+        EXPECT_EQ(links[0].pickable, links[1].pickable) << c.name;
+        const int32_t last = links[0].boxParents.back();
+        EXPECT_EQ(last == -1 ? -1 : last - int32_t(links[0].base), c.lastBoxParent) << c.name;
+        EXPECT_EQ(uint32_t(std::count(links[0].pickable.begin(), links[0].pickable.end(), 1u)), c.pickable) << c.name;
+    }
 }
 
 TEST(AppendKub, FirstFileBackgroundIsItsImageOrItsColour)

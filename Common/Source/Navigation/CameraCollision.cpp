@@ -122,6 +122,8 @@ bool CQenPlyr::CheckCollision(const _D3DVECTOR& from, _D3DVECTOR& to)
     // The touch actions may change the camera: the start is kept by value.
     const _D3DVECTOR start = from;
     const float r = camera_steps::CameraRadius(renderer);
+    // The touch actions queue sounds, links and animations; none moves an object before the test ends.
+    const auto held = HoldWorldMatrices();
     bool touched = false;
     // Models first; clones only when no model was met. A blocking part ends the search at once.
     for (const uint32_t kind : {uint32_t(KUB_MODEL), uint32_t(KUB_CLONE)}) {

@@ -106,13 +106,16 @@ void CQenPlyr::RubberBandSelect()
 
     // A file joins once per run of its objects in the table.
     std::vector<kubObject*> listed;
-    for (const auto& slot : objects.objects) {
-        kubObject* o = slot.get();
-        if (!o || o->deleted || !(Magnitude(o->scale) >= 0.001f) || o == s || !MayJoin(*this, *s, *o)) continue;
-        _D3DMATRIX world;
-        GetWorldTransform(world, o);
-        if (IsScaleToZero(world) || !InsideOnScreen(*this, *o, world, band)) continue;
-        if (listed.empty() || listed.back()->fileIndex != o->fileIndex) listed.push_back(o);
+    {
+        const auto held = HoldWorldMatrices();
+        for (const auto& slot : objects.objects) {
+            kubObject* o = slot.get();
+            if (!o || o->deleted || !(Magnitude(o->scale) >= 0.001f) || o == s || !MayJoin(*this, *s, *o)) continue;
+            _D3DMATRIX world;
+            GetWorldTransform(world, o);
+            if (IsScaleToZero(world) || !InsideOnScreen(*this, *o, world, band)) continue;
+            if (listed.empty() || listed.back()->fileIndex != o->fileIndex) listed.push_back(o);
+        }
     }
     const _D3DMATRIX identity = IDENTITYMATRIX;
     renderer->setWorld(&identity._11);

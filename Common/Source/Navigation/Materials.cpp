@@ -434,6 +434,7 @@ void CQenPlyr::ModulateSceneBrightness(float x, float y, float z, float a, float
 {
     const float unit = scene.unitScale;
     const _D3DVECTOR from{x * unit, y * unit, -z * unit};
+    const auto held = HoldWorldMatrices();
     for (const auto& slot : objects.objects) {
         if (!slot || slot->kind != KUB_MODEL || slot->deleted) continue;
         kubModel* model = static_cast<kubModel*>(slot.get());

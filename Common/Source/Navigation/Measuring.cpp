@@ -82,6 +82,7 @@ void CQenPlyr::SnapToBB(_D3DVECTOR& point)
     kubPoint foot;
     float best = FLT_MAX;
     bool found = false;
+    const auto held = HoldWorldMatrices();
     for (const auto& slot : objects.objects) {
         kubObject* o = slot.get();
         if (!o || o->deleted || !o->visible || !ModelOf(o)) continue;

@@ -465,8 +465,6 @@ int CQenPlyr::CheckSpeed()
     if (nav.inspectionmode) return InspectionStep(*this, x, y);
     if (editing.translationmode != 0) return PlanPanStep(*this, x, y);
 
-    // The scene box and the collision ask for every model's world matrix; nothing in the step moves an object.
-    const auto held = HoldWorldMatrices();
     const _D3DVECTOR old = camera.cameraPosition;
     const float oldDistance = view.orbitDistance;
     long button = input.leftDown ? 1 : 0;
@@ -478,6 +476,8 @@ int CQenPlyr::CheckSpeed()
     Easing(&lx, &ly, &button, &shift, padActive ? 1 : 0);
     x = int(lx), y = int(ly);
     if (!button && !input.hoverRequest && !padActive && input.wheelTicks == 0) return Fall(*this, old);
+    // The scene box and the collision ask for every model's world matrix; nothing in the step moves an object.
+    const auto held = HoldWorldMatrices();
 
     Step s;
     s.k = SceneDiagonal(*this) / 200 / 20;

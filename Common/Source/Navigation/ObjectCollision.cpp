@@ -229,6 +229,7 @@ void CQenPlyr::GetMoveBB()
     if (!s) return;
     Box box{s->boxMin, s->boxMax};
     if (MembersConsulted(*this, *s)) {
+        const kubWorldMatricesHeld held = HoldWorldMatrices();
         const _D3DMATRIX w = WorldOf(*this, s);
         for (const auto& slot : objects.objects) {
             kubObject* o = slot.get();
@@ -323,6 +324,7 @@ void CQenPlyr::GetDeselectedBox(_D3DVECTOR& boxMin, _D3DVECTOR& boxMax)
     boxMin = {FLT_MAX, FLT_MAX, FLT_MAX};
     boxMax = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     const kubObject* s = edit.selected;
+    const kubWorldMatricesHeld held = HoldWorldMatrices();
     for (const auto& slot : objects.objects) {
         kubObject* o = slot.get();
         if (!o || o->deleted || o == s || ScaledAway(*o)) continue;
@@ -371,6 +373,7 @@ int CQenPlyr::IsInBB(int& top)
     int answer = -1;
     kubObject* s = edit.selected;
     if (!s) return answer;
+    const kubWorldMatricesHeld held = HoldWorldMatrices();
     const _D3DMATRIX w = WorldOf(*this, s);
     float footprintBest = -FLT_MAX, overlapBest = -FLT_MAX;
     for (size_t f = 0; f < scene.files.size(); ++f) {

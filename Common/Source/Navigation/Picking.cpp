@@ -116,6 +116,7 @@ bool CQenPlyr::PickAttribute(int x, int y)
     edit.pick.Init();
     if (!renderer) return false;
     renderer->setCurrent(1);
+    const auto held = HoldWorldMatrices(); // nothing in a pick moves an object
     const bool plan = PlanView(*this);
     for (const auto& slot : objects.objects) {
         kubObject* o = slot.get();
@@ -318,6 +319,7 @@ bool CQenPlyr::PickAttributeByRay(int x, int y)
 {
     x = StereoX(*this, x);
     edit.pick.Init();
+    const auto held = HoldWorldMatrices(); // nothing in a pick moves an object
     const Ray ray = EyeRay(*this, x, y);
     if (PlanView(*this) && !editing.selectedAttributeName.empty()) PickWallEdges(*this, ray);
     PickTriangles(*this, ray);

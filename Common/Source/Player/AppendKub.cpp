@@ -216,13 +216,7 @@ void KubAppender::LinkToRoot(kubObject& o, bool& rootSet)
     kubObject* parent = p.objects.FindByIndex(o.parentIndex);
     if (!parent) return;
     ++parent->hasChildren;
-    // The reader refuses cyclic parents; the walk is bounded all the same.
-    kubObject* root = parent;
-    for (uint32_t steps = 0; steps < p.objects.Size() && root->parentIndex != -1; ++steps) {
-        kubObject* up = p.objects.FindByIndex(root->parentIndex);
-        if (!up) break;
-        root = up;
-    }
+    kubObject* root = p.objects.GetParentObject(parent);
     o.boxParentIndex = static_cast<int32_t>(root->objectIndex);
     if (o.kind == KUB_BILLBOARD) root->billboardIndex = slot;
 }
@@ -257,7 +251,6 @@ void KubAppender::LinkNewObjects()
 {
     const bool withoutTracks = kub.keyframes.empty();
     const bool pairWalls = p.renderer && p.renderer->isRadeon();
-    bool rootSet = false;
     for (uint32_t slot = base; slot < p.objects.Size(); ++slot) {
         kubObject* o = p.objects.objects[slot].get();
         if (!o) continue;
@@ -265,19 +258,20 @@ void KubAppender::LinkNewObjects()
             if (ModelName(*shown) == "openspace") Entry().openSpace = 1;
         if (withoutTracks) GiveSingleKeys(*o);
         p.CalcZeroFrame(o);
-        if (o->kind == KUB_MODEL) {
-            kubModel& model = *static_cast<kubModel*>(o);
-            bool pickable = model.pickable != 0;
-            const kubObject* up = &model;
-            for (uint32_t steps = 0; steps < p.objects.Size() && !pickable && up->parentIndex != -1; ++steps) {
-                up = p.objects.FindByIndex(up->parentIndex);
-                if (!up) break;
-                if (up->kind == KUB_MODEL && static_cast<const kubModel*>(up)->pickable) pickable = true;
-            }
-            model.pickableInChain = pickable ? 1 : 0;
-        }
-        LinkToRoot(*o, rootSet);
         if (pairWalls && o->kind == KUB_MODEL) PairWallParts(*static_cast<kubModel*>(o));
+    }
+    // Up every new object's chain at once, so a deep hierarchy costs one pass and not one walk per object; the
+    // poses are set, and nothing here changes a link, a pick flag or a matrix.
+    {
+        const auto held = p.HoldWorldMatrices();
+        bool rootSet = false;
+        for (uint32_t slot = base; slot < p.objects.Size(); ++slot) {
+            kubObject* o = p.objects.objects[slot].get();
+            if (!o) continue;
+            if (o->kind == KUB_MODEL)
+                static_cast<kubModel*>(o)->pickableInChain = p.objects.IsPickableInChain(o) ? 1 : 0;
+            LinkToRoot(*o, rootSet);
+        }
     }
     if (p.sceneDraw.lightCount != 0)
         for (uint32_t slot = base; slot < p.objects.Size(); ++slot) {

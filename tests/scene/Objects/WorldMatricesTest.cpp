@@ -1,5 +1,6 @@
-// Held world matrices against the walk up each chain, on tables of hierarchies built here: flat, a deep chain, a
-// tree with walls, chains ending at empty slots, and parent cycles (which only the walk's bound ends).
+// Held world matrices, wall parents, topmost ancestors and pick lineages against the walk up each chain, on tables of
+// hierarchies built here: flat, a deep chain, a tree with walls, chains ending at empty slots, and parent cycles
+// (which only the walk's bound ends).
 #include "KubMath.h"
 #include "ObjectManager.h"
 #include "SceneObject.h"
@@ -46,7 +47,8 @@ std::vector<int32_t> Chain(int32_t depth)
     return parents;
 }
 
-// Every object turned, scaled, moved and centred a little differently; some with a file matrix.
+// Every object turned, scaled, moved and centred a little differently; some with a file matrix. Every third a model,
+// every other model allowing picking.
 void Build(kubObjectManager& table, const Hierarchy& h)
 {
     table.Allocate(uint32_t(h.parents.size()));
@@ -56,7 +58,14 @@ void Build(kubObjectManager& table, const Hierarchy& h)
         for (uint32_t e : h.empty)
             skip = skip || e == slot;
         if (skip) continue;
-        kubObject* o = table.AddDummy(0, int32_t(slot));
+        kubObject* o = nullptr;
+        if (slot % 3 == 2) {
+            kubModel* m = table.AddModel(0, int32_t(slot));
+            m->pickable = slot % 2;
+            o = m;
+        } else {
+            o = table.AddDummy(0, int32_t(slot));
+        }
         const float k = float(slot % 7);
         o->ComputeTransform(_D3DVECTOR{1 + k, -0.5f * k, 0.25f}, _D3DVECTOR{3 * k, 11.0f, -2 * k},
                             _D3DVECTOR{1.01f, 0.99f, 1.0f});
@@ -94,20 +103,26 @@ TEST(WorldMatrices, HeldMatricesAndWallsAgreeWithTheWalk)
             Build(table, h);
             std::vector<_D3DMATRIX> walked(table.Size());
             std::vector<int32_t> walls(table.Size());
+            std::vector<const kubObject*> tops(table.Size());
+            std::vector<bool> pickable(table.Size());
             for (uint32_t slot = 0; slot < table.Size(); ++slot)
-                if (const kubObject* o = table.FindByIndex(int32_t(slot))) {
+                if (kubObject* o = table.FindByIndex(int32_t(slot))) {
                     walked[slot] = WalkWorldMatrix(table, *o, after);
                     walls[slot] = table.GetParentToWall(o);
+                    tops[slot] = table.GetParentObject(o);
+                    pickable[slot] = table.IsPickableInChain(o);
                 }
 
             const kubWorldMatricesHeld held(table.worldMatrices, table, after);
             for (uint32_t slot = 0; slot < table.Size(); ++slot) {
-                const kubObject* o = table.FindByIndex(int32_t(slot));
+                kubObject* o = table.FindByIndex(int32_t(slot));
                 if (!o) continue;
                 const _D3DMATRIX* world = table.worldMatrices.World(o);
                 ASSERT_NE(world, nullptr) << name << ", slot " << slot;
                 EXPECT_TRUE(Agree(*world, walked[slot], h.tolerance)) << name << ", slot " << slot;
                 EXPECT_EQ(table.GetParentToWall(o), walls[slot]) << name << ", slot " << slot;
+                EXPECT_EQ(table.GetParentObject(o), tops[slot]) << name << ", slot " << slot;
+                EXPECT_EQ(table.IsPickableInChain(o), pickable[slot]) << name << ", slot " << slot;
             }
         }
 }

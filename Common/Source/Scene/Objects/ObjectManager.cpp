@@ -216,6 +216,8 @@ kubObject* kubObjectManager::Parent(const kubObject* object) const
 kubObject* kubObjectManager::GetParentObject(kubObject* object) const
 {
     if (!object) return nullptr;
+    kubObject* top = nullptr;
+    if (worldMatrices.Top(object, top)) return top;
     for (uint32_t steps = 0, size = Size(); steps < size; ++steps) {
         kubObject* parent = Parent(object);
         if (!parent) break;
@@ -243,6 +245,17 @@ int32_t kubObjectManager::GetParentToWall(const kubObject* object) const
         object = Parent(object);
     }
     return -1;
+}
+
+bool kubObjectManager::IsPickableInChain(const kubObject* object) const
+{
+    bool held = false;
+    if (worldMatrices.PickableInChain(object, held)) return held;
+    for (uint32_t steps = 0, size = Size(); object && steps <= size; ++steps) {
+        if (object->kind == KUB_MODEL && static_cast<const kubModel*>(object)->pickable) return true;
+        object = Parent(object);
+    }
+    return false;
 }
 
 bool kubObjectManager::IsFirstPickable(const kubObject* object) const

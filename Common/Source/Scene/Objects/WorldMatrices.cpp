@@ -21,6 +21,11 @@ _D3DMATRIX OwnMatrix(const kubObject& o)
     return m;
 }
 
+bool PickableModel(const kubObject& o)
+{
+    return o.kind == KUB_MODEL && static_cast<const kubModel&>(o).pickable;
+}
+
 } // namespace
 
 // ---- The walk -----------------------------------------------------------------------------------------------------
@@ -90,7 +95,7 @@ void kubWorldMatrices::ComputeDown(const kubObjectManager& table, const _D3DMATR
 {
     for (size_t i = path_.size(); i-- > 0;) {
         const uint32_t slot = path_[i];
-        const kubObject& o = *table.FindByIndex(int32_t(slot));
+        kubObject& o = *table.FindByIndex(int32_t(slot));
         Entry& e = entries_[slot];
         _D3DMATRIX own = OwnMatrix(o), chain = o.localMatrix;
         MultiplyMatrix(chain, o.fileMatrix);
@@ -99,6 +104,8 @@ void kubWorldMatrices::ComputeDown(const kubObjectManager& table, const _D3DMATR
             MultiplyMatrix(e.world, own, up.chain);
             MultiplyMatrix(e.chain, chain, up.chain);
             e.wall = o.wallParentIndex != -1 ? o.wallParentIndex : up.wall;
+            e.top = up.top;
+            e.pickable = PickableModel(o) || up.pickable;
         } else {
             // The top: its wall and then after close every chain below it, in the walk's order.
             if (const kubObject* wall = table.FindByIndex(o.wallParentIndex)) {
@@ -112,6 +119,8 @@ void kubWorldMatrices::ComputeDown(const kubObjectManager& table, const _D3DMATR
             e.world = own;
             e.chain = chain;
             e.wall = o.wallParentIndex;
+            e.top = &o;
+            e.pickable = PickableModel(o);
         }
         state_[slot] = Done;
     }
@@ -122,9 +131,12 @@ void kubWorldMatrices::WalkCycle(const kubObjectManager& table, const _D3DMATRIX
     // A chain that loops has no top to start from: each object on it, or leading into it, keeps what the bounded
     // walk gives. Scene files cannot hold such a chain (the reader refuses them), so this stays rare.
     for (uint32_t slot : path_) {
-        const kubObject& o = *table.FindByIndex(int32_t(slot));
-        entries_[slot].world = WalkWorldMatrix(table, o, after);
-        entries_[slot].wall = table.GetParentToWall(&o);
+        kubObject& o = *table.FindByIndex(int32_t(slot));
+        Entry& e = entries_[slot];
+        e.world = WalkWorldMatrix(table, o, after);
+        e.wall = table.GetParentToWall(&o);
+        e.top = table.GetParentObject(&o);
+        e.pickable = table.IsPickableInChain(&o);
         state_[slot] = Walked;
     }
 }
@@ -149,5 +161,19 @@ bool kubWorldMatrices::WallParent(const kubObject* object, int32_t& wall) const
 {
     const Entry* e = Find(object);
     if (e) wall = e->wall;
+    return e != nullptr;
+}
+
+bool kubWorldMatrices::Top(const kubObject* object, kubObject*& top) const
+{
+    const Entry* e = Find(object);
+    if (e) top = e->top;
+    return e != nullptr;
+}
+
+bool kubWorldMatrices::PickableInChain(const kubObject* object, bool& pickable) const
+{
+    const Entry* e = Find(object);
+    if (e) pickable = e->pickable;
     return e != nullptr;
 }
