@@ -99,6 +99,23 @@ function(kub_player_part name)
     target_link_libraries(kub_player PUBLIC ${name})
 endfunction()
 
+# A test file's own code only drives what it tests, and GoogleTest's header is a large share of its compile time:
+# KUB_TEST_FLAGS (scripts/test: -O0) compiles the test, fuzz and benchmark programs' own sources without the tree's
+# optimisation, and one precompiled header of GoogleTest and the common standard headers, made once per tree, serves
+# every test program.
+set(KUB_TEST_FLAGS "" CACHE STRING "Compile flags for the test, fuzz and benchmark programs' own sources")
+
+# kub_test_pch(): the target that owns the test programs' precompiled header. Its flags are those of a test program.
+function(kub_test_pch)
+    set(src ${CMAKE_CURRENT_BINARY_DIR}/kub_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${src} CONTENT "// Owns the precompiled header the test programs share.\n")
+    add_executable(kub_test_pch ${src})
+    target_link_libraries(kub_test_pch PRIVATE kub_options GTest::gtest_main)
+    target_compile_options(kub_test_pch PRIVATE ${KUB_TEST_FLAGS})
+    target_precompile_headers(kub_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstdlib> <cstring>
+                              <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
+endfunction()
+
 # kub_tests(DEPS <targets...>): one GoogleTest program per *Test.cpp of the current folder, registered with CTest.
 function(kub_tests)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -106,7 +123,11 @@ function(kub_tests)
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
-        target_link_libraries(${name} PRIVATE ${ARG_DEPS} kub_testsupport GTest::gmock GTest::gtest_main)
+        target_link_libraries(${name} PRIVATE ${ARG_DEPS} kub_testsupport GTest::gtest_main)
+        target_compile_options(${name} PRIVATE ${KUB_TEST_FLAGS})
+        if(TARGET kub_test_pch)
+            target_precompile_headers(${name} REUSE_FROM kub_test_pch)
+        endif()
         # One CTest entry per program: starting a process (and a sanitizer runtime) for each case cost many times
         # more than the cases themselves. A player saves the user's settings when it goes: tests keep theirs in the
         # build tree, never in $HOME. Brief output lists only the failing cases.
