@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <string>
 
 #include "Document/DocumentLimits.h"
@@ -58,22 +57,6 @@ TEST(DocumentSequences, APartRecordsSequenceGrowsTheTableToHoldIt)
 }
 
 // ---- Round trips ----
-
-std::string Document(CQenPlyr& player)
-{
-    char* text = nullptr;
-    player.GetSceneInfo(&text);
-    const std::unique_ptr<char[]> owned(text);
-    return text ? std::string(text) : std::string("(null)");
-}
-
-std::string Description(CQenPlyr& player)
-{
-    char* text = nullptr;
-    player.MapJSON(&text);
-    const std::unique_ptr<char[]> owned(text);
-    return text ? std::string(text) : std::string("(null)");
-}
 
 // The page, and the part block that puts the Wood part of one of its files into a sequence.
 struct LocalPage : LocalFurniturePage {
@@ -157,10 +140,10 @@ TEST(DocumentSequences, AnOrvDocumentsSequencesAreWrittenAgain)
         page.player.docs.orvversion = d.orvversion;
         const std::string document = d.text(page);
         page.Load(document);
-        const std::string written = Document(page.player);
+        const std::string written = OrvDocument(page.player);
         EXPECT_EQ(written, document) << d.name;
         page.Load(written);
-        EXPECT_EQ(Document(page.player), written) << d.name;
+        EXPECT_EQ(OrvDocument(page.player), written) << d.name;
     }
 }
 
@@ -171,10 +154,10 @@ TEST(DocumentSequences, AJsonSceneDescriptionsSequencesAreWrittenAgain)
         LocalPage page;
         page.player.docs.orvversion = d.orvversion;
         page.Load(d.text(page));
-        const std::string description = Description(page.player);
+        const std::string description = SceneDescription(page.player);
         page.Unmap(description);
-        EXPECT_EQ(Description(page.player), description) << d.name;
-        EXPECT_EQ(Document(page.player), d.text(page)) << d.name;
+        EXPECT_EQ(SceneDescription(page.player), description) << d.name;
+        EXPECT_EQ(OrvDocument(page.player), d.text(page)) << d.name;
     }
 }
 

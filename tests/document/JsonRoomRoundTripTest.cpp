@@ -26,22 +26,8 @@ struct LocalRoomPage : WebPageRig {
         for (int i = 0; i < 3; ++i)
             player.OnTimer(0, 0, 0);
     }
-    std::string Map()
-    {
-        char* out = nullptr;
-        player.MapJSON(&out);
-        std::string text = out ? out : "(null)";
-        delete[] out;
-        return text;
-    }
-    int Walls() const
-    {
-        int walls = 0;
-        for (const auto& object : player.objects.objects)
-            if (object && object->kind == KUB_MODEL && static_cast<const kubModel&>(*object).roomKind == RoomKindWall)
-                ++walls;
-        return walls;
-    }
+    std::string Map() { return SceneDescription(player); }
+    int Walls() const { return RoomModels(player, RoomKindWall); }
 };
 
 TEST(JsonRoomRoundTrip, ABuiltRoomsDescriptionBuildsTheRoomAgain)

@@ -2,20 +2,10 @@
 // renderer stand-in. Documents handed in with SetSceneInfo or UnmapJSON are loaded by the next ticks.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "FakeThreeDLib.h"
 #include "LoadTestPlayer.h"
-
-// The Orv document of the player's scene; "(null)" when none is written.
-inline std::string OrvDocument(CQenPlyr& player)
-{
-    char* text = nullptr;
-    player.GetSceneInfo(&text);
-    const std::unique_ptr<char[]> owned(text);
-    return text ? std::string(text) : std::string("(null)");
-}
 
 struct LocalDocumentPage : WebPageRig {
     LocalDocumentPage()
@@ -29,12 +19,5 @@ struct LocalDocumentPage : WebPageRig {
             player.OnTimer(0, 0, 0);
     }
     std::string Orv() { return OrvDocument(player); }
-    // The JSON scene description of the scene; "(null)" when none is written.
-    std::string Json()
-    {
-        char* text = nullptr;
-        player.MapJSON(&text);
-        const std::unique_ptr<char[]> owned(text);
-        return text ? std::string(text) : std::string("(null)");
-    }
+    std::string Json() { return SceneDescription(player); }
 };

@@ -83,22 +83,6 @@ struct LocalPage : WebPageRig {
         player.SetProperty("onmadoricreated", "built");
         player.SetProperty("onerrorloadingdata", "failed");
     }
-    std::string Map()
-    {
-        char* out = nullptr;
-        player.MapJSON(&out);
-        std::string text = out ? out : "";
-        delete[] out;
-        return text;
-    }
-    int Models(uint32_t roomKind) const
-    {
-        int count = 0;
-        for (const auto& object : player.objects.objects)
-            if (object && object->kind == KUB_MODEL && static_cast<const kubModel&>(*object).roomKind == roomKind)
-                ++count;
-        return count;
-    }
 };
 
 TEST(RoomFormatPage, TheExampleBuildsAndReadsBackAsItStands)
@@ -121,16 +105,16 @@ TEST(RoomFormatPage, TheExampleBuildsAndReadsBackAsItStands)
         page.player.OnTimer(0, 0, 0);
     EXPECT_EQ(page.player.CallsOf("Fire_OnMadoriCreated").size(), 1u);
     EXPECT_TRUE(page.player.CallsOf("Fire_OnErrorLoadingData").empty());
-    EXPECT_EQ(page.Models(RoomKindWall), 4);
-    EXPECT_EQ(page.Models(RoomKindFloor), 1);
-    EXPECT_EQ(page.Models(RoomKindCeiling), 1);
+    EXPECT_EQ(RoomModels(page.player, RoomKindWall), 4);
+    EXPECT_EQ(RoomModels(page.player, RoomKindFloor), 1);
+    EXPECT_EQ(RoomModels(page.player, RoomKindCeiling), 1);
     const kubObject* wall = page.player.objects.FindByIndex(0);
     ASSERT_TRUE(wall && wall->kind == KUB_MODEL);
     EXPECT_EQ(static_cast<const kubModel*>(wall)->attributes[0].sequence, 0) << "the door wall's inner face";
     EXPECT_EQ(static_cast<const kubModel*>(wall)->attributes[1].sequence, 1) << "its skirting";
 
     kubjson::Value read;
-    ASSERT_TRUE(kubjson::Parse(page.Map(), read));
+    ASSERT_TRUE(kubjson::Parse(SceneDescription(page.player), read));
     const kubjson::Array* readEntries = kubjson::FindArray(read, "kubs");
     ASSERT_TRUE(readEntries && !readEntries->empty());
     EXPECT_EQ(Missing(room, (*readEntries)[0], "kubs[0]"), "");

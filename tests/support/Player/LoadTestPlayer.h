@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "FakeBrowser.h"
 #include "FakeClock.h"
 #include "KubWriter.h"
+#include "SceneObject.h"
 #include "TestPlayer.h"
 
 class LoadTestPlayer : public TestPlayer
@@ -39,3 +42,31 @@ struct WebPageRig {
     FakeBrowser browser;
     int instance = 0;
 };
+
+// The Orv document of the player's scene; "(null)" when none is written.
+inline std::string OrvDocument(CQenPlyr& player)
+{
+    char* text = nullptr;
+    player.GetSceneInfo(&text);
+    const std::unique_ptr<char[]> owned(text);
+    return text ? std::string(text) : std::string("(null)");
+}
+
+// The JSON scene description of the player's scene; "(null)" when none is written.
+inline std::string SceneDescription(CQenPlyr& player)
+{
+    char* text = nullptr;
+    player.MapJSON(&text);
+    const std::unique_ptr<char[]> owned(text);
+    return text ? std::string(text) : std::string("(null)");
+}
+
+// How many of the scene's models are room parts of one kind (walls, floors, ceilings).
+inline int RoomModels(const CQenPlyr& player, uint32_t roomKind)
+{
+    int count = 0;
+    for (const auto& object : player.objects.objects)
+        if (object && object->kind == KUB_MODEL && static_cast<const kubModel&>(*object).roomKind == roomKind)
+            ++count;
+    return count;
+}
